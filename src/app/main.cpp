@@ -1,0 +1,32 @@
+// Start-up only: the arguments choose between the window and command-line mode.
+#include "batch/commandline.h"
+#include "mywindow.h"
+#include "theme.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
+    if (argc > 1) {
+        // No window is built in command-line mode, so no display is needed.
+        QCoreApplication app(argc, argv);
+        QStringList args = QCoreApplication::arguments().mid(1);
+        k64::CommandLine cmd(args);
+        QObject::connect(&cmd, &k64::CommandLine::finished, &app, [](int status) { QCoreApplication::exit(status); });
+        if (!cmd.parsecommandline())
+            return cmd.status();
+        return app.exec();
+    }
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Kestrana64"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Ostrelwick"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("3.4.5"));
+    k64::applyTheme(app);
+    k64::Mywindow window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Command-line mode: one file named, its timecode and reel name reported or
+// changed, no window. Every ending writes one text to standard error.
+#include "prefs/prefs.h"
+#include "ui/userinterface.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTextStream>
+
+namespace k64 {
+
+class CommandLine : public QObject, public UserInterface {
+    Q_OBJECT
+public:
+    // `args` are the arguments after the program name; `err` receives the texts.
+    explicit CommandLine(QStringList args, QTextStream *err = nullptr, QObject *parent = nullptr);
+
+    // The frame rates accepted after "-fps".
+    static QStringList fpslist();
+    QString usageText() const;
+
+    // Validates the arguments and starts the analysis. Returns false when the
+    // run already ended (see status()).
+    bool parsecommandline();
+    bool ended() const { return m_ended; }
+    int status() const { return m_status; }
+    // The texts written so far, for tests.
+    const QString &output() const { return m_output; }
+
+    Prefs &prefs() override { return m_prefs; }
+    const Prefs &prefs() const override { return m_prefs; }
+    void info(const QString &text) override;
+    void warnuser(const QString &text, const QString &kind = QStringLiteral("Warning")) override;
+    bool askuser(const QString &msg, const QString &kind) override;
+    void displayClips() override {}
+
+signals:
+    void finished(int status);
+
+protected:
+    // Writes `text` and a line break on standard error and ends the run.
+    void end(const QString &text, int status);
+
+private:
+    QStringList m_args;
+    QTextStream *m_err;
+    Prefs m_prefs;
+    bool m_ended = false;
+    int m_status = 0;
+    QString m_output;
+};
+
+} // namespace k64

@@ -1,0 +1,310 @@
+#include "timecode.h"
+
+#include "common/numfmt.h"
+
+#include <cmath>
+
+namespace k64 {
+
+namespace {
+
+int64_t checkedMul(int64_t a, int64_t b)
+{
+    int64_t r = 0;
+    if (__builtin_mul_overflow(a, b, &r))
+        throw TimecodeError(QStringLiteral("timecode arithmetic out of range"));
+    return r;
+}
+
+int64_t checkedAdd(int64_t a, int64_t b)
+{
+    int64_t r = 0;
+    if (__builtin_add_overflow(a, b, &r))
+        throw TimecodeError(QStringLiteral("timecode arithmetic out of range"));
+    return r;
+}
+
+int64_t floorDiv(int64_t a, int64_t b)
+{
+    int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+int64_t floorMod(int64_t a, int64_t b) { return a - floorDiv(a, b) * b; }
+
+// Frames beyond this would overflow the label arithmetic; no real clip is near it.
+constexpr double kMaxFrames = 9.0e15;
+
+int64_t toFrames(double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) > kMaxFrames)
+        throw TimecodeError(QStringLiteral("value out of range for a timecode"));
+    return roundHalfEven(v);
+}
+
+} // namespace
+
+Timecode::Timecode(const QString &framerate, const Start &start, int samrate) : m_samrate(samrate)
+{
+    init(framerate, start);
+}
+
+Timecode::Timecode(int framerate, const Start &start, int samrate) : m_samrate(samrate)
+{
+    init(QString::number(framerate), start);
+}
+
+Timecode::Timecode(double framerate, const Start &start, int samrate) : m_samrate(samrate)
+{
+    init(formatNumber(framerate), start);
+}
+
+void Timecode::init(const QString &rate, const Start &start)
+{
+    if (m_samrate <= 0)
+        throw TimecodeError(QStringLiteral("sample rate must be positive"));
+    m_dropFrame = m_msFrame = m_fractionFrame = false;
+    setFramerate(rate);
+    m_exactFramerate = rate;
+    if (!start.timecode.isEmpty())
+        frames = tc_to_frames(start.timecode);
+    else if (start.frames)
+        frames = *start.frames;
+    else if (start.seconds)
+        frames = float_to_frames(*start.seconds);
+    else if (start.samples)
+        frames = float_to_frames(samples_to_seconds(*start.samples));
+    else
+        frames = 0;
+}
+
+void Timecode::setFramerate(const QString &input)
+{
+    QString text = input;
+    if (text.contains(QLatin1Char('d'), Qt::CaseInsensitive)) {
+        m_dropFrame = true;
+        text.remove(QLatin1Char('d'), Qt::CaseInsensitive);
+    }
+    text = text.trimmed();
+    if (text.contains('/')) {
+        const int slash = text.indexOf('/');
+        double num = 0, den = 0;
+        if (!parseDouble(text.left(slash), num) || !parseDouble(text.mid(slash + 1), den) || den == 0)
+            throw TimecodeError(QStringLiteral("bad frame rate: ") + input);
+        const double q = roundDecimals(num / den, 2);
+        if (!std::isfinite(q))
+            throw TimecodeError(QStringLiteral("bad frame rate: ") + input);
+        if (q == std::floor(q) && std::fabs(q) < 1e15)
+            text = QString::number(int64_t(q));
+        else
+            text = formatNumber(q);
+    }
+    if (text == QLatin1String("ms") || text == QLatin1String("1000")) {
+        m_msFrame = true;
+        m_framerate = QStringLiteral("1000");
+        m_intFramerate = 1000;
+        return;
+    }
+    static const struct { const char *text; int n; } table[] = {
+        {"29.97", 30}, {"59.94", 60}, {"47.952", 48}, {"48", 48}, {"50", 50}, {"60", 60}, {"23.976", 24}};
+    for (const auto &row : table) {
+        if (text == QLatin1String(row.text)) {
+            m_framerate = text;
+            m_intFramerate = row.n;
+            return;
+        }
+    }
+    double value = 0;
+    if (!parseDouble(text, value))
+        throw TimecodeError(QStringLiteral("bad frame rate: ") + input);
+    if (value > 1e6)
+        throw TimecodeError(QStringLiteral("frame rate out of range: ") + input);
+    const int64_t n = roundHalfEven(value);
+    if (n < 1)
+        throw TimecodeError(QStringLiteral("frame rate must be at least 1: ") + input);
+    m_framerate = text;
+    m_intFramerate = int(n);
+}
+
+double Timecode::rateValue() const
+{
+    double r = 0;
+    parseDouble(m_framerate, r);
+    return r;
+}
+
+int64_t Timecode::dropCount() const
+{
+    return m_dropFrame ? roundHalfEven(rateValue() * 0.066666) : 0;
+}
+
+std::array<int64_t, 4> Timecode::parse_timecode(const QString &text)
+{
+    QString t = text;
+    t.replace(';', ':').replace('.', ':');
+    const QStringList parts = t.split(':');
+    if (parts.size() != 4)
+        throw TimecodeError(QStringLiteral("not a timecode: ") + text);
+    std::array<int64_t, 4> out{};
+    for (int i = 0; i < 4; ++i) {
+        const QString p = parts[i].trimmed();
+        bool digits = !p.isEmpty();
+        for (QChar c : p)
+            digits = digits && c >= '0' && c <= '9';
+        if (!digits || p.size() > 12)
+            throw TimecodeError(QStringLiteral("not a timecode: ") + text);
+        out[i] = p.toLongLong();
+    }
+    return out;
+}
+
+int64_t Timecode::tc_to_frames(const QString &text)
+{
+    auto [h, m, s, f] = parse_timecode(text);
+    if (text.count('.') == 1 && !m_msFrame) {
+        m_fractionFrame = true;
+        const QString digits = text.mid(text.indexOf('.') + 1).trimmed();
+        double frac = 0;
+        if (!parseDouble(QStringLiteral("0.") + digits, frac))
+            throw TimecodeError(QStringLiteral("not a timecode: ") + text);
+        f = roundHalfEven(frac * rateValue());
+    }
+    const int64_t n = m_intFramerate;
+    const int64_t d = dropCount();
+    const int64_t totalMinutes = checkedAdd(checkedMul(60, h), m);
+    int64_t r = checkedMul(checkedMul(n, 3600), h);
+    r = checkedAdd(r, checkedMul(checkedMul(n, 60), m));
+    r = checkedAdd(r, checkedMul(n, s));
+    r = checkedAdd(r, f);
+    r = checkedAdd(r, -checkedMul(d, totalMinutes - floorDiv(totalMinutes, 10)));
+    return r;
+}
+
+std::array<double, 4> Timecode::frames_to_tc(int64_t count) const
+{
+    const int64_t n = m_intFramerate;
+    const int64_t d = dropCount();
+    const int64_t day = n * 86400 - d * 1296;
+    int64_t x = floorMod(count, day);
+    if (m_dropFrame && d > 0) {
+        const double r = rateValue();
+        const int64_t f10 = roundHalfEven(r * 600);
+        const int64_t fm = roundHalfEven(r) * 60 - d;
+        if (f10 > 0 && fm > 0) {
+            const int64_t dd = x / f10;
+            const int64_t rem = x % f10;
+            if (rem > d)
+                x += 9 * d * dd + d * ((rem - d) / fm);
+            else
+                x += 9 * d * dd;
+        }
+    }
+    double frameField = double(x % n);
+    if (m_fractionFrame)
+        frameField = roundDecimals(double(x % n) / double(n), 3);
+    const int64_t secsTotal = x / n;
+    return {double(secsTotal / 3600), double((secsTotal / 60) % 60), double(secsTotal % 60), frameField};
+}
+
+QString Timecode::frame_delimiter() const
+{
+    if (m_dropFrame)
+        return QStringLiteral(";");
+    if (m_msFrame || m_fractionFrame)
+        return QStringLiteral(".");
+    return QStringLiteral(":");
+}
+
+QString Timecode::tc_to_string(int64_t hrs, int64_t mins, int64_t secs, double frs) const
+{
+    if (m_fractionFrame) {
+        return QString::asprintf("%02lld:%02lld:", (long long)hrs, (long long)mins) +
+               QString::asprintf("%06.3f", double(secs) + frs);
+    }
+    const QString head = QString::asprintf("%02lld:%02lld:%02lld", (long long)hrs, (long long)mins, (long long)secs);
+    const QString tail = QString::asprintf(m_msFrame ? "%03lld" : "%02lld", (long long)frs);
+    return head + frame_delimiter() + tail;
+}
+
+QString Timecode::toString() const
+{
+    const auto f = frames_to_tc(frames);
+    return tc_to_string(int64_t(f[0]), int64_t(f[1]), int64_t(f[2]), f[3]);
+}
+
+int64_t Timecode::float_to_frames(double seconds) const
+{
+    const double s = m_framerate.contains('.') ? seconds / 1.001 : seconds;
+    return toFrames(s * m_intFramerate);
+}
+
+double Timecode::secs() const
+{
+    const double base = double(frames) / m_intFramerate;
+    return m_exactFramerate.contains('.') ? base * 1.001 : base;
+}
+
+int64_t Timecode::sam() const
+{
+    const double m = m_exactFramerate.contains('.') ? 1001.0 : 1000.0;
+    const double v = double(frames) / m_intFramerate * m * (m_samrate / 1000.0) + 1;
+    if (!std::isfinite(v) || std::fabs(v) > 9.0e18)
+        throw TimecodeError(QStringLiteral("sample position out of range"));
+    return int64_t(std::trunc(v));
+}
+
+Timecode Timecode::withCount(int64_t count, const QString &rate) const
+{
+    Timecode t(rate, Start{{}, count, {}, {}}, m_samrate);
+    return t;
+}
+
+int64_t Timecode::operandFrames(const QVariant &o) const
+{
+    if (o.canConvert<Timecode>() && o.userType() == qMetaTypeId<Timecode>())
+        return o.value<Timecode>().frames;
+    switch (o.userType()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        return o.toLongLong();
+    default:
+        throw TimecodeError(QStringLiteral("Type %1 not supported for arithmetic.")
+                                .arg(QLatin1String(o.typeName() ? o.typeName() : "None")));
+    }
+}
+
+Timecode Timecode::operator+(int64_t n) const { return withCount(checkedAdd(frames, n), m_exactFramerate); }
+Timecode Timecode::operator-(int64_t n) const
+{
+    if (n == INT64_MIN)
+        throw TimecodeError(QStringLiteral("timecode arithmetic out of range"));
+    return withCount(checkedAdd(frames, -n), m_exactFramerate);
+}
+Timecode Timecode::operator*(int64_t n) const { return withCount(checkedMul(frames, n), m_framerate); }
+
+Timecode Timecode::plus(const QVariant &o) const { return withCount(checkedAdd(frames, operandFrames(o)), m_exactFramerate); }
+Timecode Timecode::minus(const QVariant &o) const { return operator-(operandFrames(o)); }
+Timecode Timecode::times(const QVariant &o) const { return withCount(checkedMul(frames, operandFrames(o)), m_framerate); }
+
+bool Timecode::operator==(const QString &text) const
+{
+    return *this == Timecode::fromLabel(m_framerate, text, m_samrate);
+}
+
+bool Timecode::operator>=(const QString &text) const
+{
+    return frames >= Timecode::fromLabel(m_framerate, text, m_samrate).frames;
+}
+
+bool Timecode::operator<=(const QString &text) const
+{
+    return frames <= Timecode::fromLabel(m_framerate, text, m_samrate).frames;
+}
+
+} // namespace k64

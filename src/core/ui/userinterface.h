@@ -1,0 +1,41 @@
+#pragma once
+// The one way the core reaches the user. The window implements it with message
+// boxes and a status line, the command line with standard error, and tests with
+// scripted answers.
+#include "prefs/prefs.h"
+#include "platform/os.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace k64 {
+
+// Clips that are folders of frames (one record per folder).
+inline QStringList imagebasedExtensions() { return {QStringLiteral(".dng"), QStringLiteral(".ari"), QStringLiteral(".arx")}; }
+// Clips that are only shown, renamed and given sidecars, never changed.
+inline QStringList justattExtensions() { return {QStringLiteral(".m2ts"), QStringLiteral(".mts"), QStringLiteral(".avi")}; }
+
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+
+    virtual Prefs &prefs() = 0;
+    virtual const Prefs &prefs() const = 0;
+    // Replaces the status line.
+    virtual void info(const QString &text) = 0;
+    // A message with one OK button, titled `kind`.
+    virtual void warnuser(const QString &text, const QString &kind = QStringLiteral("Warning")) = 0;
+    // A Yes/No question; true only for Yes.
+    virtual bool askuser(const QString &msg, const QString &kind) = 0;
+    // Regenerates every clip's targets and shows the batch again.
+    virtual void displayClips() = 0;
+
+    virtual QStringList imagebasedlist() const { return imagebasedExtensions(); }
+    virtual QStringList justattlist() const { return justattExtensions(); }
+    // True when exiftool answered at start-up (never in command-line mode).
+    virtual bool exiftoolpresent() const { return false; }
+    // The platform name that the OS-dependent rules test.
+    virtual QString osName() const { return prefs().os(); }
+};
+
+} // namespace k64

@@ -1,0 +1,6 @@
+#pragma once
+class QApplication;
+namespace k64 {
+// Dark palette on the Fusion style plus the application's style sheet.
+void applyTheme(QApplication &app);
+}

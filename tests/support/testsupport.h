@@ -1,0 +1,63 @@
+#pragma once
+// Shared pieces for the tests: a user interface with scripted answers, a private
+// settings folder, and running outside programs.
+#include "prefs/prefs.h"
+#include "ui/userinterface.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVector>
+#include <deque>
+
+namespace k64::test {
+
+// Records every message and answers questions from a script (default: No).
+class ScriptedUi : public UserInterface {
+public:
+    explicit ScriptedUi(const QString &os = QString()) : m_prefs(QString::fromLatin1(kProgramVersion), os) {}
+
+    Prefs &prefs() override { return m_prefs; }
+    const Prefs &prefs() const override { return m_prefs; }
+    void info(const QString &text) override { infos << text; }
+    void warnuser(const QString &text, const QString &kind = QStringLiteral("Warning")) override { warnings << kind + ": " + text; }
+    bool askuser(const QString &msg, const QString &kind) override
+    {
+        questions << kind + ": " + msg;
+        if (answers.empty())
+            return false;
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void displayClips() override { ++refreshes; }
+    bool exiftoolpresent() const override { return exiftool; }
+
+    QStringList infos, warnings, questions;
+    std::deque<bool> answers;
+    int refreshes = 0;
+    bool exiftool = false;
+
+private:
+    Prefs m_prefs;
+};
+
+struct ToolResult {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+    bool ok() const { return exitCode == 0; }
+};
+
+// Runs a program with arguments (no shell) and waits up to `timeoutMs`.
+ToolResult runTool(const QString &program, const QStringList &args, int timeoutMs = 120000,
+                   const QByteArray &input = {});
+// The built kestrana64 program.
+QString programPath();
+// Points XDG_DATA_HOME at a fresh folder inside `dir` and returns it.
+QString isolateSettings(const QTemporaryDir &dir);
+QByteArray readAll(const QString &path);
+void writeAll(const QString &path, const QByteArray &data);
+bool haveProgram(const QString &name);
+
+} // namespace k64::test
