@@ -1,5 +1,8 @@
 #include "commandline.h"
 
+#include "media/recordfactory.h"
+#include "rewrite/change.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
@@ -77,8 +80,76 @@ bool CommandLine::parsecommandline()
         m_prefs.setStr(QStringLiteral("colorsystem"), value);
         break;
     }
-    end(QStringLiteral("error, could parse: ") + first + QStringLiteral("\nanalysing this kind of file is not supported yet"), 1);
-    return false;
+    try {
+        m_cmditem = makeClipRecord(*this, first, true);
+    } catch (const std::exception &e) {
+        end(QStringLiteral("error, could parse: ") + first + QLatin1Char('\n') + QString::fromStdString(e.what()), 1);
+        return false;
+    }
+    m_clock.start();
+    m_poll.setInterval(10);
+    connect(&m_poll, &QTimer::timeout, this, &CommandLine::finishcommandline);
+    m_poll.start();
+    return true;
+}
+
+void CommandLine::finishcommandline()
+{
+    if (m_ended)
+        return;
+    ClipRecord &clip = *m_cmditem;
+    if (!clip.processed) {
+        // A probe that cannot start, never ends or prints nothing usable must
+        // still end the run.
+        if (!clip.failure.isEmpty()) {
+            m_poll.stop();
+            end(QStringLiteral("error, could not analyse: ") + m_args.first() + QLatin1Char('\n') + clip.failure, 1);
+        } else if (m_clock.elapsed() > analysisTimeoutMs) {
+            m_poll.stop();
+            end(QStringLiteral("error, could not analyse: ") + m_args.first() +
+                    QStringLiteral("\nthe analysis did not finish within %1 seconds").arg(analysisTimeoutMs / 1000),
+                1);
+        }
+        return;
+    }
+    m_poll.stop();
+    if (m_args.size() == 1) {
+        end(QStringLiteral("tc:\t") + clip.tc + QLatin1Char('\n') + QStringLiteral("reelname:\t") + clip.reelname, 0);
+        return;
+    }
+    clip.newReel = clip.reelname;
+    clip.newTC = clip.tc.toLower().contains(QLatin1String("na")) ? QStringLiteral("00:00:00:00") : clip.tc;
+    for (int i = 0; i < m_args.size(); ++i) {
+        const QString a = m_args[i];
+        if (!a.startsWith('-'))
+            continue;
+        const QString low = a.toLower();
+        const bool hasNext = i + 1 < m_args.size();
+        if (low.contains(QLatin1String("tc")) || low.contains(QLatin1String("timecode"))) {
+            if (!hasNext)
+                return end(QStringLiteral("no TC entered"), 1);
+            clip.newTC = m_args[i + 1];
+        }
+        if (low.contains(QLatin1String("fps"))) {
+            if (!hasNext)
+                return end(QStringLiteral("no FPS entered"), 1);
+            clip.fps = m_args[i + 1];
+        }
+        if (low.contains(QLatin1String("reel"))) {
+            if (!hasNext)
+                return end(QStringLiteral("no Reelname entered"), 1);
+            clip.newReel = m_args[i + 1];
+        }
+    }
+    if (m_args.size() == 2 && m_args[1].contains(':'))
+        clip.newTC = m_args[1];
+    try {
+        changeQtTc(clip, *this);
+    } catch (const std::exception &e) {
+        end(QStringLiteral("error\n") + QString::fromStdString(e.what()), 1);
+        return;
+    }
+    end(QStringLiteral("ok"), 0);
 }
 
 void CommandLine::info(const QString &text)

@@ -4,7 +4,12 @@
 #include "prefs/prefs.h"
 #include "ui/userinterface.h"
 
+#include "media/cliprecord.h"
+
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
+#include <memory>
 #include <QStringList>
 #include <QTextStream>
 
@@ -25,6 +30,11 @@ public:
     bool parsecommandline();
     bool ended() const { return m_ended; }
     int status() const { return m_status; }
+    // The poll-timer callback: reports or changes once the clip is analysed.
+    void finishcommandline();
+    // How long the analysis may take before the run gives up.
+    int analysisTimeoutMs = 120000;
+
     // The texts written so far, for tests.
     const QString &output() const { return m_output; }
 
@@ -49,6 +59,9 @@ private:
     bool m_ended = false;
     int m_status = 0;
     QString m_output;
+    std::unique_ptr<ClipRecord> m_cmditem;
+    QTimer m_poll;
+    QElapsedTimer m_clock;
 };
 
 } // namespace k64

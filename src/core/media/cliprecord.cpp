@@ -1,0 +1,134 @@
+#include "cliprecord.h"
+
+#include "common/numfmt.h"
+#include "platform/os.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace k64 {
+
+ClipRecord::ClipRecord(UserInterface &owner, const QString &path) : fullpath(path), newpath(path), m_main(&owner) {}
+
+QStringList ClipRecord::splitpath(const QString &input)
+{
+    QString path = QDir::fromNativeSeparators(input);
+    QStringList parts;
+    // A root is "/" or a drive with its slash ("E:/"); it is kept whole.
+    auto rootLength = [](const QString &p) -> int {
+        if (p.startsWith('/'))
+            return 1;
+        if (p.size() >= 3 && p[1] == ':' && p[2] == '/')
+            return 3;
+        return 0;
+    };
+    while (path.size() > 1 && path.endsWith('/') && path.size() > rootLength(path))
+        path.chop(1);
+    const int root = rootLength(path);
+    QString rest = path.mid(root);
+    for (const QString &c : rest.split('/', Qt::SkipEmptyParts))
+        parts << c;
+    if (root > 0)
+        parts.prepend(path.left(root));
+    return parts;
+}
+
+QString ClipRecord::sourcefolderFor(const QStringList &pathlist, int depthPref, const QString &os)
+{
+    const int depth = depthPref + 2;
+    const int needed = depth + (isWindowsName(os) ? 0 : 2);
+    if (needed > pathlist.size())
+        return QStringLiteral("ERROR, too deep!");
+    QString out = pathlist.at(pathlist.size() - depth);
+    if (isWindowsName(os))
+        out.remove(QStringLiteral(":/"));
+    return out;
+}
+
+void ClipRecord::setsourcefolder()
+{
+    int64_t depth = 0;
+    if (!parseInt(main().prefs().str(QStringLiteral("sourcefolderdepth")), depth) || depth < 0 || depth > 1000)
+        depth = 0;
+    sourcefolder = sourcefolderFor(pathlist, int(depth), main().osName());
+}
+
+void ClipRecord::initNames()
+{
+    pathlist = splitpath(fullpath);
+    setsourcefolder();
+    newTC.clear();
+    newReel.clear();
+    const QFileInfo fi(fullpath);
+    const QString name = fi.fileName();
+    const int dot = name.lastIndexOf('.');
+    if (dot > 0) {
+        basename = name.left(dot);
+        ext = name.mid(dot).toLower();
+    } else {
+        basename = name;
+        ext.clear();
+    }
+    attfile = ext.isEmpty() ? fullpath : fullpath.left(fullpath.size() - ext.size());
+    newname = basename;
+}
+
+void ClipRecord::initSize(bool wholeFolder)
+{
+    const QFileInfo fi(fullpath);
+    double bytes = 0;
+    if (wholeFolder) {
+        for (const QFileInfo &e : QDir(fi.absolutePath()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            bytes += double(e.size());
+    } else {
+        if (!fi.exists())
+            throw IoError(fullpath, QStringLiteral("no such file"));
+        bytes = double(fi.size());
+    }
+    fileSize = roundDecimals(bytes / 1024.0 / 1024.0 / 1024.0, 3);
+}
+
+QPair<QString, QString> dateAndTimecode(const QDateTime &t)
+{
+    const QDateTime l = t.toLocalTime();
+    return {l.toString(QStringLiteral("yyyy-MM-dd")), l.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(":00")};
+}
+
+QDateTime fileModificationTime(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        throw IoError(path, QStringLiteral("no such file"));
+    return fi.lastModified();
+}
+
+QDateTime fileCreationTime(const QString &path)
+{
+#if defined(STATX_BTIME)
+    struct statx sx {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
+        return QDateTime::fromMSecsSinceEpoch(qint64(sx.stx_btime.tv_sec) * 1000 + sx.stx_btime.tv_nsec / 1000000);
+#endif
+    const QFileInfo fi(path);
+    const QDateTime birth = fi.birthTime();
+    if (birth.isValid())
+        return birth;
+    return fileModificationTime(path);
+}
+
+void ClipRecord::initTimes()
+{
+    const auto mod = dateAndTimecode(fileModificationTime(fullpath));
+    moddate = mod.first;
+    modtime = originalmodtime = mod.second;
+    const auto cre = dateAndTimecode(fileCreationTime(fullpath));
+    creationdate = cre.first;
+    creationtime = originalcreationtime = cre.second;
+}
+
+QString ClipRecord::lengthText() const { return length ? formatNumber(*length) : QStringLiteral("NA"); }
+
+} // namespace k64

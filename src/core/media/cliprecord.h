@@ -1,0 +1,90 @@
+#pragma once
+// What every clip of the batch answers, whatever its kind: names and paths,
+// size, dates, source folder, analysis state, source and target timecode and
+// reel name. Mediaparser (movies, MXF, image sequences, attribute-only files)
+// and Waveparser (WAV/RF64) derive from it so the window and the jobs treat both
+// alike.
+#include "ui/userinterface.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+namespace k64 {
+
+class ClipRecord {
+public:
+    enum class Kind { Media, Wave };
+
+    ClipRecord(UserInterface &owner, const QString &fullpath);
+    virtual ~ClipRecord() = default;
+    ClipRecord(const ClipRecord &) = delete;
+    ClipRecord &operator=(const ClipRecord &) = delete;
+
+    virtual Kind kind() const = 0;
+    bool isWave() const { return kind() == Kind::Wave; }
+
+    // The path's components, root first: /Volumes/CARD/A001.mov gives
+    // "/", "Volumes", "CARD", "A001.mov"; E:/A001.mov gives "E:/", "A001.mov".
+    static QStringList splitpath(const QString &path);
+    // Recomputes `sourcefolder` from `pathlist`, the depth preference and the OS.
+    void setsourcefolder();
+    static QString sourcefolderFor(const QStringList &pathlist, int depthPref, const QString &os);
+
+    UserInterface &main() const { return *m_main; }
+
+    // Shared fields, named as the rest of the program reads them.
+    bool doChange = true;
+    QString fullpath;
+    QString newpath;
+    QStringList pathlist;
+    QString sourcefolder;
+    QString newTC;
+    QString newReel;
+    QString basename;
+    QString ext;       // lower-case, with its dot
+    QString attfile;   // full path without the extension
+    double fileSize = 0; // GiB, three decimals
+    bool processed = false;
+    bool isbusy = false;
+    QString tc = QStringLiteral("NA");
+    std::optional<double> length;   // seconds; empty shows as "NA"
+    QString reelname = QStringLiteral("NA");
+    QString fps;                    // a frame-rate text; "-1" when no video rate was found
+    QString newname;
+    QString hasbackup;
+    int64_t lastatomend = 0;
+    bool speedchangeallowed = false;
+    QVector<double> range;          // [start, end] seconds, empty until known
+    QVector<double> BUrange;
+    int numchan = 0;
+    QString moddate, modtime = QStringLiteral("NA"), originalmodtime;
+    QString creationdate, creationtime = QStringLiteral("NA"), originalcreationtime;
+    // Set when analysis failed; the record then never becomes processed and
+    // the batch refuses to change until it is removed.
+    QString failure;
+
+    QString lengthText() const;
+
+protected:
+    // Names, paths and source folder (construction step 1).
+    void initNames();
+    // Size of the file in GiB, or of every entry of its folder for an image sequence.
+    void initSize(bool wholeFolder);
+    // moddate/modtime and creationdate/creationtime from the file system.
+    void initTimes();
+
+private:
+    UserInterface *m_main;
+};
+
+// File-system times. Birth time where the file system keeps one, else the
+// modification time; on Windows the creation time.
+QDateTime fileModificationTime(const QString &path);
+QDateTime fileCreationTime(const QString &path);
+// "YYYY-MM-DD" and "HH:MM:SS:00" of a local time.
+QPair<QString, QString> dateAndTimecode(const QDateTime &t);
+
+} // namespace k64

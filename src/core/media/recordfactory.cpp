@@ -1,0 +1,12 @@
+#include "recordfactory.h"
+
+namespace k64 {
+
+std::unique_ptr<ClipRecord> makeClipRecord(UserInterface &owner, const QString &path, bool probe)
+{
+    Q_UNUSED(owner);
+    Q_UNUSED(probe);
+    throw Error(path, QStringLiteral("analysing this kind of file is not supported yet"));
+}
+
+} // namespace k64
