@@ -1,0 +1,36 @@
+#pragma once
+// The start timecode of an MXF clip: where its copies lie in the file, and the
+// in-place change of all of them. The file keeps its length; nothing but the
+// listed bytes is ever written.
+#include "io/bytes.h"
+
+#include <QString>
+#include <QVector>
+#include <cstdint>
+
+namespace k64 {
+
+struct MxfPositions {
+    QVector<int64_t> mxftcpos;   // each the first byte of an 8-byte big-endian Start Timecode
+    QVector<int64_t> mxfdroppos; // each a 1-byte Drop Frame flag
+};
+
+// The positions to change: every Timecode Component of the header metadata,
+// then the footer's copies of their start values. FormatError/IoError naming
+// the file when it cannot be read as MXF.
+MxfPositions readMxfPositions(const QString &path);
+MxfPositions readMxfPositions(ByteSource &src);
+
+// The rate the new start is counted in: the project rate unless it is "0"
+// (same as the source), else the clip's own rate.
+QString mxfFrameRate(const QString &colorsystem, const QString &fps);
+
+// Writes `newTC` at `rate` as a frame count at every start position and
+// `dropFrame` at every flag position of the file at `path`, all or nothing.
+// The positions are checked against a fresh reading of that file first, so a
+// file that changed since it was read is refused rather than damaged. Error
+// naming the file when the timecode, the rate or the file is unusable.
+void writeMxfTimecode(const QString &path, const MxfPositions &positions, const QString &newTC,
+                      const QString &rate, bool dropFrame);
+
+} // namespace k64

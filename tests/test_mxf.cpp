@@ -1,0 +1,461 @@
+// The MXF timecode reader and writer against files made by ffmpeg and by the
+// test's own KLV writer (layouts ffmpeg does not make: footer copies of the
+// metadata, run-in, long BER lengths, dynamic local tags, dark metadata).
+#include "media/mxfreader.h"
+#include "media/mxftimecode.h"
+#include "io/safewrite.h"
+#include "mxfbuilder.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace k64;
+using namespace k64::test;
+
+using Offsets = QList<qint64>;
+Q_DECLARE_METATYPE(Offsets)
+Q_DECLARE_METATYPE(k64::test::MxfLayout)
+
+namespace {
+
+Offsets offsets(const QVector<int64_t> &v)
+{
+    Offsets out;
+    for (int64_t x : v)
+        out << qint64(x);
+    return out;
+}
+
+Offsets offsets(const QVector<qint64> &v) { return Offsets(v.begin(), v.end()); }
+
+quint64 u64At(const QByteArray &b, qint64 pos)
+{
+    quint64 v = 0;
+    for (int i = 0; i < 8; ++i)
+        v = (v << 8) | quint8(b[int(pos) + i]);
+    return v;
+}
+
+// Offsets at which two equally long files differ.
+Offsets differences(const QByteArray &a, const QByteArray &b)
+{
+    Offsets out;
+    for (int i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            out << i;
+    return out;
+}
+
+// Every byte of the listed 8-byte starts and 1-byte flags.
+Offsets covered(const QVector<int64_t> &starts, const QVector<int64_t> &drops)
+{
+    QSet<qint64> s;
+    for (int64_t p : starts)
+        for (int i = 0; i < 8; ++i)
+            s.insert(p + i);
+    for (int64_t p : drops)
+        s.insert(p);
+    Offsets out = s.values();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+QString ffprobeTimecode(const QString &path)
+{
+    const ToolResult r = runTool(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "format_tags=timecode",
+                                                              "-of", "default=nw=1:nk=1", path});
+    return QString::fromUtf8(r.out).trimmed();
+}
+
+// The package timecodes MediaInfo lists ("Material Package", "Source Package").
+QStringList mediainfoPackageTimecodes(const QString &path)
+{
+    const ToolResult r = runTool(QStringLiteral("mediainfo"),
+                                 {QStringLiteral("--Inform=Other;%TimeCode_FirstFrame%|%TimeCode_Settings%\\n"), path});
+    QStringList out;
+    for (const QString &line : QString::fromUtf8(r.out).split('\n'))
+        if (line.contains(QLatin1String("Package")))
+            out << line;
+    return out;
+}
+
+} // namespace
+
+class TestMxf : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_op1a, m_dropframe, m_piped;
+
+    QString place(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        writeAll(path, bytes);
+        return path;
+    }
+    QString copyOf(const QString &source, const QString &name)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile::remove(path);
+        if (!QFile::copy(source, path))
+            qFatal("cannot copy fixture");
+        return path;
+    }
+    QString ffmpegMxf(const QString &name, const QString &rate, const QString &timecode, bool toPipe)
+    {
+        const QString path = m_dir.filePath(name);
+        QStringList args{"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=" + rate,
+                         "-f", "lavfi", "-i", "sine=sample_rate=48000", "-t", "0.4",
+                         "-c:v", "mpeg2video", "-c:a", "pcm_s16le", "-timecode", timecode, "-f", "mxf"};
+        // Written to a pipe, ffmpeg cannot go back to name the footer in the
+        // header: only the Random Index Pack then finds it.
+        args << (toPipe ? QStringLiteral("pipe:1") : path);
+        if (!toPipe)
+            args.insert(0, QStringLiteral("-y"));
+        const ToolResult r = runTool(QStringLiteral("ffmpeg"), args);
+        if (!r.ok())
+            qFatal("ffmpeg failed: %s", r.err.constData());
+        if (toPipe)
+            writeAll(path, r.out);
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        if (!haveProgram(QStringLiteral("ffmpeg")) || !haveProgram(QStringLiteral("ffprobe")))
+            QSKIP("ffmpeg and ffprobe are needed");
+        m_op1a = ffmpegMxf(QStringLiteral("op1a.mxf"), QStringLiteral("25"), QStringLiteral("01:00:00:00"), false);
+        m_dropframe = ffmpegMxf(QStringLiteral("df.mxf"), QStringLiteral("30000/1001"), QStringLiteral("01:00:00;00"), false);
+        m_piped = ffmpegMxf(QStringLiteral("piped.mxf"), QStringLiteral("25"), QStringLiteral("00:59:59:24"), true);
+    }
+
+    void readsFfmpegFiles_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<quint64>("start");
+        QTest::addColumn<int>("dropflag");
+        QTest::addColumn<bool>("headerNamesFooter");
+        QTest::newRow("OP1a 25") << "op1a" << quint64(90000) << 0 << true;
+        QTest::newRow("29.97 drop-frame") << "df" << quint64(107892) << 1 << true;
+        QTest::newRow("written to a pipe") << "piped" << quint64(89999) << 0 << false;
+    }
+    void readsFfmpegFiles()
+    {
+        QFETCH(QString, which);
+        QFETCH(quint64, start);
+        QFETCH(int, dropflag);
+        QFETCH(bool, headerNamesFooter);
+        const QString path = which == "op1a" ? m_op1a : which == "df" ? m_dropframe : m_piped;
+        const QByteArray bytes = readAll(path);
+
+        const MxfReader reader(path);
+        // ffmpeg writes one Timecode Component for the material and one for the file package.
+        int components = 0;
+        for (const auto &[kind, entry] : reader.report()) {
+            if (kind != MxfReader::kTimecode)
+                continue;
+            ++components;
+            QCOMPARE(entry.value("Start").toULongLong(), start);
+            QCOMPARE(u64At(bytes, entry.value("StartPos").toLongLong()), start);
+            QCOMPARE(int(bytes[int(entry.value("DropPos").toLongLong())]), dropflag);
+        }
+        QCOMPARE(components, 2);
+
+        const QByteArray footerKey = mxfUl({0x06, 0x0E, 0x2B, 0x34, 0x02, 0x05, 0x01, 0x01, 0x0D, 0x01, 0x02, 0x01, 0x01, 0x04});
+        QCOMPARE(reader.footerpos(), qint64(bytes.lastIndexOf(footerKey)));
+        QCOMPARE(u64At(bytes, 16 + 4 + 24) != 0, headerNamesFooter);
+
+        const MxfPositions pos = readMxfPositions(path);
+        QCOMPARE(pos.mxftcpos.size(), 2); // ffmpeg repeats no metadata in its footer
+        QCOMPARE(pos.mxfdroppos.size(), 2);
+    }
+
+    void readsBuiltLayouts_data()
+    {
+        QTest::addColumn<MxfLayout>("layout");
+        QTest::addColumn<bool>("footerCopies"); // expect the footer's starts in mxftcpos
+
+        MxfLayout plain;
+        QTest::newRow("two components, footer without metadata") << plain << false;
+        MxfLayout copy;
+        copy.footerStarts = copy.starts;
+        QTest::newRow("footer repeats the metadata") << copy << true;
+        MxfLayout rip = copy;
+        rip.footerInHeader = false;
+        QTest::newRow("footer found through the random index pack") << rip << true;
+        MxfLayout runIn = copy;
+        runIn.runIn = 1000;
+        QTest::newRow("run-in before the header partition") << runIn << true;
+        MxfLayout ber8 = copy;
+        ber8.berBytes = 8;
+        QTest::newRow("8-byte BER lengths") << ber8 << true;
+        MxfLayout ber1 = plain;
+        ber1.berBytes = 1;
+        QTest::newRow("1-byte long-form BER lengths") << ber1 << false;
+        MxfLayout dynamic = copy;
+        dynamic.startTag = 0x8001;
+        dynamic.dropTag = 0x8002;
+        dynamic.durationTag = 0x1501; // the usual Start Timecode tag holds another property here
+        QTest::newRow("dynamic local tags") << dynamic << true;
+        MxfLayout dark = copy;
+        dark.darkAndFill = true;
+        QTest::newRow("dark metadata and fill among the sets") << dark << true;
+        MxfLayout noRip = plain;
+        noRip.footerInHeader = false;
+        noRip.rip = false;
+        QTest::newRow("footer that nothing names") << noRip << false;
+        MxfLayout noFooter = plain;
+        noFooter.footer = false;
+        noFooter.rip = false;
+        QTest::newRow("no footer") << noFooter << false;
+        MxfLayout none;
+        none.starts.clear();
+        QTest::newRow("no timecode components") << none << false;
+        MxfLayout three;
+        three.starts = {1000, 2000, 90000};
+        three.footerStarts = three.starts;
+        three.dropFlag = true;
+        QTest::newRow("footer copies of the last component's start only") << three << true;
+    }
+    void readsBuiltLayouts()
+    {
+        QFETCH(MxfLayout, layout);
+        QFETCH(bool, footerCopies);
+        const MxfFixture f = buildMxf(layout);
+        const QString path = place(QStringLiteral("built.mxf"), f.bytes);
+
+        const MxfReader reader(path);
+        QCOMPARE(reader.footerpos(), layout.footer && (layout.footerInHeader || layout.rip) ? f.footerpos : 0);
+        QCOMPARE(reader.headerpos(), qint64(layout.runIn));
+
+        const MxfPositions pos = readMxfPositions(path);
+        Offsets expected = offsets(f.starts);
+        if (footerCopies) {
+            // Only copies that hold the last component's start are taken.
+            for (int i = 0; i < f.starts.size(); ++i)
+                if (layout.footerStarts[i] == layout.starts.last())
+                    expected << f.starts[i] + f.footerpos;
+        }
+        QCOMPARE(offsets(pos.mxftcpos), expected);
+        QCOMPARE(offsets(pos.mxfdroppos), offsets(f.drops));
+        for (int i = 0; i < f.starts.size(); ++i)
+            QCOMPARE(u64At(f.bytes, pos.mxftcpos[i]), layout.starts[i]);
+    }
+
+    // A footer copy is only taken where the footer has a Start Timecode of its
+    // own and it holds the same start as the header.
+    void footerCopiesNeedTheFooterMetadata_data()
+    {
+        QTest::addColumn<MxfLayout>("layout");
+        QTest::addColumn<int>("copies");
+        MxfLayout differs;
+        differs.footerStarts = {90000, 12345};
+        QTest::newRow("second copy differs") << differs << 1;
+        MxfLayout equalBytesElsewhere;
+        // The footer holds no metadata, but index-like data whose bytes at the
+        // copy offsets equal the start.
+        equalBytesElsewhere.footerTail = mxfKlv(mxfUl({0x06, 0x0E, 0x2B, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0D, 0x01, 0x02, 0x01, 0x01, 0x10, 0x01, 0x00}),
+                                                QByteArray(2000, '\0'));
+        QTest::newRow("equal bytes outside footer metadata") << equalBytesElsewhere << 0;
+    }
+    void footerCopiesNeedTheFooterMetadata()
+    {
+        QFETCH(MxfLayout, layout);
+        QFETCH(int, copies);
+        MxfFixture f = buildMxf(layout);
+        for (qint64 p : f.starts) {
+            const qint64 copy = p + f.footerpos;
+            QVERIFY(copy + 8 <= f.bytes.size());
+            if (layout.footerStarts.isEmpty())
+                f.bytes.replace(int(copy), 8, be(layout.starts.last(), 8));
+        }
+        const QString path = place(QStringLiteral("footer.mxf"), f.bytes);
+        const MxfPositions pos = readMxfPositions(path);
+        QCOMPARE(pos.mxftcpos.size(), f.starts.size() + copies);
+        QCOMPARE(pos.mxfdroppos.size(), f.drops.size());
+    }
+
+    void rejectsMalformedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("empty") << QByteArray() << "not an MXF file";
+        QTest::newRow("not MXF") << QByteArray(5000, 'x') << "not an MXF file";
+        const QByteArray ffmpeg = readAll(m_op1a);
+        QTest::newRow("cut in the essence") << ffmpeg.left(ffmpeg.size() / 2) << "truncated";
+        QTest::newRow("cut in the header metadata") << ffmpeg.left(3000) << "past the end";
+
+        MxfLayout l;
+        QByteArray past = buildMxf(l).bytes;
+        // The first timecode set's length: the BER long form with a length beyond the file.
+        MxfLayout longBer = l;
+        longBer.berBytes = 4;
+        past = buildMxf(longBer).bytes;
+        const QByteArray tcKey = mxfUl({0x06, 0x0E, 0x2B, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0D, 0x01, 0x01, 0x01, 0x01, 0x01, 0x14, 0x00});
+        const int set = past.indexOf(tcKey);
+        past.replace(set + 17, 4, be(0x7ffffff0, 4));
+        QTest::newRow("BER length past the end") << past << "past the end of the file";
+        QByteArray badBer = buildMxf(l).bytes;
+        badBer[badBer.indexOf(tcKey) + 16] = char(0x89);
+        QTest::newRow("BER length of 9 bytes") << badBer << "invalid BER length";
+
+        MxfLayout noStart = l;
+        noStart.mapStart = false;
+        QTest::newRow("primer without Start Timecode") << buildMxf(noStart).bytes << "maps no local tag to the Start Timecode";
+        MxfLayout noDrop = l;
+        noDrop.mapDrop = false;
+        QTest::newRow("primer without Drop Frame") << buildMxf(noDrop).bytes << "maps no local tag to the Drop Frame";
+        MxfLayout shortStart = l;
+        shortStart.startLength = 4;
+        QTest::newRow("4-byte Start Timecode") << buildMxf(shortStart).bytes << "instead of 8";
+        QByteArray noPrimer = buildMxf(l).bytes;
+        const QByteArray primerKey = mxfUl({0x06, 0x0E, 0x2B, 0x34, 0x02, 0x05, 0x01, 0x01, 0x0D, 0x01, 0x02, 0x01, 0x01, 0x05, 0x01, 0x00});
+        noPrimer[noPrimer.indexOf(primerKey) + 13] = 0x7f;
+        QTest::newRow("no primer pack") << noPrimer << "no primer pack";
+    }
+    void rejectsMalformedFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        const QString path = place(QStringLiteral("bad.mxf"), bytes);
+        try {
+            readMxfPositions(path);
+            QFAIL("no error");
+        } catch (const FormatError &e) {
+            QCOMPARE(e.file(), path);
+            QVERIFY2(e.reason().contains(reason), qPrintable(e.reason()));
+        }
+    }
+
+    void changesFfmpegFiles_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("newTC");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QByteArray>("startBytes");
+        QTest::addColumn<QString>("shown"); // as ffprobe and MediaInfo show it
+
+        QTest::newRow("25") << "op1a" << "25" << "10:00:00:00" << false << QByteArray::fromHex("00000000000DBBA0") << "10:00:00:00";
+        QTest::newRow("25, 01:00:00:00") << "op1a" << "25" << "01:00:00:00" << false << QByteArray::fromHex("0000000000015F90") << "01:00:00:00";
+        QTest::newRow("29.97 drop-frame") << "df" << "29.97d" << "10:00:00;00" << true
+                                          << be(1078920, 8) << "10:00:00;00";
+        QTest::newRow("29.97 made non-drop") << "df" << "29.97" << "10:00:00:00" << false
+                                             << be(1080000, 8) << "10:00:00:00";
+        QTest::newRow("footer found through the RIP") << "piped" << "25" << "23:59:59:24" << false
+                                                      << be(2159999, 8) << "23:59:59:24";
+    }
+    void changesFfmpegFiles()
+    {
+        QFETCH(QString, which);
+        QFETCH(QString, rate);
+        QFETCH(QString, newTC);
+        QFETCH(bool, drop);
+        QFETCH(QByteArray, startBytes);
+        QFETCH(QString, shown);
+        const QString path = copyOf(which == "op1a" ? m_op1a : which == "df" ? m_dropframe : m_piped, "change.mxf");
+        const QByteArray before = readAll(path);
+        const MxfPositions pos = readMxfPositions(path);
+
+        writeMxfTimecode(path, pos, newTC, rate, drop);
+
+        const QByteArray after = readAll(path);
+        QCOMPARE(after.size(), before.size());
+        for (int64_t p : pos.mxftcpos)
+            QCOMPARE(after.mid(int(p), 8).toHex(), startBytes.toHex());
+        for (int64_t p : pos.mxfdroppos)
+            QCOMPARE(int(after[int(p)]), drop ? 1 : 0);
+        for (qint64 d : differences(before, after))
+            QVERIFY2(covered(pos.mxftcpos, pos.mxfdroppos).contains(d), qPrintable(QString::number(d)));
+        QVERIFY(!QFileInfo::exists(journalPathFor(path)));
+
+        QCOMPARE(ffprobeTimecode(path), shown);
+        if (haveProgram(QStringLiteral("mediainfo"))) {
+            const QStringList tcs = mediainfoPackageTimecodes(path);
+            QCOMPARE(tcs, QStringList({shown + "|Material Package", shown + "|Source Package"}));
+        }
+    }
+
+    // The footer's copies of the start are written, its Drop Frame flags are not.
+    void changesFooterCopies()
+    {
+        MxfLayout l;
+        l.starts = {90000, 90000};
+        l.footerStarts = l.starts;
+        const MxfFixture f = buildMxf(l);
+        const QString path = place(QStringLiteral("copies.mxf"), f.bytes);
+        const MxfPositions pos = readMxfPositions(path);
+        QCOMPARE(pos.mxftcpos.size(), 4);
+
+        writeMxfTimecode(path, pos, QStringLiteral("01:00:00:00"), QStringLiteral("29.97d"), true);
+
+        const QByteArray after = readAll(path);
+        QCOMPARE(after.size(), f.bytes.size());
+        for (qint64 p : f.starts + f.footerStarts)
+            QCOMPARE(u64At(after, p), quint64(107892));
+        for (qint64 d : differences(f.bytes, after))
+            QVERIFY(covered(pos.mxftcpos, pos.mxfdroppos).contains(d));
+        // Flags in the footer copy stay as they were.
+        for (qint64 d : f.drops) {
+            QCOMPARE(int(after[int(d)]), 1);
+            QCOMPARE(int(after[int(d + f.footerpos)]), 0);
+        }
+    }
+
+    void writerRefusesAndWritesNothing_data()
+    {
+        QTest::addColumn<QString>("newTC");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<bool>("stale");
+        QTest::newRow("not a timecode") << "10:00:xx:00" << "25" << false;
+        QTest::newRow("no frame rate found") << "10:00:00:00" << "-1" << false;
+        QTest::newRow("no frame rate at all") << "10:00:00:00" << "" << false;
+        QTest::newRow("file changed since it was read") << "10:00:00:00" << "25" << true;
+    }
+    void writerRefusesAndWritesNothing()
+    {
+        QFETCH(QString, newTC);
+        QFETCH(QString, rate);
+        QFETCH(bool, stale);
+        const MxfFixture f = buildMxf(MxfLayout{});
+        const QString path = place(QStringLiteral("refuse.mxf"), f.bytes);
+        MxfPositions pos = readMxfPositions(path);
+        if (stale) {
+            MxfLayout moved;
+            moved.darkAndFill = true; // the sets lie elsewhere now
+            writeAll(path, buildMxf(moved).bytes);
+        }
+        const QByteArray before = readAll(path);
+        try {
+            writeMxfTimecode(path, pos, newTC, rate, false);
+            QFAIL("no error");
+        } catch (const Error &e) {
+            QCOMPARE(e.file(), path);
+        }
+        QCOMPARE(readAll(path), before);
+        QVERIFY(!QFileInfo::exists(journalPathFor(path)));
+    }
+
+    void noTimecodeComponentsChangesNothing()
+    {
+        MxfLayout l;
+        l.starts.clear();
+        const MxfFixture f = buildMxf(l);
+        const QString path = place(QStringLiteral("none.mxf"), f.bytes);
+        const MxfPositions pos = readMxfPositions(path);
+        QVERIFY(pos.mxftcpos.isEmpty() && pos.mxfdroppos.isEmpty());
+        writeMxfTimecode(path, pos, QStringLiteral("10:00:00:00"), QStringLiteral("25"), false);
+        QCOMPARE(readAll(path), f.bytes);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMxf)
+#include "test_mxf.moc"
