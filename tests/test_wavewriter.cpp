@@ -1,0 +1,474 @@
+// Writing the time reference of WAV files in place: bext and iXML rewrites,
+// the bext chunk given to files without one, and the writes that are refused.
+// Every write is checked byte for byte against the file before it, and with
+// ffprobe and exiftool as readers that share no code with ours.
+#include "io/safewrite.h"
+#include "media/waveparser.h"
+#include "testsupport.h"
+#include "wavfixture.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+using namespace k64;
+using test::WavChunk;
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+// Offsets where two files of equal length differ.
+QVector<int> differingBytes(const QByteArray &a, const QByteArray &b)
+{
+    QVector<int> out;
+    for (int i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            out << i;
+    return out;
+}
+
+bool allWithin(const QVector<int> &offsets, const QVector<QPair<int, int>> &ranges)
+{
+    for (int o : offsets) {
+        bool in = false;
+        for (const auto &r : ranges)
+            in = in || (o >= r.first && o < r.first + r.second);
+        if (!in)
+            return false;
+    }
+    return true;
+}
+
+QString ffprobeTimeReference(const QString &path)
+{
+    const test::ToolResult r = test::runTool("ffprobe", {"-v", "error", "-show_entries", "format_tags=time_reference", "-of",
+                                                         "default=nw=1:nk=1", path});
+    return QString::fromUtf8(r.out).trimmed();
+}
+
+QJsonObject exiftool(const QString &path)
+{
+    const test::ToolResult r = test::runTool("exiftool", {"-j", "-n", path});
+    return QJsonDocument::fromJson(r.out).array().at(0).toObject();
+}
+
+QString makeWithFfmpeg(const QString &path, const QStringList &extra)
+{
+    QFile::remove(path);
+    const test::ToolResult r = test::runTool("ffmpeg", QStringList{"-v", "error", "-f", "lavfi", "-i", "anullsrc=r=48000:cl=stereo", "-t", "0.1",
+                                                                   "-c:a", "pcm_s24le"}
+                                                           + extra + QStringList{path});
+    return r.ok() ? QString() : QString::fromUtf8(r.err);
+}
+
+// The iXML chunk's data: parses as XML once its byte-order mark is dropped.
+bool wellFormed(QByteArray data)
+{
+    if (data.startsWith(kBom))
+        data.remove(0, kBom.size());
+    QXmlStreamReader r(QString::fromUtf8(data));
+    while (!r.atEnd())
+        r.readNext();
+    return !r.hasError();
+}
+
+} // namespace
+
+class TestWaveWriter : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void timeReferenceToWrite_data();
+    void timeReferenceToWrite();
+    void bextWrite_data();
+    void bextWrite();
+    void ixmlWrite();
+    void bextAppended_data();
+    void bextAppended();
+    void ixmlRewrite_data();
+    void ixmlRewrite();
+    void refused_data();
+    void refused();
+    void plainRiffPast4GiBRefused();
+    void interruptedWriteIsRestored();
+
+private:
+    QString path(const QString &name) const { return m_dir.path() + "/" + name; }
+    QTemporaryDir m_dir;
+    test::ScriptedUi m_ui{QStringLiteral("Linux")};
+};
+
+void TestWaveWriter::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    test::isolateSettings(m_dir);
+}
+
+void TestWaveWriter::timeReferenceToWrite_data()
+{
+    QTest::addColumn<qint64>("newsam");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<qint64>("expected"); // -2: refused
+    QTest::newRow("nothing set") << qint64(-1) << -1.0 << qint64(1);
+    QTest::newRow("newsam") << qint64(345600001) << 12.0 << qint64(345600001);
+    QTest::newRow("seconds at 48 kHz") << qint64(-1) << 3600.0 << qint64(172800001);
+    QTest::newRow("seconds cut toward zero") << qint64(-1) << 0.00001 << qint64(1);
+    QTest::newRow("negative newsam") << qint64(-5) << -1.0 << qint64(-2);
+    QTest::newRow("negative seconds") << qint64(-1) << -2.0 << qint64(-2);
+}
+
+void TestWaveWriter::timeReferenceToWrite()
+{
+    QFETCH(qint64, newsam);
+    QFETCH(double, seconds);
+    QFETCH(qint64, expected);
+    Waveparser w(m_ui);
+    w.samrate = 48000;
+    w.newsam = newsam;
+    w.newsamasseconds = seconds;
+    if (expected == -2)
+        QVERIFY_EXCEPTION_THROWN(w.timeReferenceToWrite(), Error);
+    else
+        QCOMPARE(qint64(w.timeReferenceToWrite()), expected);
+}
+
+void TestWaveWriter::bextWrite_data()
+{
+    QTest::addColumn<QStringList>("extra");
+    QTest::newRow("Broadcast WAV") << QStringList{};
+    QTest::newRow("RF64") << QStringList{"-rf64", "always"};
+}
+
+void TestWaveWriter::bextWrite()
+{
+    QFETCH(QStringList, extra);
+    if (!test::haveProgram("ffmpeg") || !test::haveProgram("exiftool"))
+        QSKIP("ffmpeg and exiftool are needed");
+    const QString file = path("bwf.wav");
+    const QString err = makeWithFfmpeg(file, QStringList{"-write_bext", "1", "-metadata", "time_reference=172800000"} + extra);
+    QVERIFY2(err.isEmpty(), qPrintable(err));
+    const QByteArray before = test::readAll(file);
+
+    Waveparser w(m_ui, file);
+    w.newsam = 345600001;
+    w.setsam();
+    const QByteArray after = test::readAll(file);
+    QCOMPARE(after.size(), before.size());
+    const int tr = int(w.rifflist.value("bext").position) + 346;
+    QVERIFY(allWithin(differingBytes(before, after), {{tr, 8}}));
+    QCOMPARE(test::le64(after, tr), uint64_t(345600001));
+    QCOMPARE(ffprobeTimeReference(file), QString("345600001"));
+    QCOMPARE(exiftool(file).value("TimeReference").toVariant().toLongLong(), 345600001LL);
+    // The record still shows what it read.
+    QCOMPARE(w.sam, uint64_t(172800000));
+    QCOMPARE(w.tc, QString("01:00:00:00"));
+    QCOMPARE(w.newsam, int64_t(345600001));
+}
+
+void TestWaveWriter::ixmlWrite()
+{
+    // A recorder's file: bext and a padded iXML chunk behind the data, both
+    // holding 172800000; the new value passes 2^32.
+    const uint64_t t = (uint64_t(1) << 32) + 5;
+    const QByteArray ixml = test::wavIxml(172800000, 0) + QByteArray(200, ' ');
+    const QByteArray bytes = test::buildWav({{"fmt ", test::wavFmt(2, 48000, 24)}, {"bext", test::wavBext("sSPEED=025.000-ND", 172800000)},
+                                             {"data", QByteArray(6000, '\0')}, {"iXML", ixml}});
+    const QString file = path("ixml.wav");
+    test::writeAll(file, bytes);
+
+    Waveparser w(m_ui, file);
+    w.newsam = int64_t(t);
+    w.setsam();
+    const QByteArray after = test::readAll(file);
+    QCOMPARE(after.size(), bytes.size());
+    const WaveChunk x = w.rifflist.value("iXML");
+    const int tr = int(w.rifflist.value("bext").position) + 346;
+    QVERIFY(allWithin(differingBytes(bytes, after), {{tr, 8}, {int(x.position) + 8, int(x.size) - 8}}));
+    QCOMPARE(test::le32(after, int(x.position) + 4), uint32_t(ixml.size()));
+    const QByteArray data = after.mid(int(x.position) + 8, int(x.size));
+    QVERIFY(data.startsWith(kBom));
+    QVERIFY(wellFormed(data));
+    QCOMPARE(data.count("4294967301"), 2);
+    QVERIFY(!data.contains("172800000"));
+
+    if (test::haveProgram("exiftool")) {
+        const QJsonObject e = exiftool(file);
+        QCOMPARE(e.value("TimeReference").toVariant().toULongLong(), qulonglong(t));
+        QCOMPARE(e.value("BwfxmlSpeedTimestampSamplesSinceMidnightLo").toVariant().toULongLong(), qulonglong(t));
+        QCOMPARE(e.value("BwfxmlBextBwfTimeReferenceLow").toVariant().toULongLong(), qulonglong(t));
+        QCOMPARE(e.value("BwfxmlBextBwfTimeReferenceHigh").toVariant().toInt(), 0);
+        QCOMPARE(e.value("BwfxmlSpeedTimestampSamplesSinceMidnightHi").toVariant().toInt(), 0);
+        QCOMPARE(e.value("BwfxmlTape").toVariant().toString(), QString("R7"));
+    }
+    if (test::haveProgram("ffprobe"))
+        QCOMPARE(ffprobeTimeReference(file), QString::number(t));
+}
+
+void TestWaveWriter::bextAppended_data()
+{
+    QTest::addColumn<QString>("maker"); // "ffmpeg" or "writer"
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<bool>("rf64");
+    QTest::newRow("plain WAV by ffmpeg") << "ffmpeg" << QStringList{} << false;
+    QTest::newRow("RF64 by ffmpeg") << "ffmpeg" << QStringList{"-rf64", "always"} << true;
+    QTest::newRow("iXML without bext") << "writer" << QStringList{} << false;
+}
+
+void TestWaveWriter::bextAppended()
+{
+    QFETCH(QString, maker);
+    QFETCH(QStringList, extra);
+    QFETCH(bool, rf64);
+    const QString file = path("nobext.wav");
+    if (maker == "ffmpeg") {
+        if (!test::haveProgram("ffmpeg"))
+            QSKIP("ffmpeg is not installed");
+        const QString err = makeWithFfmpeg(file, extra);
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+    } else {
+        test::writeAll(file, test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"data", QByteArray(960, '\0')},
+                                             {"iXML", test::wavIxml(96000) + QByteArray(64, '\0')}}));
+    }
+    const QByteArray before = test::readAll(file);
+    const int oldLength = before.size();
+
+    Waveparser w(m_ui, file);
+    QByteArray after = test::readAll(file);
+    QCOMPARE(after.size(), oldLength + 610);
+    QCOMPARE(after.mid(oldLength, 8), QByteArray("bext\x5a\x02\x00\x00", 8));
+    QCOMPARE(test::le64(after, oldLength + 346), uint64_t(1));
+    QCOMPARE(after.mid(oldLength + 8, 338), QByteArray(338, '\0'));
+    QCOMPARE(after.mid(oldLength + 354), QByteArray(256, '\0'));
+    QVector<QPair<int, int>> changed{{4, 4}};
+    if (rf64) {
+        QCOMPARE(test::le32(after, 4), 0xFFFFFFFFu);
+        const int ds = int(w.rifflist.value("ds64").position);
+        QCOMPARE(test::le64(after, ds + 8), uint64_t(after.size() - 8));
+        changed = {{ds + 8, 8}};
+    } else {
+        QCOMPARE(test::le32(after, 4), uint32_t(after.size() - 8));
+    }
+    if (w.rifflist.contains("iXML")) {
+        const WaveChunk x = w.rifflist.value("iXML");
+        changed << qMakePair(int(x.position) + 8, int(x.size) - 8);
+        const QByteArray data = after.mid(int(x.position) + 8, int(x.size));
+        QVERIFY(wellFormed(data.left(data.indexOf("</BWFXML>") + 9)));
+        QCOMPARE(data.count(">1<"), 2);
+    }
+    QVERIFY(allWithin(differingBytes(before, after), changed));
+    QCOMPARE(w.tc, QString("00:00:00:00"));
+    QCOMPARE(w.sam, uint64_t(1));
+    QCOMPARE(w.rifflist.value("bext").position, int64_t(oldLength));
+    QCOMPARE(w.rifflist.value("bext").size, uint64_t(602));
+    if (test::haveProgram("ffprobe"))
+        QCOMPARE(ffprobeTimeReference(file), QString("1"));
+
+    // Now a write in place: only the new chunk's time reference changes.
+    w.newsam = 172800001;
+    w.setsam();
+    const QByteArray again = test::readAll(file);
+    QCOMPARE(again.size(), after.size());
+    QVector<QPair<int, int>> second{{oldLength + 346, 8}};
+    if (w.rifflist.contains("iXML"))
+        second << qMakePair(int(w.rifflist.value("iXML").position) + 8, int(w.rifflist.value("iXML").size) - 8);
+    QVERIFY(allWithin(differingBytes(after, again), second));
+    QCOMPARE(test::le64(again, oldLength + 346), uint64_t(172800001));
+
+    // And it reads back as what was written.
+    Waveparser reread(m_ui, file);
+    QCOMPARE(reread.sam, uint64_t(172800001));
+    QCOMPARE(reread.tc, QString("01:00:00:00"));
+    QCOMPARE(test::readAll(file), again);
+}
+
+void TestWaveWriter::ixmlRewrite_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<quint64>("t");
+    QTest::addColumn<QByteArray>("expected"); // the chunk's data after the write
+    QTest::addColumn<QStringList>("notes");
+
+    const QByteArray tail(8, ' ');
+    const QString lo = "TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO";
+    const QString low = "BWF_TIME_REFERENCE_LOW";
+    QTest::newRow("shorter text: blanks after the root")
+        << kBom + "<X><BWF_TIME_REFERENCE_LOW>172800000</BWF_TIME_REFERENCE_LOW></X>" + tail << quint64(7)
+        << kBom + "<X><BWF_TIME_REFERENCE_LOW>7</BWF_TIME_REFERENCE_LOW></X>        " + tail << QStringList{};
+    QTest::newRow("longer text into the padding, byte-order mark added")
+        << QByteArray("<X><TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>1</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO></X>") + QByteArray(30, '\0')
+        << quint64(172800001)
+        << kBom + "<X><TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>172800001</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO></X>" + QByteArray(19, '\0')
+        << QStringList{};
+    QTest::newRow("every element holding a value, high words kept")
+        << QByteArray("<X><A><BWF_TIME_REFERENCE_LOW>5</BWF_TIME_REFERENCE_LOW><BWF_TIME_REFERENCE_HIGH>5</BWF_TIME_REFERENCE_HIGH></A>"
+                      "<B><BWF_TIME_REFERENCE_LOW>5</BWF_TIME_REFERENCE_LOW></B></X>")
+               + QByteArray(16, ' ')
+        << quint64(6)
+        << kBom + "<X><A><BWF_TIME_REFERENCE_LOW>6</BWF_TIME_REFERENCE_LOW><BWF_TIME_REFERENCE_HIGH>5</BWF_TIME_REFERENCE_HIGH></A>"
+                  "<B><BWF_TIME_REFERENCE_LOW>6</BWF_TIME_REFERENCE_LOW></B></X>" + QByteArray(13, ' ')
+        << QStringList{};
+    QTest::newRow("empty element beside the next tag")
+        << QByteArray("<X><BWF_TIME_REFERENCE_LOW></BWF_TIME_REFERENCE_LOW><Y>z</Y></X>") + QByteArray(20, ' ') << quint64(9)
+        << kBom + "<X><BWF_TIME_REFERENCE_LOW>9</BWF_TIME_REFERENCE_LOW><Y>z</Y></X>" + QByteArray(16, ' ') << QStringList{};
+    QTest::newRow("no field: written back with a byte-order mark")
+        << QByteArray("<X><TAPE>R7</TAPE></X>") + QByteArray(12, ' ') << quint64(9)
+        << kBom + "<X><TAPE>R7</TAPE></X>" + QByteArray(9, ' ') << QStringList{};
+    QTest::newRow("a value that is not text")
+        << kBom + "<X><BWF_TIME_REFERENCE_LOW a=\"1\">5</BWF_TIME_REFERENCE_LOW>"
+                  "<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>5</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO></X>" + tail
+        << quint64(6)
+        << kBom + "<X><BWF_TIME_REFERENCE_LOW a=\"1\">5</BWF_TIME_REFERENCE_LOW>"
+                  "<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>6</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO></X>" + tail
+        << QStringList{low + " Not in iXML"};
+    QTest::newRow("control characters: parsed once they are filtered out")
+        << QByteArray("<X>\x01<BWF_TIME_REFERENCE_LOW>5</BWF_TIME_REFERENCE_LOW></X>") + QByteArray(12, ' ') << quint64(6)
+        << kBom + QByteArray("<X>\x01<BWF_TIME_REFERENCE_LOW>6</BWF_TIME_REFERENCE_LOW></X>") + QByteArray(9, ' ')
+        << QStringList{};
+    QTest::newRow("not XML at all")
+        << QByteArray("<X><BWF_TIME_REFERENCE_LOW>5</BWF_TIME_REFERENCE_LOW>") + QByteArray(12, ' ') << quint64(6)
+        << kBom + "<X><BWF_TIME_REFERENCE_LOW>5</BWF_TIME_REFERENCE_LOW>" + QByteArray(9, ' ')
+        << QStringList{lo + " Not in iXML", low + " Not in iXML"};
+    QTest::newRow("no room: left as it was")
+        << kBom + "<X><BWF_TIME_REFERENCE_LOW>5</BWF_TIME_REFERENCE_LOW></X>" + QByteArray(9, ' ') << quint64(123)
+        << QByteArray() << QStringList{"f.wav: iXML time reference not rewritten: the new text needs 62 bytes, the iXML chunk has room for 61"};
+    QTest::newRow("text reaching into the last 8 bytes: left as it was")
+        << kBom + "<X><BWF_TIME_REFERENCE_LOW>1234567890123</BWF_TIME_REFERENCE_LOW></X>" << quint64(6) << QByteArray()
+        << QStringList{"f.wav: iXML time reference not rewritten: its text fills the iXML chunk to the end, and the chunk's last 8 bytes are never rewritten"};
+}
+
+void TestWaveWriter::ixmlRewrite()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(quint64, t);
+    QFETCH(QByteArray, expected);
+    QFETCH(QStringList, notes);
+    const IxmlRewrite r = rewriteIxml(data, t, "f.wav");
+    QCOMPARE(r.notes, notes);
+    QByteArray result = data;
+    QVERIFY(r.bytes.size() <= data.size() - 8);
+    result.replace(0, r.bytes.size(), r.bytes);
+    QCOMPARE(result, expected.isEmpty() ? data : expected);
+    QCOMPARE(result.right(8), data.right(8));
+}
+
+void TestWaveWriter::refused_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("atConstruction"); // else at setsam
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray withBext = test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"bext", test::wavBext("", 5)}, {"data", "abcd"}});
+    const QByteArray noBext = test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"data", "abcd"}});
+    QTest::newRow("read-only with bext") << withBext << true << false << "cannot open for writing";
+    QTest::newRow("read-only without bext") << noBext << true << true << "cannot open for writing";
+    QTest::newRow("iXML not UTF-8, with bext")
+        << test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"bext", test::wavBext("", 5)}, {"data", "abcd"},
+                           {"iXML", "<X>\xff\xfe</X>" + QByteArray(20, ' ')}})
+        << false << false << "not UTF-8";
+    QTest::newRow("iXML not UTF-8, without bext")
+        << test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"data", "abcd"}, {"iXML", "<X>\xc0\xaf</X>" + QByteArray(20, ' ')}})
+        << false << true << "not UTF-8";
+    QTest::newRow("iXML cut short")
+        << test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"data", "abcd"}, {"iXML", "<X/>", true, 400}})
+        << false << true << "iXML";
+    QTest::newRow("bext too short for a time reference")
+        << test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"bext", "short"}, {"data", QByteArray(800, '\0')}})
+        << false << false << "too few";
+    QTest::newRow("RF64 without ds64 and bext")
+        << test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"data", "abcd"}}, "RF64") << false << true << "ds64";
+}
+
+void TestWaveWriter::refused()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, atConstruction);
+    QFETCH(QString, reason);
+    if (readOnly && ::geteuid() == 0)
+        QSKIP("permissions do not bind root");
+    const QString p = path("refused.wav");
+    QFile::remove(p);
+    test::writeAll(p, file);
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(p, QFile::ReadOwner));
+    try {
+        Waveparser w(m_ui, p);
+        QVERIFY(!atConstruction);
+        w.newsam = 99;
+        w.setsam();
+        QFAIL("the write went through");
+    } catch (const Error &e) {
+        QCOMPARE(e.file(), p);
+        QVERIFY2(e.reason().contains(reason), qPrintable(e.message()));
+    }
+    QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(test::readAll(p), file);
+    QVERIFY(!QFileInfo::exists(journalPathFor(p)));
+}
+
+void TestWaveWriter::plainRiffPast4GiBRefused()
+{
+    // A sparse plain RIFF just under 4 GiB: a bext chunk would take it past
+    // what the 32-bit size field can say.
+    const QByteArray head = test::buildWav({{"fmt ", test::wavFmt(2, 48000, 16)}, {"data", {}, true, 0xFFFFFF00u}}, "RIFF", 0xFFFFFF00u + 36);
+    const QString p = path("huge.wav");
+    test::writeAll(p, head);
+    {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(head.size() + qint64(0xFFFFFF00u)));
+    }
+    const qint64 size = QFileInfo(p).size();
+    try {
+        Waveparser w(m_ui, p);
+        QFAIL("the bext chunk was appended");
+    } catch (const Error &e) {
+        QCOMPARE(e.file(), p);
+        QVERIFY2(e.reason().contains("4 GiB"), qPrintable(e.message()));
+    }
+    QCOMPARE(QFileInfo(p).size(), size);
+    QFile f(p);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.read(head.size()), head);
+    f.close();
+    QVERIFY(!QFileInfo::exists(journalPathFor(p)));
+    QFile::remove(p);
+}
+
+void TestWaveWriter::interruptedWriteIsRestored()
+{
+    const QByteArray original = test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"data", QByteArray(100, '\0')},
+                                                {"iXML", test::wavIxml(5) + QByteArray(40, ' ')}});
+    const QString p = path("crash.wav");
+    test::writeAll(p, original);
+    struct Crash {};
+    FileTransaction::stepHook = [](const QString &step) {
+        if (step == "write 1")
+            throw Crash{};
+    };
+    bool crashed = false;
+    try {
+        Waveparser w(m_ui, p);
+    } catch (const Crash &) {
+        crashed = true;
+    }
+    FileTransaction::stepHook = nullptr;
+    QVERIFY(crashed);
+    QVERIFY(test::readAll(p) != original);
+
+    m_ui.warnings.clear();
+    Waveparser w(m_ui, p); // restores first, then reads and appends its bext chunk
+    QCOMPARE(m_ui.warnings.size(), 1);
+    QVERIFY(m_ui.warnings.first().contains("restored"));
+    const QByteArray after = test::readAll(p);
+    QCOMPARE(after.size(), original.size() + 610);
+    QCOMPARE(test::le32(after, 4), uint32_t(after.size() - 8));
+}
+
+QTEST_GUILESS_MAIN(TestWaveWriter)
+#include "test_wavewriter.moc"
