@@ -1,0 +1,84 @@
+// WAV files on the command line, run as a user would: the real program on
+// files made by ffmpeg, checked with ffprobe.
+#include "testsupport.h"
+#include "wavfixture.h"
+
+#include <QFileInfo>
+#include <QtTest>
+
+using namespace k64;
+
+class TestWavCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void runs_data();
+    void runs();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestWavCommandLine::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    test::isolateSettings(m_dir);
+    if (!test::haveProgram("ffmpeg") || !test::haveProgram("ffprobe"))
+        QSKIP("ffmpeg and ffprobe are needed");
+}
+
+void TestWavCommandLine::runs_data()
+{
+    QTest::addColumn<bool>("bext");
+    QTest::addColumn<QStringList>("args"); // after the file name
+    QTest::addColumn<QString>("expected"); // standard error, or its start when it ends in "..."
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("timeReference"); // what ffprobe reads afterwards
+    QTest::addColumn<int>("growth");
+
+    QTest::newRow("report") << true << QStringList{} << "tc:\t01:00:00:00\nreelname:\t\n" << 0 << "172800000" << 0;
+    // Any option makes it a change to the start as shown at that rate.
+    QTest::newRow("-fps alone") << true << QStringList{"-fps", "29.97"} << "ok\n" << 0 << "172799828" << 0;
+    QTest::newRow("-tc") << true << QStringList{"-tc", "02:00:00:00"} << "ok\n" << 0 << "345600001" << 0;
+    QTest::newRow("timecode as second argument") << true << QStringList{"02:00:00:00"} << "ok\n" << 0 << "345600001" << 0;
+    QTest::newRow("-tc at -fps 29.97") << true << QStringList{"-fps", "29.97", "-tc", "01:00:00:00"} << "ok\n" << 0 << "172972801" << 0;
+    QTest::newRow("-reel alone keeps the start") << true << QStringList{"-reel", "A001"} << "ok\n" << 0 << "172800001" << 0;
+    QTest::newRow("bad timecode") << true << QStringList{"-tc", "1:2"} << "error\n..." << 1 << "172800000" << 0;
+    QTest::newRow("report without bext") << false << QStringList{} << "tc:\t00:00:00:00\nreelname:\t\n" << 0 << "1" << 610;
+    QTest::newRow("-tc without bext") << false << QStringList{"-tc", "01:00:00:00"} << "ok\n" << 0 << "172800001" << 610;
+}
+
+void TestWavCommandLine::runs()
+{
+    QFETCH(bool, bext);
+    QFETCH(QStringList, args);
+    QFETCH(QString, expected);
+    QFETCH(int, status);
+    QFETCH(QString, timeReference);
+    QFETCH(int, growth);
+
+    const QString file = m_dir.path() + "/take.wav";
+    QFile::remove(file);
+    QStringList make{"-v", "error", "-f", "lavfi", "-i", "anullsrc=r=48000:cl=mono", "-t", "0.2", "-c:a", "pcm_s16le"};
+    if (bext)
+        make << "-write_bext" << "1" << "-metadata" << "time_reference=172800000";
+    const test::ToolResult made = test::runTool("ffmpeg", make << file);
+    QVERIFY2(made.ok(), made.err.constData());
+    const qint64 size = QFileInfo(file).size();
+
+    const test::ToolResult r = test::runTool(test::programPath(), QStringList{file} + args, 60000);
+    const QString err = QString::fromUtf8(r.err);
+    if (expected.endsWith("..."))
+        QVERIFY2(err.startsWith(expected.chopped(3)) && err.contains(file), qPrintable(err));
+    else
+        QCOMPARE(err, expected);
+    QCOMPARE(r.exitCode, status);
+    QCOMPARE(QFileInfo(file).size(), size + growth);
+
+    const test::ToolResult probe = test::runTool("ffprobe", {"-v", "error", "-show_entries", "format_tags=time_reference", "-of",
+                                                             "default=nw=1:nk=1", file});
+    QCOMPARE(QString::fromUtf8(probe.out).trimmed(), timeReference);
+}
+
+QTEST_GUILESS_MAIN(TestWavCommandLine)
+#include "test_wavcommandline.moc"
