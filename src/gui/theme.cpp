@@ -6,10 +6,15 @@
 #include <QStyleFactory>
 #include <cstdio>
 
+// The resources live in a static library, whose initialiser the linker would
+// otherwise drop.
+static void initResources() { Q_INIT_RESOURCE(resources); }
+
 namespace k64 {
 
 void applyTheme(QApplication &app)
 {
+    initResources();
     QFile theme(QStringLiteral(":/themes/dark.qss"));
     if (!theme.open(QIODevice::ReadOnly)) {
         std::printf("failed to import resources.themes.dark\n");
