@@ -91,6 +91,9 @@ void TestWaveReader::chunkWalk_data()
                            {"iXML", test::wavIxml(172800000)}},
                           "RF64", 0xFFFFFFFFu)
         << QStringList{"bext", "data", "ds64", "fmt ", "iXML"} << quint64(600) << quint64(172800000);
+    QTest::newRow("a time reference past 2^63 still loads")
+        << test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"bext", test::wavBext("", ~uint64_t(0))}, {"data", "ab"}})
+        << QStringList{"bext", "data", "fmt "} << quint64(2) << ~quint64(0);
     QTest::newRow("a zero size ends the walk")
         << test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"bext", test::wavBext("", 5)},
                            {"data", QByteArray(100, '\0')}, {"zero", {}}, {"LIST", "INFOabcd"}})
@@ -218,7 +221,7 @@ void TestWaveReader::ffmpegFiles()
     Waveparser w(m_ui, path);
     QCOMPARE(w.tc, QString("01:00:00:00"));
     QCOMPARE(w.fps, QString("25"));
-    QCOMPARE(w.sam, uint64_t(172800000));
+    QCOMPARE(w.sam, int64_t(172800000));
     QCOMPARE(w.samrate, 48000);
     QCOMPARE(w.numchan, 2);
     QCOMPARE(w.bitspersample, 24);

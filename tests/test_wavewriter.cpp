@@ -164,7 +164,7 @@ void TestWaveWriter::bextWrite()
     QCOMPARE(ffprobeTimeReference(file), QString("345600001"));
     QCOMPARE(exiftool(file).value("TimeReference").toVariant().toLongLong(), 345600001LL);
     // The record still shows what it read.
-    QCOMPARE(w.sam, uint64_t(172800000));
+    QCOMPARE(w.sam, int64_t(172800000));
     QCOMPARE(w.tc, QString("01:00:00:00"));
     QCOMPARE(w.newsam, int64_t(345600001));
 }
@@ -261,7 +261,7 @@ void TestWaveWriter::bextAppended()
     }
     QVERIFY(allWithin(differingBytes(before, after), changed));
     QCOMPARE(w.tc, QString("00:00:00:00"));
-    QCOMPARE(w.sam, uint64_t(1));
+    QCOMPARE(w.sam, int64_t(1));
     QCOMPARE(w.rifflist.value("bext").position, int64_t(oldLength));
     QCOMPARE(w.rifflist.value("bext").size, uint64_t(602));
     if (test::haveProgram("ffprobe"))
@@ -280,7 +280,7 @@ void TestWaveWriter::bextAppended()
 
     // And it reads back as what was written.
     Waveparser reread(m_ui, file);
-    QCOMPARE(reread.sam, uint64_t(172800001));
+    QCOMPARE(reread.sam, int64_t(172800001));
     QCOMPARE(reread.tc, QString("01:00:00:00"));
     QCOMPARE(test::readAll(file), again);
 }

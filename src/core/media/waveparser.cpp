@@ -90,7 +90,7 @@ void Waveparser::parseWav(const QString &path)
             const int64_t b = rifflist.value(QStringLiteral("bext")).position;
             reader.require(b + wav::kBextTimeReference, 8, "the bext time reference");
             fps = descriptionRate(reader.bytes(b + wav::kBextDescription, wav::kBextDescriptionSize), pref);
-            sam = reader.u64le(b + wav::kBextTimeReference);
+            sam = int64_t(reader.u64le(b + wav::kBextTimeReference));
         } else {
             fps = pref == QLatin1String("0") ? QStringLiteral("25") : pref;
             needsBext = true;

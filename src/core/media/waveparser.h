@@ -42,7 +42,10 @@ public:
     int samrate = 0;                // Hz
     int bitspersample = 0;
     int64_t dursam = 0;             // sample frames
-    uint64_t sam = 1;               // the stored time reference
+    // The stored time reference. Signed like `newsam` so offsets can go below
+    // 1 and be caught; a stored value past 2^63 - 1 (never written by a
+    // recorder) reads as negative and shows as a label before midnight.
+    int64_t sam = 1;
     int64_t newsam = -1;            // the time reference to write; -1: none
     double newsamasseconds = -1;    // a new start in seconds; -1: none
     RiffList rifflist;
