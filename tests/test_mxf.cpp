@@ -90,7 +90,32 @@ class TestMxf : public QObject {
 
 private:
     QTemporaryDir m_dir;
-    QString m_op1a, m_dropframe, m_piped;
+    QString m_op1a, m_dropframe, m_piped, m_footerCopy;
+
+    QString fixture(const QString &which) const
+    {
+        return which == "op1a" ? m_op1a : which == "df" ? m_dropframe : which == "piped" ? m_piped : m_footerCopy;
+    }
+
+    // ffmpeg's OP1a file made to repeat its header metadata in the footer, as
+    // closed camera files do: the footer partition pack takes the header's
+    // metadata byte count and the metadata follows its alignment fill, so the
+    // copy lies exactly the footer offset behind the original. ffprobe reads
+    // the footer's copy last, so a stale copy shows in its report.
+    QByteArray withFooterCopy(const QByteArray &file)
+    {
+        // Both partition packs of ffmpeg have a 4-byte BER length (20-byte KLV header).
+        const qint64 footer = qint64(u64At(file, 20 + 24));
+        const qint64 headerBytes = qint64(u64At(file, 20 + 32));
+        const QByteArray primerKey = mxfUl({0x06, 0x0E, 0x2B, 0x34, 0x02, 0x05, 0x01, 0x01, 0x0D, 0x01, 0x02, 0x01, 0x01, 0x05, 0x01, 0x00});
+        const int primer = file.indexOf(primerKey);
+        if (footer <= 0 || primer < 0)
+            qFatal("unexpected ffmpeg layout");
+        QByteArray out = file;
+        out.replace(int(footer) + 20 + 32, 8, be(quint64(headerBytes), 8));
+        out.insert(int(footer) + primer, file.mid(primer, int(headerBytes)));
+        return out;
+    }
 
     QString place(const QString &name, const QByteArray &bytes)
     {
@@ -134,6 +159,8 @@ private slots:
         m_op1a = ffmpegMxf(QStringLiteral("op1a.mxf"), QStringLiteral("25"), QStringLiteral("01:00:00:00"), false);
         m_dropframe = ffmpegMxf(QStringLiteral("df.mxf"), QStringLiteral("30000/1001"), QStringLiteral("01:00:00;00"), false);
         m_piped = ffmpegMxf(QStringLiteral("piped.mxf"), QStringLiteral("25"), QStringLiteral("00:59:59:24"), true);
+        m_footerCopy = place(QStringLiteral("footercopy.mxf"), withFooterCopy(readAll(m_op1a)));
+        QCOMPARE(ffprobeTimecode(m_footerCopy), QStringLiteral("01:00:00:00"));
     }
 
     void readsFfmpegFiles_data()
@@ -152,7 +179,7 @@ private slots:
         QFETCH(quint64, start);
         QFETCH(int, dropflag);
         QFETCH(bool, headerNamesFooter);
-        const QString path = which == "op1a" ? m_op1a : which == "df" ? m_dropframe : m_piped;
+        const QString path = fixture(which);
         const QByteArray bytes = readAll(path);
 
         const MxfReader reader(path);
@@ -343,15 +370,18 @@ private slots:
         QTest::addColumn<bool>("drop");
         QTest::addColumn<QByteArray>("startBytes");
         QTest::addColumn<QString>("shown"); // as ffprobe and MediaInfo show it
+        QTest::addColumn<int>("starts");
 
-        QTest::newRow("25") << "op1a" << "25" << "10:00:00:00" << false << QByteArray::fromHex("00000000000DBBA0") << "10:00:00:00";
-        QTest::newRow("25, 01:00:00:00") << "op1a" << "25" << "01:00:00:00" << false << QByteArray::fromHex("0000000000015F90") << "01:00:00:00";
+        QTest::newRow("25") << "op1a" << "25" << "10:00:00:00" << false << QByteArray::fromHex("00000000000DBBA0") << "10:00:00:00" << 2;
+        QTest::newRow("25, 01:00:00:00") << "op1a" << "25" << "01:00:00:00" << false << QByteArray::fromHex("0000000000015F90") << "01:00:00:00" << 2;
         QTest::newRow("29.97 drop-frame") << "df" << "29.97d" << "10:00:00;00" << true
-                                          << be(1078920, 8) << "10:00:00;00";
+                                          << be(1078920, 8) << "10:00:00;00" << 2;
         QTest::newRow("29.97 made non-drop") << "df" << "29.97" << "10:00:00:00" << false
-                                             << be(1080000, 8) << "10:00:00:00";
+                                             << be(1080000, 8) << "10:00:00:00" << 2;
         QTest::newRow("footer found through the RIP") << "piped" << "25" << "23:59:59:24" << false
-                                                      << be(2159999, 8) << "23:59:59:24";
+                                                      << be(2159999, 8) << "23:59:59:24" << 2;
+        QTest::newRow("footer repeats the metadata") << "footer" << "25" << "10:00:00:00" << false
+                                                     << QByteArray::fromHex("00000000000DBBA0") << "10:00:00:00" << 4;
     }
     void changesFfmpegFiles()
     {
@@ -361,9 +391,12 @@ private slots:
         QFETCH(bool, drop);
         QFETCH(QByteArray, startBytes);
         QFETCH(QString, shown);
-        const QString path = copyOf(which == "op1a" ? m_op1a : which == "df" ? m_dropframe : m_piped, "change.mxf");
+        QFETCH(int, starts);
+        const QString path = copyOf(fixture(which), "change.mxf");
         const QByteArray before = readAll(path);
         const MxfPositions pos = readMxfPositions(path);
+        QCOMPARE(pos.mxftcpos.size(), starts);
+        QCOMPARE(pos.mxfdroppos.size(), 2);
 
         writeMxfTimecode(path, pos, newTC, rate, drop);
 
