@@ -215,11 +215,11 @@ void TestImageSequence::dngDefaultsAndBadDate()
 void TestImageSequence::listsSequenceInNameOrder()
 {
     QTemporaryDir dir;
-    for (const char *n : {"f_10.dng", "f_02.DNG", "f_01.dng", "._f_00.dng", "notes.txt", "b.wav", "a.Wav"})
+    for (const char *n : {"f_10.dng", "f_02.DNG", "f_01.dng", "._f_00.dng", ".f_03.dng", "notes.txt", "b.wav", "a.Wav"})
         writeAll(dir.filePath(n), "x");
     QDir().mkdir(dir.filePath("sub.dng"));
     const ImageSequence seq = listImageSequence(dir.filePath("f_10.dng"));
-    QCOMPARE(seq.imagelist, (QStringList{"f_01.dng", "f_02.DNG", "f_10.dng"}));
+    QCOMPARE(seq.imagelist, (QStringList{".f_03.dng", "f_01.dng", "f_02.DNG", "f_10.dng"}));
     QCOMPARE(seq.wavlist, (QStringList{"a.Wav", "b.wav"}));
 }
 

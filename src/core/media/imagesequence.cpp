@@ -188,9 +188,11 @@ ImageSequence listImageSequence(const QString &path)
     QDir dir(seq.folder);
     if (!dir.exists())
         throw IoError(path, QStringLiteral("the folder cannot be listed"));
-    // Hidden names are left out: "._" resource-fork companions that macOS
-    // leaves on exFAT cards end in ".dng" too but are no frames.
-    for (const QString &entry : dir.entryList(QDir::Files, QDir::Name)) {
+    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        // The "._" companions that macOS leaves on exFAT cards end in ".dng"
+        // too but are no frames; clip gathering passes over them the same way.
+        if (entry.startsWith(QLatin1String("._")))
+            continue;
         if (entry.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive))
             seq.wavlist << entry;
         if (!ext.isEmpty() && entry.endsWith(ext, Qt::CaseInsensitive))
