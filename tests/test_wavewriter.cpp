@@ -95,6 +95,7 @@ private slots:
     void refused();
     void plainRiffPast4GiBRefused();
     void interruptedWriteIsRestored();
+    void failedWriteLeavesFileAsItWas();
 
 private:
     QString path(const QString &name) const { return m_dir.path() + "/" + name; }
@@ -468,6 +469,26 @@ void TestWaveWriter::interruptedWriteIsRestored()
     const QByteArray after = test::readAll(p);
     QCOMPARE(after.size(), original.size() + 610);
     QCOMPARE(test::le32(after, 4), uint32_t(after.size() - 8));
+}
+
+void TestWaveWriter::failedWriteLeavesFileAsItWas()
+{
+    // A write that fails while the program runs (a full disk, a pulled card)
+    // is rolled back at once and reported, never taken for success.
+    const QByteArray original = test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"bext", test::wavBext("", 5)},
+                                                {"data", QByteArray(100, '\0')}, {"iXML", test::wavIxml(5) + QByteArray(40, ' ')}});
+    const QString p = path("failing.wav");
+    test::writeAll(p, original);
+    Waveparser w(m_ui, p);
+    w.newsam = 172800001;
+    FileTransaction::stepHook = [p](const QString &step) {
+        if (step == "write 2")
+            throw IoError(p, "no space left on device");
+    };
+    QVERIFY_EXCEPTION_THROWN(w.setsam(), IoError);
+    FileTransaction::stepHook = nullptr;
+    QCOMPARE(test::readAll(p), original);
+    QVERIFY(!QFileInfo::exists(journalPathFor(p)));
 }
 
 QTEST_GUILESS_MAIN(TestWaveWriter)
