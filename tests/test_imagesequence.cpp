@@ -2,10 +2,12 @@
 // writing every frame (checked by exiftool and by byte comparison), the reel
 // name's room, frame rates, and a write that fails part way.
 #include "imagefixtures.h"
+#include "common/numfmt.h"
 #include "io/safewrite.h"
 #include "media/imagesequence.h"
 #include "media/tiffreader.h"
 #include "testsupport.h"
+#include "wavfixture.h"
 
 #include <QtTest>
 
@@ -173,6 +175,25 @@ void TestImageSequence::readsExiftoolDng()
     QCOMPARE(info.length, 2.0 / 24 * 1.001);
     QCOMPARE(info.range.size(), 2);
     QCOMPARE(info.range[1], info.range[0] + info.length);
+
+    // What the clip record takes over.
+    struct Record : ClipRecord {
+        using ClipRecord::ClipRecord;
+        Kind kind() const override { return Kind::Media; }
+    } rec(ui, dir.filePath("clip_0002.dng"));
+    rec.newpath = dir.filePath("clip_0002.dng");
+    applySequenceInfo(rec, info);
+    QVERIFY(rec.processed);
+    QCOMPARE(rec.tc, info.tc);
+    QCOMPARE(rec.reelname, QStringLiteral("A001"));
+    QCOMPARE(rec.originalcreationtime, QStringLiteral("07:08:09:00"));
+    QCOMPARE(rec.lengthText(), formatNumber(info.length));
+    rec.newTC = "02:00:00:00";
+    rec.newReel = "B";
+    const SequenceTarget t = sequenceTarget(rec, info.sequence.imagelist, info.sequence.wavlist);
+    QCOMPARE(t.folder, QFileInfo(dir.path()).absoluteFilePath());
+    QCOMPARE(t.fps, QStringLiteral("23.976"));
+    QCOMPARE(t.newTC, QStringLiteral("02:00:00:00"));
 }
 
 void TestImageSequence::dngDefaultsAndBadDate()
@@ -503,6 +524,20 @@ void TestImageSequence::wavFilesGetTheNewStart()
         seen << QString("%1 %2 %3").arg(QFileInfo(path).fileName(), fps).arg(secs);
     });
     QCOMPARE(seen, (QStringList{"x.wav 23.976 3603.6", "y.WAV 23.976 3603.6"}));
+
+    // Real WAV records: one with a bext chunk, one that gets one appended.
+    const QByteArray withBext = buildWav({{"fmt ", wavFmt(2, 48000, 24)}, {"bext", wavBext("rec", 1)}, {"data", QByteArray(600, '\1')}});
+    const QByteArray withoutBext = buildWav({{"fmt ", wavFmt(1, 48000, 16)}, {"data", QByteArray(400, '\2')}});
+    writeAll(dir.filePath("x.wav"), withBext);
+    writeAll(dir.filePath("y.WAV"), withoutBext);
+    writeArriSequence({dir.path(), {"A_1.ari"}, {"x.wav", "y.WAV"}, "25", "01:00:00:00", "A"}, ui, wavStartWriter(ui));
+    const uint64_t expected = 3600 * 48000 + 1;
+    const QByteArray x = readAll(dir.filePath("x.wav"));
+    QCOMPARE(le64(x, x.indexOf("bext") + 346), expected);
+    const QByteArray grown = readAll(dir.filePath("y.WAV"));
+    QCOMPARE(grown.size(), withoutBext.size() + 610);
+    QCOMPARE(grown.mid(withoutBext.size(), 4), QByteArray("bext"));
+    QCOMPARE(le64(grown, withoutBext.size() + 346), expected);
     // A WAV file that fails leaves every frame untouched.
     const QByteArray frame = readAll(dir.filePath("A_1.ari"));
     try {

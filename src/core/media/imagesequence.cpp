@@ -3,6 +3,7 @@
 #include "common/numfmt.h"
 #include "io/safewrite.h"
 #include "media/tiffreader.h"
+#include "media/waveparser.h"
 #include "timecode/timecode.h"
 
 #include <QDir>
@@ -452,6 +453,39 @@ void writeArriSequence(const SequenceTarget &target, UserInterface &ui, const Wa
     writeSequence(target, ui, wavWriter, [&](const QString &path, const QByteArray &address) {
         writeArriFrame(path, address, target.newReel);
     });
+}
+
+WavStartWriter wavStartWriter(UserInterface &ui)
+{
+    return [&ui](const QString &wavPath, const QString &fps, double seconds) {
+        Waveparser wav(ui, wavPath);
+        wav.fps = fps;
+        wav.newsamasseconds = seconds;
+        wav.setsam();
+    };
+}
+
+void applySequenceInfo(ClipRecord &clip, const SequenceInfo &info)
+{
+    clip.lastatomend = 0;
+    clip.tc = info.tc;
+    clip.fps = info.fps;
+    if (info.reelname)
+        clip.reelname = *info.reelname;
+    if (info.creationdate) {
+        clip.creationdate = *info.creationdate;
+        // The name and timecode generation works from the original time, so
+        // the recorded one must be that too.
+        clip.creationtime = clip.originalcreationtime = *info.creationtime;
+    }
+    clip.length = info.length;
+    clip.range = info.range;
+    clip.processed = true;
+}
+
+SequenceTarget sequenceTarget(const ClipRecord &clip, const QStringList &imagelist, const QStringList &wavlist)
+{
+    return {QFileInfo(clip.newpath).absolutePath(), imagelist, wavlist, clip.fps, clip.newTC, clip.newReel};
 }
 
 } // namespace k64

@@ -6,6 +6,7 @@
 // folder along.
 #include "common/fraction.h"
 #include "io/bytes.h"
+#include "media/cliprecord.h"
 #include "ui/userinterface.h"
 
 #include <QByteArray>
@@ -122,6 +123,17 @@ struct SequenceTarget {
 void writeDngSequence(const SequenceTarget &target, const std::optional<Fraction> &frameRate, UserInterface &ui,
              const WavStartWriter &wavWriter);
 void writeArriSequence(const SequenceTarget &target, UserInterface &ui, const WavStartWriter &wavWriter);
+
+// Sets the WAV record of each file beside a sequence to the new start and
+// writes it (the sound files move along with the frames).
+WavStartWriter wavStartWriter(UserInterface &ui);
+
+// The record fields a sequence reader sets: `lastatomend`, `tc`, `fps`,
+// `reelname` (when the frame has one), the recorded creation date and time,
+// `length`, `range`, and `processed`.
+void applySequenceInfo(ClipRecord &clip, const SequenceInfo &info);
+// The change of a clip record: its frames in the folder of its `newpath`.
+SequenceTarget sequenceTarget(const ClipRecord &clip, const QStringList &imagelist, const QStringList &wavlist);
 
 // One frame, as an all-or-nothing change. A DNG ReelName value shorter than 27
 // bytes gets a new 27-byte value appended at the end of the frame.
