@@ -44,6 +44,7 @@ private slots:
     void writesArriSequence();
 
     void failingFrameEndsTheWrite();
+    void frameTagsMissingOrMalformed();
     void wavFilesGetTheNewStart();
 };
 
@@ -511,6 +512,31 @@ void TestImageSequence::failingFrameEndsTheWrite()
     QCOMPARE(TiffFile::read(first).find(kTagTimeCodes)->raw.left(4), QByteArray::fromHex("00000010"));
     QCOMPARE(readAll(dir.filePath("f_3.dng")), good);
     QVERIFY(!QFile::exists(journalPathFor(dir.filePath("f_1.dng"))));
+}
+
+void TestImageSequence::frameTagsMissingOrMalformed()
+{
+    QTemporaryDir dir;
+    const Endian be = Endian::Big;
+    const QString path = dir.filePath("f.dng");
+    // A frame without any of the tags is passed over untouched.
+    const QByteArray bare = makeTiff(be, {shortTag(0x100, 64, be)});
+    writeAll(path, bare);
+    writeDngFrame(path, packTimeAddress("10:00:00:00"), "A002", Fraction{25000, 1000});
+    QCOMPARE(readAll(path), bare);
+    // Tags that cannot hold what is written stop the frame before any byte changes.
+    const QVector<QVector<FixtureTag>> bad{
+        {bytesTag(kTagTimeCodes, QByteArray(3, '\0'))},
+        {{kTagTimeCodes, 3, 4, QByteArray(8, '\0')}},
+        {{kTagFrameRate, 4, 2, QByteArray(8, '\0')}},
+        {{kTagReelName, 3, 14, QByteArray(28, 'A')}},
+    };
+    for (const auto &tags : bad) {
+        const QByteArray file = makeTiff(be, QVector<FixtureTag>{bytesTag(kTagTimeCodes, QByteArray(8, '\0'))}.mid(0, tags.first().number == kTagTimeCodes ? 0 : 1) + tags);
+        writeAll(path, file);
+        QVERIFY_EXCEPTION_THROWN(writeDngFrame(path, packTimeAddress("10:00:00:00"), "A002", Fraction{25000, 1000}), FormatError);
+        QCOMPARE(readAll(path), file);
+    }
 }
 
 void TestImageSequence::wavFilesGetTheNewStart()

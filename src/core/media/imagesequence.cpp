@@ -115,6 +115,8 @@ DngFrameMeta readDngMeta(ByteSource &src)
         }
     }
     if (const TiffTag *t = tiff.find(kTagTimeCodes)) {
+        if (tiffTypeSize(t->type) != 1)
+            throw FormatError(src.name(), QStringLiteral("TimeCodes is not stored as bytes"));
         if (!t->decoded || t->raw.size() < 4)
             throw FormatError(src.name(), QStringLiteral("TimeCodes holds %1 bytes, fewer than a time address").arg(t->valueSize));
         meta.tc = unpackTimeAddress(t->raw.left(4), src.name());
@@ -346,6 +348,8 @@ void writeDngFrame(const QString &path, const QByteArray &timeAddress, const QSt
     const Endian e = tiff.byteOrder;
     FileTransaction tx(path);
     if (const TiffTag *t = tiff.find(kTagTimeCodes)) {
+        if (tiffTypeSize(t->type) != 1)
+            throw FormatError(path, QStringLiteral("TimeCodes is not stored as bytes"));
         if (t->valueSize < 4)
             throw FormatError(path, QStringLiteral("TimeCodes holds %1 bytes, fewer than a time address").arg(t->valueSize));
         tx.write(t->valueOffset, timeAddress);
