@@ -1,13 +1,42 @@
 #include "mywindow.h"
 
+#include "batch/rowcells.h"
+#include "common/numfmt.h"
+
+#include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
-#include <QStatusBar>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QResizeEvent>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTimer>
+#include <QUrl>
 #include <cstdio>
 
 namespace k64 {
 
-Mywindow::Mywindow(QWidget *parent) : QMainWindow(parent)
+Mywindow::Mywindow(QWidget *parent, const QString &os)
+    : QMainWindow(parent), m_prefs(QString::fromLatin1(kProgramVersion), os)
 {
     setAcceptDrops(true);
     try {
@@ -15,10 +44,19 @@ Mywindow::Mywindow(QWidget *parent) : QMainWindow(parent)
     } catch (const Error &e) {
         std::fprintf(stdout, "%s\n", qPrintable(e.message()));
     }
+    ui.setupUi(this);
     setWindowTitle(QStringLiteral("Kestrana64, version: ") + m_prefs.str(QStringLiteral("version")));
-    resize(1429, 753);
     applySavedGeometry();
-    statusBar();
+
+    connectActions();
+    bindControls();
+    setupTable();
+    QTimer::singleShot(600, this, &Mywindow::init_ff_test);
+
+    setiface();
+    ui.groupBox_aspect->setEnabled(false);
+    ui.pushButton_revert->setEnabled(false);
+    fitTable();
 }
 
 void Mywindow::applySavedGeometry()
@@ -34,7 +72,9 @@ void Mywindow::applySavedGeometry()
     resize(int(pos[3]), int(pos[2]));
 }
 
-void Mywindow::info(const QString &text) { statusBar()->showMessage(text); }
+// ---------------------------------------------------------------- reporting
+
+void Mywindow::info(const QString &text) { ui.info->setText(text); }
 
 void Mywindow::warnuser(const QString &text, const QString &kind)
 {
@@ -42,25 +82,485 @@ void Mywindow::warnuser(const QString &text, const QString &kind)
         warnHook(text, kind);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, kind, text, QMessageBox::Ok, this);
-    box.exec();
+    QMessageBox::about(this, kind, text);
 }
 
 bool Mywindow::askuser(const QString &msg, const QString &kind)
 {
     if (askHook)
         return askHook(msg, kind);
-    return QMessageBox::question(this, kind, msg, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(this, kind, msg, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+// ---------------------------------------------------------------- wiring
+
+void Mywindow::connectActions()
+{
+    connect(ui.pushButton_picksource, &QPushButton::clicked, this, &Mywindow::picksource);
+    connect(ui.action_pick_source, &QAction::triggered, this, &Mywindow::picksource);
+    connect(ui.action_quit, &QAction::triggered, this, &QWidget::close);
+    connect(ui.actionOpen_the_manual, &QAction::triggered, this, &Mywindow::open_the_manual);
+    connect(ui.actionAbout, &QAction::triggered, this, &Mywindow::show_about);
+    ui.actionWatch->setChecked(m_prefs.flag(QStringLiteral("watch")));
+}
+
+namespace {
+
+// Whole numbers within a range while typing: a digit that would leave the
+// range is refused rather than left for later correction.
+class WholeNumberValidator : public QValidator {
+public:
+    WholeNumberValidator(int top, QObject *parent) : QValidator(parent), m_top(top) {}
+    State validate(QString &input, int &) const override
+    {
+        if (input.isEmpty())
+            return Intermediate;
+        for (QChar c : input)
+            if (!c.isDigit() || c.unicode() > 127)
+                return Invalid;
+        bool ok = false;
+        const qlonglong v = input.toLongLong(&ok);
+        return ok && v <= m_top ? Acceptable : Invalid;
+    }
+
+private:
+    int m_top;
+};
+
+// "lineEdit_jamtime" gives "jamtime"; a name that is not prefix, underscore
+// and key gives nothing.
+QString keyOf(const QString &name, const QString &prefix)
+{
+    const QStringList parts = name.split(QLatin1Char('_'));
+    if (parts.size() != 2 || parts[0] != prefix || parts[1].isEmpty())
+        return {};
+    return parts[1];
+}
+
+bool isTimecodeField(QObject *o)
+{
+    const QString name = o->objectName();
+    return name == QLatin1String("lineEdit_timecode") || name == QLatin1String("lineEdit_jamtime");
+}
+
+} // namespace
+
+void Mywindow::bindControls()
+{
+    for (QLineEdit *edit : ui.centralwidget->findChildren<QLineEdit *>()) {
+        const QString key = keyOf(edit->objectName(), QStringLiteral("lineEdit"));
+        if (key.isEmpty() || !m_prefs.contains(key) || !m_prefs.value(key).is_string())
+            continue;
+        edit->setText(m_prefs.str(key));
+        connect(edit, &QLineEdit::textChanged, this, [this, key](const QString &text) { setpref(key, text.toStdString()); });
+        edit->installEventFilter(this);
+        if (key == QLatin1String("customspeed"))
+            edit->setValidator(new WholeNumberValidator(36000, edit));
+        else if (key == QLatin1String("customaspect"))
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[:0-9]+")), edit));
+        if (isTimecodeField(edit))
+            edit->setAcceptDrops(false);
+    }
+
+    ui.comboBox_timezone->clear();
+    ui.comboBox_timezone->addItems(timezoneItems());
+    for (QComboBox *box : ui.centralwidget->findChildren<QComboBox *>()) {
+        const QString key = keyOf(box->objectName(), QStringLiteral("comboBox"));
+        if (key.isEmpty() || !m_prefs.contains(key))
+            continue;
+        const QStringList colours = colourItems(key);
+        if (!colours.isEmpty()) {
+            box->clear();
+            box->addItems(colours);
+        }
+        const Json v = m_prefs.value(key);
+        const int idx = v.is_string() ? box->findText(m_prefs.str(key), Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;
+        box->setCurrentIndex(idx >= 0 ? idx : 0);
+        connect(box, QOverload<int>::of(&QComboBox::activated), this,
+                [this, key, box](int i) { setpref(key, box->itemText(i).toStdString()); });
+    }
+
+    const QVector<bool> patch = m_prefs.patchlist();
+    for (QCheckBox *check : ui.centralwidget->findChildren<QCheckBox *>()) {
+        const QString name = check->objectName();
+        if (name.contains(QLatin1String("checkBox_ch_"))) {
+            bool ok = false;
+            const int n = name.section(QLatin1Char('_'), 2, 2).toInt(&ok);
+            if (!ok || n < 0 || n >= patch.size())
+                continue;
+            check->setChecked(patch[n]);
+            connect(check, &QCheckBox::clicked, this, [this, n] { setPatch(n); });
+            continue;
+        }
+        const QString key = keyOf(name, QStringLiteral("checkBox"));
+        if (key.isEmpty() || !m_prefs.contains(key) || !m_prefs.value(key).is_boolean())
+            continue;
+        check->setChecked(m_prefs.flag(key));
+        connect(check, &QCheckBox::clicked, this, [this, key] { togglepref(key); });
+    }
+}
+
+void Mywindow::setpref(const QString &key, const Json &value)
+{
+    m_prefs.set(key, value);
+    setiface();
+    displayClips();
+}
+
+void Mywindow::togglepref(const QString &key)
+{
+    m_prefs.setFlag(key, !m_prefs.flag(key));
+    displayClips();
+}
+
+void Mywindow::setPatch(int n)
+{
+    QVector<bool> patch = m_prefs.patchlist();
+    if (n < 0 || n >= patch.size())
+        return;
+    patch[n] = !patch[n];
+    Json list = Json::array();
+    for (bool b : patch)
+        list.push_back(b);
+    m_prefs.set(QStringLiteral("patchlist"), list);
+    displayClips();
+}
+
+void Mywindow::setiface()
+{
+    auto lowered = [this](const char *key) { return m_prefs.str(QString::fromLatin1(key)).toLower(); };
+    ui.lineEdit_customspeed->setEnabled(lowered("newspeed").contains(QLatin1String("custom")));
+    ui.lineEdit_customaspect->setEnabled(lowered("aspect").contains(QLatin1String("custom")));
+
+    const bool sourceTc = lowered("inputtimecode").contains(QLatin1String("source tc"));
+    for (QWidget *w : std::initializer_list<QWidget *>{ui.comboBox_timezone, ui.label_timezone, ui.checkBox_assumenondrop,
+                                                       ui.lineEdit_jamtime})
+        w->setEnabled(!sourceTc);
+
+    const QString out = lowered("outputtimecode");
+    const bool chosen = out.contains(QLatin1String("chosen"));
+    ui.lineEdit_timecode->setEnabled(!chosen);
+    ui.label_arrow->setEnabled(!chosen);
+    ui.checkBox_newhour->setEnabled(out.contains(QLatin1String("rec run")));
+
+    ui.lineEdit_timecode->setText(m_prefs.str(QStringLiteral("timecode")));
+    ui.label_samplessecs->setText(QStringLiteral("Tc as secs: ") + formatNumber(m_prefs.number(QStringLiteral("secs"))) +
+                                  QStringLiteral(", as samples: ") +
+                                  QString::number(m_prefs.integer(QStringLiteral("samples"))));
+
+    for (const auto &rec : m_batch.todolist)
+        rec->setsourcefolder();
+}
+
+// ---------------------------------------------------------------- table
+
+void Mywindow::setupTable()
+{
+    QTableWidget *t = ui.tableWidget;
+    t->installEventFilter(this);
+    t->horizontalHeader()->setSectionsMovable(true);
+    t->horizontalHeader()->setFixedHeight(28);
+    t->horizontalHeader()->setHighlightSections(false);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setWordWrap(false);
+    t->setAlternatingRowColors(true);
+    t->verticalHeader()->setDefaultSectionSize(isMacName(osName()) ? 50 : 40);
+    t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    connect(t, &QTableWidget::cellDoubleClicked, this, [this] { playclip(); });
+    connect(t, &QTableWidget::cellClicked, this, [this] { showclipinfo(); });
+    connect(t->horizontalHeader(), &QHeaderView::sectionClicked, this, &Mywindow::customsiftColumn);
+
+    const QStringList titles = clipColumnTitles();
+    m_headerrefs = clipColumnFields();
+    t->setColumnCount(int(titles.size()));
+    t->setHorizontalHeaderLabels(titles);
+
+    const QVector<int64_t> stored = m_prefs.intList(QStringLiteral("columnwidth"));
+    if (stored.size() > 3) {
+        for (int i = 0; i < stored.size() && i < t->columnCount(); ++i)
+            if (stored[i] > 0 && stored[i] < 100000)
+                t->setColumnWidth(i, int(stored[i]));
+    } else {
+        const QVector<int> widths = defaultColumnWidths(osName());
+        for (int i = 0; i < widths.size(); ++i)
+            t->setColumnWidth(i, widths[i]);
+    }
+
+    t->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_sortAction = new QAction(QStringLiteral("Sort"), t);
+    m_sortAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    m_sortAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_sortAction, &QAction::triggered, this, [this] { customsift(); });
+    t->addAction(m_sortAction);
+}
+
+void Mywindow::displayClips()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_refreshPending)
+            refreshNow();
+    });
+}
+
+void Mywindow::refreshNow()
+{
+    m_refreshPending = false;
+    if (!m_batch.everLoaded())
+        return;
+
+    QTableWidget *t = ui.tableWidget;
+    const QStringList justatt = justattlist();
+    const QStringList imagebased = imagebasedlist();
+    const int rows = int(m_batch.sortedlist.size());
+    if (t->rowCount() != rows)
+        t->clearSelection();
+    t->setUpdatesEnabled(false);
+    t->setRowCount(rows);
+    bool anyBackup = false;
+    for (int r = 0; r < rows; ++r) {
+        const ClipRecord &rec = m_batch.atRow(r);
+        anyBackup = anyBackup || !rec.hasbackup.isEmpty();
+        const RowCells cells = clipRowCells(rec, m_prefs, justatt, imagebased);
+        for (int c = 0; c < int(cells.size()); ++c) {
+            QTableWidgetItem *item = t->item(r, c);
+            if (!item) {
+                t->setItem(r, c, new QTableWidgetItem(cells[c]));
+            } else if (item->text() != cells[c]) {
+                item->setText(cells[c]);
+            }
+        }
+    }
+    t->setUpdatesEnabled(true);
+    ui.pushButton_revert->setEnabled(anyBackup);
+    info(m_batch.size() == 1 ? QStringLiteral("1 file is loaded")
+                             : QString::number(m_batch.size()) + QStringLiteral(" files are loaded"));
+}
+
+void Mywindow::customsift(const QString &field)
+{
+    QString f = field;
+    if (f.isEmpty()) {
+        const QModelIndexList selected = ui.tableWidget->selectionModel()->selectedIndexes();
+        if (selected.isEmpty()) {
+            std::printf("no selection\n");
+            return;
+        }
+        int column = selected.first().column();
+        for (const QModelIndex &i : selected)
+            column = std::min(column, i.column());
+        f = m_headerrefs.value(column);
+    }
+    ui.tableWidget->clearSelection();
+    m_batch.sortBy(f);
+}
+
+void Mywindow::customsiftColumn(int column)
+{
+    ui.tableWidget->selectColumn(column);
+    customsift();
+}
+
+void Mywindow::removeSelectedRows()
+{
+    QVector<int> rows;
+    for (const QModelIndex &i : ui.tableWidget->selectionModel()->selectedIndexes())
+        rows << i.row();
+    ui.tableWidget->clearSelection();
+    m_batch.removeRows(rows);
+}
+
+void Mywindow::playclip()
+{
+    const int r = ui.tableWidget->currentRow();
+    if (r < 0 || r >= m_batch.sortedlist.size())
+        return;
+    open_file(m_batch.atRow(r).fullpath);
+}
+
+void Mywindow::showclipinfo()
+{
+    const int r = ui.tableWidget->currentRow();
+    if (r >= 0)
+        ui.tableWidget->selectRow(r);
+}
+
+void Mywindow::fitTable()
+{
+    const int w = width();
+    const int h = height();
+    QTableWidget *t = ui.tableWidget;
+    t->setFixedSize(std::max(0, w - 41), std::max(0, h - (isMacName(osName()) ? 310 : 334)));
+    const int last = t->columnCount() - 1;
+    if (last < 1)
+        return;
+    int others = 0;
+    for (int i = 0; i < last; ++i)
+        others += t->columnWidth(i);
+    t->setColumnWidth(last, std::max(40, w - 80 - others));
+}
+
+void Mywindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    fitTable();
+}
+
+// ---------------------------------------------------------------- gathering
+
+void Mywindow::picksource()
+{
+    QString folder;
+    if (folderPickHook)
+        folder = folderPickHook();
+    else
+        folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select a folder."),
+                                                   m_prefs.str(QStringLiteral("lastinputloc")));
+    if (folder.isEmpty())
+        return;
+    m_prefs.setStr(QStringLiteral("lastinputloc"), folder);
+    getfiles({folder});
+}
+
+void Mywindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void Mywindow::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls())
+        paths << url.toLocalFile();
+    event->acceptProposedAction();
+    getfiles(paths);
+}
+
+// ---------------------------------------------------------------- events
+
+bool Mywindow::eventFilter(QObject *source, QEvent *event)
+{
+    if (source == ui.tableWidget) {
+        if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Z)
+            return true;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+                removeSelectedRows();
+                return true;
+            }
+        }
+        return false;
+    }
+    if (isTimecodeField(source)) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            // The timecode entry dialog opens here once it exists; the event is
+            // taken either way so the field never selects a word.
+            if (source == ui.lineEdit_jamtime)
+                return true;
+            if (!m_prefs.str(QStringLiteral("outputtimecode")).contains(QLatin1String("chosen")))
+                return true;
+            return false;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            // These fields change only by the arrow keys and the entry dialog.
+            auto *ke = static_cast<QKeyEvent *>(event);
+            switch (ke->key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+                return false;
+            default:
+                return !ke->matches(QKeySequence::Copy) && !ke->matches(QKeySequence::SelectAll);
+            }
+        }
+    }
+    return QMainWindow::eventFilter(source, event);
+}
+
+// ---------------------------------------------------------------- files and help
+
+void Mywindow::open_file(const QString &path)
+{
+    const QString normal = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    bool started = false;
+    if (openHook) {
+        started = openHook(normal);
+    } else if (isMacName(osName())) {
+        started = QProcess::execute(QStringLiteral("open"), {normal}) >= 0;
+    } else {
+        started = QDesktopServices::openUrl(QUrl::fromLocalFile(normal));
+    }
+    if (!started)
+        warnuser(QStringLiteral("could not open ") + path);
+}
+
+QString Mywindow::manualPath() const
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/manual.pdf");
+    if (QFileInfo::exists(beside))
+        return beside;
+    // A manual compiled into the program is handed to the viewer as a file.
+    if (QFile::exists(QStringLiteral(":/manual.pdf"))) {
+        const QString out = QDir::tempPath() + QStringLiteral("/kestrana64-manual.pdf");
+        QFile::remove(out);
+        if (QFile::copy(QStringLiteral(":/manual.pdf"), out))
+            return out;
+    }
+    return beside;
+}
+
+void Mywindow::open_the_manual() { open_file(manualPath()); }
+
+void Mywindow::show_about()
+{
+    warnuser(QStringLiteral("this is version ") + QString::fromLatin1(kProgramVersion), QStringLiteral("About"));
+}
+
+void Mywindow::init_ff_test()
+{
+    m_exiftoolpresent = false;
+    QProcess p;
+    p.start(m_prefs.str(QStringLiteral("exiftool")), QStringList{});
+    if (!p.waitForStarted(5000)) {
+        info(QStringLiteral("Exiftool not found, but this is normally not a problem"));
+        return;
+    }
+    p.closeWriteChannel();
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    m_exiftoolpresent = QString::fromUtf8(p.readAllStandardOutput()).contains(QLatin1String("exiftool"));
+}
+
+// ---------------------------------------------------------------- closing
+
+void Mywindow::savePos()
+{
+    const QPoint at = pos();
+    m_prefs.set(QStringLiteral("mainPos"), Json::array({at.x(), at.y(), height(), width()}));
+    Json widths = Json::array();
+    for (int i = 0; i < ui.tableWidget->columnCount(); ++i)
+        widths.push_back(ui.tableWidget->columnWidth(i));
+    m_prefs.set(QStringLiteral("columnwidth"), widths);
 }
 
 void Mywindow::closeEvent(QCloseEvent *event)
 {
-    const QRect g = geometry();
-    Json pos = Json::array({g.x(), g.y(), g.height(), g.width()});
-    m_prefs.set(QStringLiteral("mainPos"), pos);
     try {
+        savePos();
         m_prefs.saveprefs();
-    } catch (const Error &) {
+    } catch (const std::exception &) {
         // Closing must never be blocked by an unwritable settings file.
     }
     event->accept();

@@ -1,6 +1,9 @@
 #pragma once
-// The main window: it owns the preferences and the batch, and is how the core
-// reaches the user in window mode.
+// The main window: it owns the preferences and the batch, binds every control
+// to its preference by object name, shows the batch in the clip table and is
+// how the core reaches the user in window mode.
+#include "batch/batch.h"
+#include "mainwin.h"
 #include "prefs/prefs.h"
 #include "ui/userinterface.h"
 
@@ -8,33 +11,85 @@
 #include <QStringList>
 #include <functional>
 
+class QAction;
+
 namespace k64 {
 
 class Mywindow : public QMainWindow, public UserInterface {
     Q_OBJECT
 public:
-    explicit Mywindow(QWidget *parent = nullptr);
+    // `os` replaces the running system's name, so tests can take the Windows
+    // and macOS branches.
+    explicit Mywindow(QWidget *parent = nullptr, const QString &os = QString());
 
     Prefs &prefs() override { return m_prefs; }
     const Prefs &prefs() const override { return m_prefs; }
     void info(const QString &text) override;
     void warnuser(const QString &text, const QString &kind = QStringLiteral("Warning")) override;
-    bool askuser(const QString &msg, const QString &kind) override;
-    void displayClips() override {}
+    bool askuser(const QString &msg, const QString &kind = QStringLiteral("Warning")) override;
+    // Asks for a refresh; refreshes asked for in one turn of the event loop
+    // are made once, at the end of that turn.
+    void displayClips() override;
     bool exiftoolpresent() const override { return m_exiftoolpresent; }
 
-    // Tests answer message boxes through these instead of a person.
+    // The refresh itself: generation, probe scheduling, every row rebuilt.
+    void refreshNow();
+
+    // Preference binding
+    void setpref(const QString &key, const Json &value);
+    void togglepref(const QString &key);
+    void setPatch(int n);
+    void setiface();
+
+    // Batch operations behind the buttons and menus
+    void picksource();
+    void getfiles(const QStringList &paths) { m_batch.getfiles(paths); }
+    void customsift(const QString &field = QString());
+    void customsiftColumn(int column);
+    void removeSelectedRows();
+    void playclip();
+    void showclipinfo();
+
+    void open_file(const QString &path);
+    void open_the_manual();
+    void show_about();
+    void savePos();
+    void init_ff_test();
+
+    Batch &batch() { return m_batch; }
+    Ui_MainWindow &form() { return ui; }
+    QAction *sortAction() const { return m_sortAction; }
+
+    // Tests answer message boxes and pickers through these instead of a person.
     std::function<void(const QString &text, const QString &kind)> warnHook;
     std::function<bool(const QString &msg, const QString &kind)> askHook;
+    std::function<QString()> folderPickHook;
+    // Opens a file with the desktop's application; returns false when it could not be started.
+    std::function<bool(const QString &path)> openHook;
 
 protected:
+    bool eventFilter(QObject *source, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void applySavedGeometry();
+    void bindControls();
+    void setupTable();
+    void connectActions();
+    void fitTable();
+    QString manualPath() const;
 
+    Ui_MainWindow ui;
     Prefs m_prefs;
+    Batch m_batch{*this};
+    QStringList m_headerrefs;
+    QAction *m_sortAction = nullptr;
     bool m_exiftoolpresent = false;
+    bool m_refreshPending = false;
+    int m_amountbusy = 0;
 };
 
 } // namespace k64

@@ -1,0 +1,77 @@
+#pragma once
+// The loaded clips and everything done to them as a whole: loading, display
+// order, sorting, removal and the checks before a change. The window shows the
+// batch; watch mode and tests drive it without a window.
+#include "media/cliprecord.h"
+#include "ui/userinterface.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace k64 {
+
+// A record field's value as the sort sees it.
+struct SortValue {
+    enum class Kind { Missing, Text, Number, List };
+    Kind kind = Kind::Missing;
+    QString text;
+    double number = 0;
+    QVector<SortValue> items;
+
+    static SortValue ofText(const QString &t) { SortValue v; v.kind = Kind::Text; v.text = t; return v; }
+    static SortValue ofNumber(double n) { SortValue v; v.kind = Kind::Number; v.number = n; return v; }
+    static SortValue ofList(QVector<SortValue> l) { SortValue v; v.kind = Kind::List; v.items = std::move(l); return v; }
+    // Negative, zero or positive; empty when the two cannot be ordered.
+    static std::optional<int> compare(const SortValue &a, const SortValue &b);
+};
+
+class Batch {
+public:
+    explicit Batch(UserInterface &ui) : m_ui(ui) {}
+
+    // The clip records in load order, and the display order as indexes into it.
+    std::vector<std::unique_ptr<ClipRecord>> todolist;
+    QVector<int> sortedlist;
+
+    int size() const { return int(todolist.size()); }
+    bool empty() const { return todolist.empty(); }
+    // The record shown in display row `row`.
+    ClipRecord &atRow(int row) const { return *todolist[size_t(sortedlist[row])]; }
+    void clear();
+    // True once a load has put records into the batch since start-up.
+    bool everLoaded() const { return m_everLoaded; }
+    bool loading() const { return m_loading > 0; }
+
+    // Loads the clips of `paths` (folders and/or files) as a new batch.
+    void getfiles(const QStringList &paths);
+    // Records whose file cannot be opened for writing.
+    int checkpermissions() const;
+
+    // Removes the records shown in the given display rows.
+    void removeRows(QVector<int> rows);
+
+    // The value a sort by `field` uses; "tc" follows the input mode.
+    static QString sortField(const QString &field, const QString &inputtimecode);
+    static SortValue fieldValue(const ClipRecord &rec, const QString &field);
+    // Sorts the pairs by value, ties by index. Empty when values cannot be ordered.
+    static std::optional<std::pair<QVector<SortValue>, QVector<int>>> parallel_sort(const QVector<SortValue> &values,
+                                                                                    const QVector<int> &indexes);
+    // Sorts the display by a record field; sorting again by the same order
+    // reverses it. Returns false when the values could not be ordered.
+    bool sortBy(const QString &field);
+
+    // The records whose analysis failed, as "name: reason" lines.
+    QStringList failedClips() const;
+
+private:
+    UserInterface &m_ui;
+    bool m_everLoaded = false;
+    int m_loading = 0;
+    int m_loadGeneration = 0;
+};
+
+} // namespace k64

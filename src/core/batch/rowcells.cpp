@@ -1,0 +1,142 @@
+#include "rowcells.h"
+
+#include "platform/os.h"
+#include "timecode/timecode.h"
+
+namespace k64 {
+
+QStringList clipColumnTitles()
+{
+    return {"Filename", "TC", "Duration", "Fps", "Tracks", "Rev", "Source Folder", "ColorSync", "Reelname"};
+}
+
+QStringList clipColumnFields()
+{
+    return {"basename", "tc", "length", "fps", "tracklist", "hasbackup", "sourcefolder", "colrlist", "reelname"};
+}
+
+QVector<int> defaultColumnWidths(const QString &os)
+{
+    if (isWindowsName(os))
+        return {330, 80, 80, 60, 60, 40, 120, 80, 280};
+    return {330, 92, 92, 64, 64, 40, 120, 92, 280};
+}
+
+ClipExtras clipExtras(const ClipRecord &rec)
+{
+    ClipExtras x;
+    if (!rec.isWave())
+        x.colrlist = QStringList{QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")};
+    return x;
+}
+
+namespace {
+
+QString rateOr25(const QString &fps) { return fps.isEmpty() || fps == QLatin1String("0") ? QStringLiteral("25") : fps; }
+
+// The leading number of a colour item ("9 ITU-R BT.2020" gives 9).
+QString leadingCode(const QString &item) { return item.section(QLatin1Char(' '), 0, 0); }
+
+} // namespace
+
+RowCells clipRowCells(const ClipRecord &rec, const Prefs &prefs, const QStringList &justatt, const QStringList &imagebased)
+{
+    RowCells cells;
+    const bool attOnly = justatt.contains(rec.ext);
+    const ClipExtras extras = clipExtras(rec);
+
+    // Filename
+    if (!rec.failure.isEmpty())
+        cells[0] = rec.basename + QStringLiteral("\n failed: ") + rec.failure;
+    else if (attOnly)
+        cells[0] = rec.basename + QStringLiteral("\n Change not possible");
+    else
+        cells[0] = rec.basename + QStringLiteral("\n will be: ") + rec.newname;
+
+    // TC
+    const QString mode = prefs.str(QStringLiteral("inputtimecode")).toLower();
+    QString first;
+    if (mode.contains(QLatin1String("source"))) {
+        first = rec.tc;
+    } else if (mode.contains(QLatin1String("creation"))) {
+        first = rec.creationtime;
+    } else if (rec.processed) {
+        try {
+            const QString rate = rateOr25(rec.fps);
+            const Timecode mod = Timecode::fromLabel(rate, rec.modtime);
+            const Timecode len = Timecode::fromSeconds(rate, rec.length.value_or(0));
+            first = (mod - len).toString();
+        } catch (const std::exception &) {
+            first = QStringLiteral("???");
+        }
+    } else {
+        first = QStringLiteral("Analyzing");
+    }
+    cells[1] = first + QLatin1Char('\n') + (attOnly ? QString() : rec.newTC);
+
+    // Duration
+    cells[2] = QStringLiteral("???");
+    if (rec.range.size() >= 2) {
+        try {
+            cells[2] = Timecode::fromSeconds(rateOr25(rec.fps), rec.range[1] - rec.range[0]).toString() + QLatin1Char('\n');
+        } catch (const std::exception &) {
+        }
+    }
+
+    // Fps
+    cells[3] = rec.fps + QLatin1Char('\n');
+    if (rec.speedchangeallowed) {
+        const QString newspeed = prefs.str(QStringLiteral("newspeed"));
+        if (newspeed == QLatin1String("Custom"))
+            cells[3] += prefs.str(QStringLiteral("customspeed"));
+        else if (newspeed != QLatin1String("Same"))
+            cells[3] += newspeed;
+        else
+            cells[3] += rec.fps;
+    }
+
+    // Tracks
+    if (extras.trackSummary)
+        cells[4] = *extras.trackSummary;
+    else if (rec.ext.contains(QLatin1String("wav")))
+        cells[4] = QStringLiteral("A TC");
+    else if (attOnly)
+        cells[4] = QStringLiteral("unknown\n");
+    else if (imagebased.contains(rec.ext))
+        cells[4] = QStringLiteral("V ") + (extras.hasWavlist ? QStringLiteral("A") : QString()) + QStringLiteral(" TC");
+    else if (rec.ext == QLatin1String(".mxf"))
+        cells[4] = QStringLiteral("fixed\n");
+    else
+        cells[4] = QStringLiteral("unknown\n");
+
+    // Rev
+    cells[5] = rec.hasbackup.isEmpty() ? QStringLiteral("No\n") : QStringLiteral("Yep\n");
+
+    // Source Folder
+    cells[6] = rec.sourcefolder + QLatin1Char('\n');
+
+    // ColorSync
+    if (!extras.colrlist) {
+        cells[7] = QStringLiteral("na");
+    } else {
+        const QStringList &colr = *extras.colrlist;
+        const QString now = colr.join(QStringLiteral(", "));
+        QString then = now;
+        if (!now.contains(QLatin1Char('x')) && colr.size() == 3) {
+            QStringList target;
+            const char *keys[3] = {"colourprimaries", "transferfunction", "colourmatrix"};
+            for (int i = 0; i < 3; ++i) {
+                const QString pref = prefs.str(QString::fromLatin1(keys[i]));
+                target << (pref.contains(QLatin1String("No Change")) ? colr[i] : leadingCode(pref));
+            }
+            then = target.join(QStringLiteral(", "));
+        }
+        cells[7] = now + QLatin1Char('\n') + then;
+    }
+
+    // Reelname
+    cells[8] = rec.reelname + QLatin1Char('\n') + (attOnly ? QString() : rec.newReel);
+    return cells;
+}
+
+} // namespace k64

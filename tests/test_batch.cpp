@@ -1,0 +1,230 @@
+// The batch without a window: which files a pick or a drop gathers, the display
+// order kept through sorting and removal, and a load that meets unreadable files.
+#include "batch/batch.h"
+#include "batch/gather.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace k64;
+
+namespace {
+
+class FakeClip : public ClipRecord {
+public:
+    FakeClip(UserInterface &ui, const QString &path) : ClipRecord(ui, path) { initNames(); }
+    Kind kind() const override { return Kind::Media; }
+};
+
+void touch(const QString &path, const QByteArray &data = "x")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    test::writeAll(path, data);
+}
+
+QStringList names(const QStringList &paths)
+{
+    QStringList out;
+    for (const QString &p : paths)
+        out << QFileInfo(p).fileName();
+    return out;
+}
+
+} // namespace
+
+class TestBatch : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString root() const { return m_dir->path(); }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void gathersOnlyClips()
+    {
+        touch(root() + "/card/A001.mov");
+        touch(root() + "/card/._A001.mov");
+        touch(root() + "/card/notes.txt");
+        touch(root() + "/card/B.mov");
+        touch(root() + "/card/a.MOV");
+        touch(root() + "/card/sub/C001.mxf");
+        touch(root() + "/card/sub/deeper/D001.wav");
+        const QStringList image = imagebasedExtensions();
+
+        Gathered flat = gatherClips({root() + "/card"}, false, image);
+        QVERIFY(flat.valid);
+        QCOMPARE(flat.location, root() + "/card");
+        // Character-code order: capitals first.
+        QCOMPARE(names(flat.files), QStringList({"A001.mov", "B.mov", "a.MOV"}));
+
+        Gathered deep = gatherClips({root() + "/card"}, true, image);
+        QCOMPARE(names(deep.files), QStringList({"A001.mov", "B.mov", "a.MOV", "C001.mxf", "D001.wav"}));
+
+        // A file dropped twice, or with its folder, is gathered once; "._" files never.
+        Gathered dropped = gatherClips({root() + "/card/B.mov", root() + "/card", root() + "/card/B.mov",
+                                        root() + "/card/._A001.mov"},
+                                       false, image);
+        QCOMPARE(names(dropped.files), QStringList({"A001.mov", "B.mov", "a.MOV"}));
+        QCOMPARE(dropped.location, root() + "/card");
+    }
+
+    void imageFoldersAreOneClip()
+    {
+        for (int i = 0; i < 5; ++i)
+            touch(root() + QStringLiteral("/seq/F_%1.DNG").arg(i, 4, 10, QLatin1Char('0')));
+        touch(root() + "/seq/sound.wav");
+        touch(root() + "/other/X.wav");
+        Gathered g = gatherClips({root() + "/seq", root() + "/other"}, true, imagebasedExtensions());
+        QCOMPARE(g.files, QStringList({root() + "/other/X.wav", root() + "/seq/F_0000.DNG"}));
+
+        // Frames dropped as files are clips of their own.
+        Gathered files = gatherClips({root() + "/seq/F_0000.DNG", root() + "/seq/F_0001.DNG", root() + "/seq/F_0002.DNG"},
+                                     true, imagebasedExtensions());
+        QCOMPARE(files.files.size(), 3);
+    }
+
+    void rememberedLocation_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("one folder") << QStringList{"/X/Y/F1"} << "/X/Y/F1" << true;
+        QTest::newRow("two sibling folders") << QStringList{"/X/Y/F1", "/X/Y/F2"} << "/X" << true;
+        QTest::newRow("files") << QStringList{"/X/Y/F1/a.mov", "/X/Y/b.mov"} << "/X/Y" << true;
+        QTest::newRow("missing") << QStringList{"/X/nothing"} << "" << false;
+        QTest::newRow("empty") << QStringList{""} << "" << false;
+    }
+    void rememberedLocation()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QString, location);
+        QFETCH(bool, valid);
+        touch(root() + "/X/Y/F1/a.mov");
+        touch(root() + "/X/Y/F2/c.mov");
+        touch(root() + "/X/Y/b.mov");
+        QStringList full;
+        for (const QString &p : paths)
+            full << (p.isEmpty() ? p : root() + p);
+        Gathered g = gatherClips(full, false, imagebasedExtensions());
+        QCOMPARE(g.valid, valid);
+        if (valid)
+            QCOMPARE(g.location, root() + location);
+    }
+
+    void loadKeepsOldBatchWhenNothingFound()
+    {
+        touch(root() + "/empty/readme.txt");
+        test::ScriptedUi ui;
+        Batch batch(ui);
+        batch.todolist.push_back(std::make_unique<FakeClip>(ui, root() + "/old.mov"));
+        batch.sortedlist = {0};
+        batch.getfiles({root() + "/empty"});
+        QCOMPARE(batch.size(), 1);
+        QCOMPARE(ui.infos, QStringList{"No compatible clips found!"});
+        QCOMPARE(ui.prefs().str("lastinputloc"), root() + "/empty");
+        ui.infos.clear();
+        ui.prefs().setFlag("watch", true);
+        batch.getfiles({root() + "/empty"});
+        QVERIFY(ui.infos.isEmpty());
+    }
+
+    void unreadableFilesAreSkippedAndNamed()
+    {
+        // Not a movie at all: its record cannot be built.
+        touch(root() + "/card/BROKEN.mov", QByteArray(64, '\xff'));
+        touch(root() + "/card/fine.avi", QByteArray(64, '\0'));
+        test::ScriptedUi ui;
+        Batch batch(ui);
+        batch.getfiles({root() + "/card"});
+        QCOMPARE(ui.infos.first(), QStringLiteral("Please wait until files are analyzed"));
+        QVERIFY(ui.infos.contains(QStringLiteral("loading: 2files,  current: 1 : ") + root() + "/card/BROKEN.mov"));
+        QCOMPARE(ui.infos.last(), QStringLiteral("Files are loaded"));
+        QCOMPARE(ui.warnings.size(), 1);
+        const QString w = ui.warnings.first();
+        QVERIFY2(w.contains(root() + "/card/BROKEN.mov: "), qPrintable(w));
+        const int skipped = int(w.count('\n'));
+        QCOMPARE(batch.size() + skipped, 2);
+        QCOMPARE(batch.sortedlist.size(), batch.size());
+        QVERIFY(batch.everLoaded());
+    }
+
+    void removalKeepsTheDisplayOrder()
+    {
+        test::ScriptedUi ui;
+        Batch batch(ui);
+        for (int i = 0; i < 4; ++i)
+            batch.todolist.push_back(std::make_unique<FakeClip>(ui, QStringLiteral("/c/clip%1.mov").arg(i)));
+        batch.sortedlist = {3, 2, 1, 0};
+        batch.removeRows({3, 1, 1});
+        QCOMPARE(batch.size(), 2);
+        QCOMPARE(batch.todolist[0]->basename, QStringLiteral("clip1"));
+        QCOMPARE(batch.todolist[1]->basename, QStringLiteral("clip3"));
+        QCOMPARE(batch.sortedlist, QVector<int>({1, 0}));
+        QCOMPARE(ui.refreshes, 1);
+        batch.removeRows({0, 1});
+        QVERIFY(batch.empty());
+        QVERIFY(batch.sortedlist.isEmpty());
+    }
+
+    void sortingTogglesAndRefusesMixedValues()
+    {
+        test::ScriptedUi ui;
+        Batch batch(ui);
+        const QStringList files = {"/c/B.mov", "/c/a.mov", "/c/C.mov"};
+        for (const QString &f : files)
+            batch.todolist.push_back(std::make_unique<FakeClip>(ui, f));
+        batch.sortedlist = {0, 1, 2};
+        batch.todolist[0]->reelname = "R2";
+        batch.todolist[1]->reelname = "R1";
+        batch.todolist[2]->reelname = "R2";
+
+        // Capitals sort before lower case.
+        QVERIFY(batch.sortBy("basename"));
+        QCOMPARE(batch.sortedlist, QVector<int>({0, 2, 1}));
+        QVERIFY(batch.sortBy("basename"));
+        QCOMPARE(batch.sortedlist, QVector<int>({1, 2, 0}));
+        // Equal values keep load order.
+        QVERIFY(batch.sortBy("reelname"));
+        QCOMPARE(batch.sortedlist, QVector<int>({1, 0, 2}));
+        QVERIFY(batch.sortBy("reelname"));
+        QCOMPARE(batch.sortedlist, QVector<int>({2, 0, 1}));
+
+        // Durations only partly known cannot be ordered: the order stays.
+        batch.todolist[0]->length = 12.5;
+        QVERIFY(!batch.sortBy("length"));
+        QCOMPARE(batch.sortedlist, QVector<int>({2, 0, 1}));
+        batch.todolist[1]->length = 3;
+        batch.todolist[2]->length = 40;
+        QVERIFY(batch.sortBy("length"));
+        QCOMPARE(batch.sortedlist, QVector<int>({1, 0, 2}));
+
+        // "tc" follows the input mode.
+        batch.todolist[0]->creationtime = "03:00:00:00";
+        batch.todolist[1]->creationtime = "01:00:00:00";
+        batch.todolist[2]->creationtime = "02:00:00:00";
+        ui.prefs().setStr("inputtimecode", "Creation time");
+        QVERIFY(batch.sortBy("tc"));
+        QCOMPARE(batch.sortedlist, QVector<int>({1, 2, 0}));
+    }
+
+    void parallelSortTiesByIndex()
+    {
+        const QVector<SortValue> values = {SortValue::ofNumber(2), SortValue::ofNumber(1), SortValue::ofNumber(2)};
+        const auto sorted = Batch::parallel_sort(values, {7, 8, 5});
+        QVERIFY(sorted);
+        QCOMPARE(sorted->second, QVector<int>({8, 5, 7}));
+        const QVector<SortValue> lists = {SortValue::ofList({SortValue::ofText("0:0"), SortValue::ofNumber(0)}),
+                                          SortValue::ofList({SortValue::ofText("0:0")})};
+        QCOMPARE(Batch::parallel_sort(lists, {0, 1})->second, QVector<int>({1, 0}));
+        QVERIFY(!Batch::parallel_sort({SortValue::ofText("NA"), SortValue::ofNumber(1)}, {0, 1}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBatch)
+#include "test_batch.moc"
