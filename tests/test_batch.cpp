@@ -2,6 +2,7 @@
 // order kept through sorting and removal, and a load that meets unreadable files.
 #include "batch/batch.h"
 #include "batch/gather.h"
+#include "batch/rowcells.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -13,8 +14,14 @@ namespace {
 
 class FakeClip : public ClipRecord {
 public:
-    FakeClip(UserInterface &ui, const QString &path) : ClipRecord(ui, path) { initNames(); }
-    Kind kind() const override { return Kind::Media; }
+    FakeClip(UserInterface &ui, const QString &path, Kind kind = Kind::Media) : ClipRecord(ui, path), m_kind(kind)
+    {
+        initNames();
+    }
+    Kind kind() const override { return m_kind; }
+
+private:
+    Kind m_kind;
 };
 
 void touch(const QString &path, const QByteArray &data = "x")
@@ -211,6 +218,68 @@ private slots:
         ui.prefs().setStr("inputtimecode", "Creation time");
         QVERIFY(batch.sortBy("tc"));
         QCOMPARE(batch.sortedlist, QVector<int>({1, 2, 0}));
+    }
+
+    void rowCells_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("processed");
+        QTest::addColumn<QStringList>("cells");
+        const QString s = "/Volumes/CARD/";
+        QTest::newRow("wav") << s + "A/S001.wav" << "Source TC" << true
+                             << QStringList{"S001\n will be: S001_new", "01:00:00:00\n02:00:00:00", "00:00:10:00\n",
+                                            "25\n", "A TC", "No\n", "A\n", "na", "NA\nREEL"};
+        QTest::newRow("mxf") << s + "B/C001.mxf" << "Creation time" << true
+                             << QStringList{"C001\n will be: C001_new", "13:58:10:00\n02:00:00:00", "00:00:10:00\n",
+                                            "25\n", "fixed\n", "No\n", "B\n", "x, x, x\nx, x, x", "NA\nREEL"};
+        QTest::newRow("dng") << s + "C/F_0001.dng" << "Modification time (minus duration)" << true
+                             << QStringList{"F_0001\n will be: F_0001_new", "14:03:12:00\n02:00:00:00",
+                                            "00:00:10:00\n", "25\n50", "V  TC", "No\n", "C\n", "x, x, x\nx, x, x",
+                                            "NA\nREEL"};
+        QTest::newRow("avi") << s + "D/M.avi" << "Modification time (minus duration)" << false
+                             << QStringList{"M\n Change not possible", "Analyzing\n", "???", "25\n", "unknown\n", "No\n",
+                                            "D\n", "x, x, x\nx, x, x", "NA\n"};
+    }
+    void rowCells()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, input);
+        QFETCH(bool, processed);
+        QFETCH(QStringList, cells);
+        test::ScriptedUi ui;
+        ui.prefs().setStr("inputtimecode", input);
+        ui.prefs().setStr("newspeed", "50");
+        FakeClip rec(ui, path, path.endsWith(".wav") ? ClipRecord::Kind::Wave : ClipRecord::Kind::Media);
+        rec.processed = processed;
+        rec.tc = "01:00:00:00";
+        rec.fps = "25";
+        rec.length = 10.0;
+        if (processed)
+            rec.range = {3600.0, 3610.0};
+        rec.modtime = "14:03:22:00";
+        rec.creationtime = "13:58:10:00";
+        rec.newTC = "02:00:00:00";
+        rec.newReel = "REEL";
+        rec.newname = rec.basename + "_new";
+        rec.speedchangeallowed = rec.ext == ".dng";
+        const RowCells got = clipRowCells(rec, ui.prefs(), justattExtensions(), imagebasedExtensions());
+        for (int c = 0; c < 9; ++c)
+            QCOMPARE(got[size_t(c)], cells[c]);
+    }
+
+    void rowCellsOfAFailedClip()
+    {
+        test::ScriptedUi ui;
+        FakeClip rec(ui, "/Volumes/CARD/A/A001.mov");
+        rec.failure = "ffprobe printed nothing";
+        QCOMPARE(clipRowCells(rec, ui.prefs(), justattExtensions(), imagebasedExtensions())[0],
+                 QStringLiteral("A001\n failed: ffprobe printed nothing"));
+        Batch batch(ui);
+        batch.todolist.push_back(std::make_unique<FakeClip>(ui, "/Volumes/CARD/A/A001.mov"));
+        batch.todolist.back()->failure = "ffprobe printed nothing";
+        batch.sortedlist = {0};
+        QCOMPARE(batch.failedClips(), QStringList{"A001.mov: ffprobe printed nothing"});
     }
 
     void parallelSortTiesByIndex()

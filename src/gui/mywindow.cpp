@@ -311,6 +311,7 @@ void Mywindow::refreshNow()
     m_refreshPending = false;
     if (!m_batch.everLoaded())
         return;
+    ++m_refreshCount;
 
     QTableWidget *t = ui.tableWidget;
     const QStringList justatt = justattlist();

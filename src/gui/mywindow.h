@@ -34,6 +34,8 @@ public:
 
     // The refresh itself: generation, probe scheduling, every row rebuilt.
     void refreshNow();
+    // How many refreshes were made, for tests of the coalescing.
+    int refreshCount() const { return m_refreshCount; }
 
     // Preference binding
     void setpref(const QString &key, const Json &value);
@@ -90,6 +92,7 @@ private:
     bool m_exiftoolpresent = false;
     bool m_refreshPending = false;
     int m_amountbusy = 0;
+    int m_refreshCount = 0;
 };
 
 } // namespace k64
