@@ -1,5 +1,6 @@
 #include "recordfactory.h"
 
+#include "media/mediaparser.h"
 #include "media/waveparser.h"
 
 namespace k64 {
@@ -8,9 +9,7 @@ std::unique_ptr<ClipRecord> makeClipRecord(UserInterface &owner, const QString &
 {
     if (path.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive))
         return std::make_unique<Waveparser>(owner, path);
-    Q_UNUSED(owner);
-    Q_UNUSED(probe);
-    throw Error(path, QStringLiteral("analysing this kind of file is not supported yet"));
+    return std::make_unique<Mediaparser>(owner, path, probe);
 }
 
 } // namespace k64
