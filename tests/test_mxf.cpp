@@ -477,6 +477,37 @@ private slots:
         QVERIFY(!QFileInfo::exists(journalPathFor(path)));
     }
 
+    // A clip whose footer lies beyond 4 GiB (a sparse file): only the metadata
+    // is read, and the footer's copies are changed at their 64-bit offsets.
+    void largeClipReadsOnlyMetadata()
+    {
+        MxfLayout l;
+        l.footerStarts = l.starts;
+        l.essenceGap = qint64(5) << 30;
+        const MxfFixture f = buildMxf(l);
+        const QString path = m_dir.filePath(QStringLiteral("large.mxf"));
+        QVERIFY(writeMxf(path, f));
+        MxfPositions pos;
+        {
+            FileSource src(path);
+            pos = readMxfPositions(src);
+            QVERIFY2(src.bytesRead() < 128 * 1024, qPrintable(QString::number(src.bytesRead())));
+        }
+        QCOMPARE(offsets(pos.mxftcpos), offsets(f.starts) + offsets(f.footerStarts));
+        QVERIFY(pos.mxftcpos.last() > (qint64(5) << 30));
+
+        writeMxfTimecode(path, pos, QStringLiteral("10:00:00:00"), QStringLiteral("25"), false);
+        QCOMPARE(QFileInfo(path).size(), f.fileSize());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        for (int64_t p : pos.mxftcpos) {
+            QVERIFY(file.seek(p));
+            QCOMPARE(file.read(8).toHex(), QByteArray("00000000000dbba0"));
+        }
+        file.close();
+        QFile::remove(path);
+    }
+
     void noTimecodeComponentsChangesNothing()
     {
         MxfLayout l;

@@ -1,5 +1,7 @@
 #include "mxfbuilder.h"
 
+#include <QFile>
+
 namespace k64::test {
 
 QByteArray mxfUl(std::initializer_list<int> bytes)
@@ -118,9 +120,11 @@ MxfFixture buildMxf(const MxfLayout &l)
     MxfFixture f;
     const QByteArray runIn(l.runIn, 'R');
     const Meta header = metadata(l, l.starts);
-    const QByteArray essence = mxfKlv(kEssence, QByteArray(200, '\x55'), l.berBytes);
+    QByteArray essence = mxfKlv(kEssence, QByteArray(200, '\x55'), l.berBytes);
+    if (l.essenceGap > 0)
+        essence = kEssence + char(0x88) + be(quint64(200 + l.essenceGap), 8) + QByteArray(200, '\x55');
     const int packSize = partitionPack(2, 0, 0, 0, l.berBytes).size();
-    const qint64 footerRel = packSize + header.bytes.size() + essence.size();
+    const qint64 footerRel = packSize + header.bytes.size() + essence.size() + l.essenceGap;
     const qint64 footerField = l.footer && l.footerInHeader ? footerRel : 0;
 
     f.bytes = runIn + partitionPack(2, 0, quint64(footerField), quint64(header.bytes.size()), l.berBytes);
@@ -129,6 +133,8 @@ MxfFixture buildMxf(const MxfLayout &l)
     for (qint64 d : header.drops)
         f.drops << l.runIn + packSize + d;
     f.bytes += header.bytes + essence;
+    f.gapAt = f.bytes.size();
+    f.gap = l.essenceGap;
     if (!l.footer)
         return f;
     f.footerpos = footerRel;
@@ -146,6 +152,18 @@ MxfFixture buildMxf(const MxfLayout &l)
         f.bytes += pack;
     }
     return f;
+}
+
+bool writeMxf(const QString &path, const MxfFixture &f)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const qint64 at = f.gapAt < 0 ? f.bytes.size() : f.gapAt;
+    if (file.write(f.bytes.constData(), at) != at || !file.seek(at + f.gap))
+        return false;
+    const qint64 rest = f.bytes.size() - at;
+    return file.write(f.bytes.constData() + at, rest) == rest;
 }
 
 } // namespace k64::test

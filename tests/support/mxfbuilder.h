@@ -29,6 +29,9 @@ struct MxfLayout {
     bool mapDrop = true;
     int startLength = 8;                   // bytes of the Start Timecode property
     bool darkAndFill = false;              // dark sets and fill items among the sets
+    // Essence bytes that the fixture does not hold: a hole of this size, left
+    // sparse on disk, before the footer (see writeMxf).
+    qint64 essenceGap = 0;
 };
 
 struct MxfFixture {
@@ -37,9 +40,14 @@ struct MxfFixture {
     QVector<qint64> drops;        // header Drop Frame offsets
     QVector<qint64> footerStarts; // the footer metadata's Start Timecode offsets
     qint64 footerpos = 0;         // footer offset from the header partition pack
+    qint64 gapAt = -1;            // where the essence hole starts in `bytes`
+    qint64 gap = 0;
+    qint64 fileSize() const { return bytes.size() + gap; }
 };
 
 MxfFixture buildMxf(const MxfLayout &layout);
+// Writes the fixture, leaving its essence hole unwritten (sparse).
+bool writeMxf(const QString &path, const MxfFixture &f);
 
 // One KLV with the given key; `berBytes` 0 chooses the short form when it fits.
 QByteArray mxfKlv(const QByteArray &key, const QByteArray &value, int berBytes = 0);
