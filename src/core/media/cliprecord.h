@@ -25,6 +25,12 @@ public:
 
     virtual Kind kind() const = 0;
     bool isWave() const { return kind() == Kind::Wave; }
+    // The attribute sidecar: `attfile` + ".att". Saving replaces it as a whole
+    // (IoError naming it when it cannot be written); loading finds the sidecar
+    // that serves this clip and applies it, false (and why) when none could be.
+    QString sidecarPath() const { return attfile + QStringLiteral(".att"); }
+    void saveattributes() const;
+    bool loadattributes(QString *why = nullptr);
 
     // The path's components, root first: /Volumes/CARD/A001.mov gives
     // "/", "Volumes", "CARD", "A001.mov"; E:/A001.mov gives "E:/", "A001.mov".

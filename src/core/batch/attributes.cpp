@@ -1,0 +1,64 @@
+#include "attributes.h"
+
+#include "common/error.h"
+
+#include <QFileInfo>
+#include <cstdio>
+
+namespace k64 {
+
+namespace {
+
+const QString kWav = QStringLiteral(".wav");
+
+} // namespace
+
+void saveatt(const ClipList &todolist, UserInterface &ui)
+{
+    for (const ClipRecord *clip : todolist) {
+        if (!clip->processed) {
+            ui.warnuser(QStringLiteral("Not all clips are analyzed yet, please wait a bit."));
+            return;
+        }
+    }
+    QStringList failures;
+    auto save = [&failures](const ClipRecord &clip) {
+        try {
+            clip.saveattributes();
+        } catch (const Error &e) {
+            failures << clip.fullpath + QStringLiteral(": ") + e.reason();
+        }
+    };
+    for (const ClipRecord *clip : todolist) {
+        if (clip->ext != kWav)
+            save(*clip);
+    }
+    for (const ClipRecord *clip : todolist) {
+        if (clip->ext == kWav && !QFileInfo::exists(clip->sidecarPath()))
+            save(*clip);
+    }
+    if (failures.isEmpty()) {
+        ui.info(QStringLiteral("Saving attributes done"));
+        return;
+    }
+    ui.info(QStringLiteral("Saving attributes failed for %1 items").arg(failures.size()));
+    ui.warnuser(QStringLiteral("Failed to save .att file for %1 items:\n").arg(failures.size()) + failures.join('\n'));
+}
+
+void loadatt(const ClipList &todolist, UserInterface &ui)
+{
+    int loaded = 0;
+    for (ClipRecord *clip : todolist) {
+        QString why;
+        if (clip->loadattributes(&why))
+            ++loaded;
+        else
+            std::printf("no attributes for %s: %s\n", qPrintable(clip->fullpath), qPrintable(why));
+    }
+    ui.displayClips();
+    const int failed = int(todolist.size()) - loaded;
+    if (failed > 0)
+        ui.warnuser(QStringLiteral("Failed to load .att file for ") + QString::number(failed) + QStringLiteral(" items"));
+}
+
+} // namespace k64

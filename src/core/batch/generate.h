@@ -1,0 +1,36 @@
+#pragma once
+// What every clip of the batch will become: its new timecode (and for WAV clips
+// the new time reference), its new reel name and its new file name, worked out
+// from the records' own fields and the preferences. Each walks the batch in
+// load order; nothing is written to files.
+#include "batch/cliplist.h"
+#include "prefs/prefs.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace k64 {
+
+// How far a generation got. A run stops at the first clip that is not analysed
+// yet or whose timecode cannot be read; that clip and those after it keep
+// their previous targets.
+struct GenerationResult {
+    bool complete = true;
+    int stoppedAt = -1;  // index into the batch
+    QString reason;      // names the clip and why
+};
+
+// `newTC` (and `newsam` of WAV clips), with `modtime`/`creationtime` shifted by
+// the time zone and `fps` replaced when a project rate is forced.
+GenerationResult generateNewtc(const ClipList &todolist, const Prefs &prefs);
+// `newReel` of every clip, analysed or not.
+void generateReelname(const ClipList &todolist, const Prefs &prefs);
+// `newname` (without extension), unique per source folder.
+GenerationResult generateNewname(const ClipList &todolist, const Prefs &prefs,
+                                 const QStringList &imagebasedlist = imagebasedExtensions());
+
+// Upper- or lower-case with the full Unicode mappings ("ß" -> "SS", final sigma).
+QString fullUpper(const QString &text);
+QString fullLower(const QString &text);
+
+} // namespace k64

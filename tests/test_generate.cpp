@@ -1,0 +1,469 @@
+// New timecode, reel name and file name of a batch, worked out from the
+// records and the preferences alone.
+#include "batch/generate.h"
+#include "testclips.h"
+#include "testsupport.h"
+
+#include <QtTest>
+
+using namespace k64;
+using namespace k64::test;
+
+namespace {
+
+struct ClipSpec {
+    QString path = QStringLiteral("/v/CARD/A/A001.mov");
+    QString fps = QStringLiteral("25");
+    QString tc = QStringLiteral("01:00:00:00");
+    double length = 10.0;
+    bool processed = true;
+    QString creation = QStringLiteral("11:00:00:00");
+    QString modification = QStringLiteral("12:00:00:00");
+    // WAV clips (".wav" paths): sample rate, time reference, length in samples.
+    int samrate = 48000;
+    qint64 sam = 1;
+    qint64 dursam = 480000;
+    QString reel = QStringLiteral("NA");
+    QString newTC;   // the target of an earlier run
+    QString newname;
+};
+
+struct Batch {
+    ScriptedUi ui{QStringLiteral("Linux")};
+    FakeBatch clips;
+
+    void prefs(const QVariantMap &values)
+    {
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            const QVariant &v = it.value();
+            if (v.userType() == QMetaType::Bool)
+                ui.prefs().set(it.key(), v.toBool());
+            else if (v.userType() == QMetaType::Int || v.userType() == QMetaType::LongLong)
+                ui.prefs().set(it.key(), v.toLongLong());
+            else
+                ui.prefs().setStr(it.key(), v.toString());
+        }
+    }
+    void add(const ClipSpec &s)
+    {
+        ClipRecord *c = nullptr;
+        if (s.path.endsWith(QLatin1String(".wav"))) {
+            auto &w = clips.add<FakeWav>(ui, s.path, s.samrate);
+            w.sam = s.sam;
+            w.setDursam(s.dursam);
+            c = &w;
+        } else {
+            c = &clips.add<FakeClip>(ui, s.path);
+            c->length = s.length;
+            c->reelname = s.reel;
+        }
+        c->fps = s.fps;
+        c->tc = s.tc;
+        c->processed = s.processed;
+        c->originalcreationtime = s.creation;
+        c->originalmodtime = s.modification;
+        c->newTC = s.newTC;
+        if (!s.newname.isEmpty())
+            c->newname = s.newname;
+    }
+    ClipRecord &at(int i) { return *clips.owned[size_t(i)]; }
+    qint64 newsam(int i)
+    {
+        const auto *w = dynamic_cast<const Waveparser *>(&at(i));
+        return w ? w->newsam : -1;
+    }
+};
+
+ClipSpec clip(const QString &path, double length = 10.0)
+{
+    ClipSpec s;
+    s.path = path;
+    s.length = length;
+    return s;
+}
+
+ClipSpec wavClip(const QString &path, qint64 sam, qint64 dursam, int samrate = 48000)
+{
+    ClipSpec s;
+    s.path = path;
+    s.sam = sam;
+    s.dursam = dursam;
+    s.samrate = samrate;
+    return s;
+}
+
+ClipSpec withTc(ClipSpec s, const QString &fps, const QString &tc)
+{
+    s.fps = fps;
+    s.tc = tc;
+    return s;
+}
+
+ClipSpec withTimes(ClipSpec s, const QString &fps, const QString &creation, const QString &modification = QStringLiteral("12:00:00:00"))
+{
+    s.fps = fps;
+    s.creation = creation;
+    s.modification = modification;
+    return s;
+}
+
+ClipSpec unanalysed(ClipSpec s)
+{
+    s.processed = false;
+    s.fps.clear();
+    s.tc = QStringLiteral("NA");
+    s.newTC = QStringLiteral("old");
+    s.newname = QStringLiteral("oldname");
+    return s;
+}
+
+ClipSpec previous(ClipSpec s, const QString &tc)
+{
+    s.newTC = tc;
+    return s;
+}
+
+const QVariantMap recRun{{"outputtimecode", "Rec Run style, first TC:"}, {"timecode", "01:00:00:00"}};
+
+QVariantMap with(QVariantMap base, const QVariantMap &more)
+{
+    for (auto it = more.begin(); it != more.end(); ++it)
+        base[it.key()] = it.value();
+    return base;
+}
+
+} // namespace
+
+using ClipSpecs = QVector<ClipSpec>;
+using Counts = QVector<qint64>;
+Q_DECLARE_METATYPE(ClipSpec)
+Q_DECLARE_METATYPE(ClipSpecs)
+Q_DECLARE_METATYPE(Counts)
+
+class TestGenerate : public QObject {
+    Q_OBJECT
+
+private slots:
+    void newtc_data();
+    void newtc();
+    void timeOfDay_data();
+    void timeOfDay();
+    void forcedRateStays();
+    void reel_data();
+    void reel();
+    void names_data();
+    void names();
+    void workedExample();
+    void uniqueness();
+    void nameStops();
+};
+
+void TestGenerate::newtc_data()
+{
+    QTest::addColumn<QVariantMap>("prefs");
+    QTest::addColumn<ClipSpecs>("clips");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<Counts>("newsam"); // -1 where the clip has none
+    QTest::addColumn<int>("stoppedAt"); // -1 when the run covered the batch
+
+    const ClipSpec a1 = clip("/v/CARD/A/A001.mov"), a2 = clip("/v/CARD/A/A002.mov", 20), a3 = clip("/v/CARD/A/A003.mov");
+    const ClipSpec b1 = clip("/v/CARD/B/B001.mov"), b2 = clip("/v/CARD/B/B002.mov");
+
+    QTest::newRow("rec run in one folder")
+        << recRun << ClipSpecs{a1, clip("/v/CARD/A/A002.mov"), a3}
+        << QStringList{"01:00:00:00", "01:00:10:00", "01:00:20:00"} << Counts{-1, -1, -1} << -1;
+    QTest::newRow("rec run, new hour for the next folder")
+        << recRun << ClipSpecs{a1, a2, b1, b2}
+        << QStringList{"01:00:00:00", "01:00:10:00", "02:00:00:00", "02:00:10:00"} << Counts{-1, -1, -1, -1} << -1;
+    QTest::newRow("rec run without new hour runs on")
+        << with(recRun, {{"newhour", false}}) << ClipSpecs{a1, a2, b1, b2}
+        << QStringList{"01:00:00:00", "01:00:10:00", "01:00:30:00", "01:00:40:00"} << Counts{-1, -1, -1, -1} << -1;
+    QTest::newRow("rec run groups folders in load order")
+        << recRun << ClipSpecs{a1, b1, a3}
+        << QStringList{"01:00:00:00", "02:00:00:00", "03:00:00:00"} << Counts{-1, -1, -1} << -1;
+    QTest::newRow("rec run past hour 23 starts the next folder at midnight")
+        << with(recRun, {{"timecode", "23:10:00:00"}}) << ClipSpecs{a1, wavClip("/v/CARD/B/B001.wav", 5, 480000), wavClip("/v/CARD/B/B002.wav", 5, 48000)}
+        << QStringList{"23:10:00:00", "00:00:00:00", "00:00:10:00"} << Counts{-1, 1, 480001} << -1;
+    QTest::newRow("rec run label wraps inside a folder")
+        << with(recRun, {{"timecode", "23:59:55:00"}}) << ClipSpecs{a1, clip("/v/CARD/A/A002.mov")}
+        << QStringList{"23:59:55:00", "00:00:05:00"} << Counts{-1, -1} << -1;
+    QTest::newRow("rec run at 29.97d")
+        << with(recRun, {{"timecode", "00:00:59;28"}}) << ClipSpecs{withTc(clip("/v/CARD/A/A001.mov", 1.001 * 2 / 30), "29.97d", "00:00:00;00"), withTc(a3, "29.97d", "00:00:00;00")}
+        << QStringList{"00:00:59;28", "00:01:00;02"} << Counts{-1, -1} << -1;
+    QTest::newRow("rec run of WAV clips counts samples")
+        << with(recRun, {{"samples", 172800001}}) << ClipSpecs{wavClip("/v/SND/A/S1.wav", 7, 480000), wavClip("/v/SND/A/S2.wav", 7, 96000)}
+        << QStringList{"01:00:00:00", "01:00:10:00"} << Counts{172800001, 173280001} << -1;
+    QTest::newRow("rec run: WAV after a movie starts at its timecode")
+        << recRun << ClipSpecs{a1, wavClip("/v/CARD/A/S1.wav", 7, 960000, 96000), wavClip("/v/CARD/A/S2.wav", 7, 96000, 96000)}
+        << QStringList{"01:00:00:00", "01:00:10:00", "01:00:20:00"}
+        << Counts{-1, 3610LL * 96000 + 1, 3610LL * 96000 + 1 + 960000} << -1;
+    QTest::newRow("rec run: new hour of a WAV at its own sample rate")
+        << recRun << ClipSpecs{a1, wavClip("/v/CARD/B/S1.wav", 7, 96000, 96000)}
+        << QStringList{"01:00:00:00", "02:00:00:00"} << Counts{-1, 7200LL * 96000 + 1} << -1;
+    QTest::newRow("rec run: clips of other rates add their real length")
+        << recRun << ClipSpecs{a1, withTc(clip("/v/CARD/A/A002.mov"), "50", "00:00:00:00"), a3}
+        << QStringList{"01:00:00:00", "01:00:10:00", "01:00:20:00"} << Counts{-1, -1, -1} << -1;
+    QTest::newRow("decrease wraps past midnight")
+        << QVariantMap{{"outputtimecode", "Decrease by:"}, {"timecode", "00:00:10:00"}}
+        << ClipSpecs{withTc(a1, "25", "00:00:05:00")} << QStringList{"23:59:55:00"} << Counts{-1} << -1;
+    QTest::newRow("increase")
+        << QVariantMap{{"outputtimecode", "Increase by:"}, {"timecode", "00:00:10:00"}, {"samples", 480000}}
+        << ClipSpecs{withTc(a1, "25", "23:59:55:00"), withTc(wavClip("/v/SND/A/S1.wav", 1000, 10), "25", "01:00:00:00")}
+        << QStringList{"00:00:05:00", "01:00:10:00"} << Counts{-1, 481000} << -1;
+    QTest::newRow("decrease: WAV position never below 1")
+        << QVariantMap{{"outputtimecode", "Decrease by:"}, {"timecode", "00:00:01:00"}, {"samples", 48000}}
+        << ClipSpecs{withTc(wavClip("/v/SND/A/S1.wav", 100, 10), "25", "00:00:00:00"), withTc(wavClip("/v/SND/A/S2.wav", 48100, 10), "25", "00:00:01:00")}
+        << QStringList{"23:59:59:00", "00:00:00:00"} << Counts{1, 100} << -1;
+    QTest::newRow("fixed keeps the text as stored")
+        << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00;00"}, {"samples", 1728000001}}
+        << ClipSpecs{a1, wavClip("/v/SND/A/S1.wav", 5, 10)} << QStringList{"10:00:00;00", "10:00:00;00"} << Counts{-1, 1728000001} << -1;
+    QTest::newRow("as chosen keeps the source")
+        << QVariantMap{} << ClipSpecs{withTc(a1, "29.97d", "01:00:00;00"), withTc(wavClip("/v/SND/A/S1.wav", 12345, 10), "25", "00:00:00:06")}
+        << QStringList{"01:00:00;00", "00:00:00:06"} << Counts{-1, 12345} << -1;
+    QTest::newRow("stops at the first clip not analysed")
+        << recRun << ClipSpecs{a1, unanalysed(a2), previous(a3, "old")} << QStringList{"01:00:00:00", "old", "old"} << Counts{-1, -1, -1} << 1;
+    QTest::newRow("stops at a source timecode it cannot read")
+        << QVariantMap{{"outputtimecode", "Increase by:"}} << ClipSpecs{a1, previous(withTc(a2, "25", "NA"), "old"), previous(a3, "old")}
+        << QStringList{"01:00:00:00", "old", "old"} << Counts{-1, -1, -1} << 1;
+    QTest::newRow("stops at a clip without a frame rate")
+        << QVariantMap{} << ClipSpecs{a1, previous(withTc(a2, "-1", "01:00:00:00"), "old")}
+        << QStringList{"01:00:00:00", "old"} << Counts{-1, -1} << 1;
+}
+
+void TestGenerate::newtc()
+{
+    QFETCH(QVariantMap, prefs);
+    QFETCH(ClipSpecs, clips);
+    QFETCH(QStringList, expected);
+    QFETCH(Counts, newsam);
+    QFETCH(int, stoppedAt);
+    Batch b;
+    b.prefs(prefs);
+    for (const ClipSpec &s : clips)
+        b.add(s);
+    // A second run must give the same: every run starts from the records' own values.
+    for (int run = 0; run < 2; ++run) {
+        const GenerationResult r = generateNewtc(b.clips.list(), b.ui.prefs());
+        QCOMPARE(r.stoppedAt, stoppedAt);
+        QCOMPARE(r.complete, stoppedAt < 0);
+        if (stoppedAt >= 0)
+            QVERIFY2(r.reason.startsWith(b.at(stoppedAt).fullpath), qPrintable(r.reason));
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(b.at(i).newTC, expected[i]);
+            QCOMPARE(b.newsam(i), newsam[i]);
+        }
+    }
+}
+
+void TestGenerate::timeOfDay_data()
+{
+    QTest::addColumn<QVariantMap>("prefs");
+    QTest::addColumn<ClipSpec>("clip");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("creationtime"); // after the time-zone offset
+
+    const QVariantMap creation{{"inputtimecode", "Creation time"}};
+    const QVariantMap jam9 = with(creation, {{"assumenondrop", true}, {"jamtime", "09:00:00:00"}});
+    const ClipSpec c = clip("/v/CARD/A/A001.mov");
+
+    QTest::newRow("creation time, GMT +2") << with(creation, {{"timezone", "GMT +2"}})
+                                           << withTimes(c, "25", "10:00:00:00") << "12:00:00:00" << "12:00:00:00";
+    QTest::newRow("modification minus duration, GMT -5") << QVariantMap{{"inputtimecode", "Modification time (minus duration)"}, {"timezone", "GMT -5"}}
+                                                         << withTimes(c, "25", "10:00:00:00", "10:00:00:00") << "04:59:50:00" << "05:00:00:00";
+    QTest::newRow("offset counted in real time at 29.97") << with(creation, {{"timezone", "GMT +1"}})
+                                                          << withTimes(c, "29.97", "10:00:00:00") << "10:59:56:12" << "10:59:56:12";
+    QTest::newRow("jam correction at 29.97") << jam9 << withTimes(c, "29.97", "10:00:00:00") << "09:59:56:12" << "10:00:00:00";
+    QTest::newRow("no jam correction at 25") << jam9 << withTimes(c, "25", "10:00:00:00") << "10:00:00:00" << "10:00:00:00";
+    QTest::newRow("no jam correction at 29.97d") << jam9 << withTimes(c, "29.97d", "10:00:00;00") << "10:00:00;00" << "10:00:00;00";
+    QTest::newRow("no jam correction before the jam time") << with(jam9, {{"jamtime", "11:00:00:00"}})
+                                                           << withTimes(c, "29.97", "10:00:00:00") << "10:00:00:00" << "10:00:00:00";
+    // T carries the 1.001 factor and J not: a clock just before the jam time
+    // is moved forward, one further back is left alone.
+    QTest::newRow("jam: clock just before the jam time moves forward") << with(jam9, {{"jamtime", "10:00:00:00"}})
+                                                                        << withTimes(c, "29.97", "09:59:30:00") << "09:59:30:01" << "09:59:30:00";
+    QTest::newRow("jam: clock well before the jam time stays") << with(jam9, {{"jamtime", "10:00:00:00"}})
+                                                               << withTimes(c, "29.97", "09:59:00:00") << "09:59:00:00" << "09:59:00:00";
+    QTest::newRow("jam correction at a forced 23.976") << with(jam9, {{"colorsystem", "23.976"}})
+                                                       << withTimes(c, "25", "10:00:00:00") << "09:59:56:10" << "10:00:00:00";
+    QTest::newRow("no jam correction of a source timecode") << with(jam9, {{"inputtimecode", "Source TC"}})
+                                                            << withTc(c, "29.97", "10:00:00:00") << "10:00:00:00" << "11:00:00:00";
+}
+
+void TestGenerate::timeOfDay()
+{
+    QFETCH(QVariantMap, prefs);
+    QFETCH(ClipSpec, clip);
+    QFETCH(QString, expected);
+    QFETCH(QString, creationtime);
+    Batch b;
+    b.prefs(prefs);
+    b.add(clip);
+    for (int run = 0; run < 2; ++run) {
+        QVERIFY(generateNewtc(b.clips.list(), b.ui.prefs()).complete);
+        QCOMPARE(b.at(0).newTC, expected);
+        QCOMPARE(b.at(0).creationtime, creationtime);
+        QCOMPARE(b.at(0).originalcreationtime, clip.creation);
+    }
+}
+
+void TestGenerate::forcedRateStays()
+{
+    Batch b;
+    b.prefs({{"colorsystem", "25"}, {"outputtimecode", "Increase by:"}, {"timecode", "00:00:00:01"}});
+    b.add(withTc(clip("/v/CARD/A/A001.mov"), "29.97", "00:00:00:29"));
+    QVERIFY(generateNewtc(b.clips.list(), b.ui.prefs()).complete);
+    QCOMPARE(b.at(0).fps, QStringLiteral("25"));
+    QCOMPARE(b.at(0).newTC, QStringLiteral("00:00:01:05"));
+    // Back to "same as source": the forced rate stays until the clip is loaded again.
+    b.prefs({{"colorsystem", "0"}});
+    QVERIFY(generateNewtc(b.clips.list(), b.ui.prefs()).complete);
+    QCOMPARE(b.at(0).fps, QStringLiteral("25"));
+    QCOMPARE(b.at(0).newTC, QStringLiteral("00:00:01:05"));
+}
+
+void TestGenerate::reel_data()
+{
+    QTest::addColumn<QVariantMap>("prefs");
+    QTest::addColumn<ClipSpec>("clip");
+    QTest::addColumn<QString>("expected");
+
+    ClipSpec a = clip("/v/CARD/A/A001C003.mov");
+    a.reel = QStringLiteral("A001");
+    const ClipSpec noReel = clip("/v/CARD/A/A001C003.mov");
+    const QVariantMap own{{"customreelname", false}};
+
+    QTest::newRow("custom, upper case") << QVariantMap{{"case", "UPPERCASE"}} << a << "MYREELNAME";
+    QTest::newRow("custom, as typed") << QVariantMap{} << a << "MyReelName";
+    QTest::newRow("own reel plus clip name") << with(own, {{"reelfile", true}}) << a << "A001A001C003";
+    QTest::newRow("no own reel plus clip name") << with(own, {{"reelfile", true}}) << noReel << "NAA001C003";
+    QTest::newRow("custom plus clip and folder") << QVariantMap{{"reelfile", true}, {"reelfolder", true}} << a << "MyReelNameA001C003A";
+    QTest::newRow("upper case maps sharp s to SS") << QVariantMap{{"reelname", "Straße"}, {"case", "UPPERCASE"}} << a << "STRASSE";
+    QTest::newRow("lower case, final sigma") << QVariantMap{{"reelname", "ΟΔΟΣ ΣΑΣ"}, {"case", "lowercase"}} << a << "οδος σας";
+    QTest::newRow("lower case, dotted capital I") << QVariantMap{{"reelname", "İZMİR"}, {"case", "lowercase"}} << a << QString::fromUtf8("i\u0307zmi\u0307r");
+    QTest::newRow("case insensitive leaves it") << QVariantMap{{"reelname", "MiXeD"}, {"case", "Case Insensitive"}} << a << "MiXeD";
+    QTest::newRow("MXF reel is never changed") << QVariantMap{} << clip("/v/CARD/A/A001.mxf") << "Change not possible";
+    QTest::newRow("WAV own empty reel") << own << wavClip("/v/SND/A/S1.wav", 1, 10) << "";
+    QTest::newRow("not analysed still gets one") << QVariantMap{} << unanalysed(a) << "MyReelName";
+}
+
+void TestGenerate::reel()
+{
+    QFETCH(QVariantMap, prefs);
+    QFETCH(ClipSpec, clip);
+    QFETCH(QString, expected);
+    Batch b;
+    b.prefs(prefs);
+    b.add(clip);
+    generateReelname(b.clips.list(), b.ui.prefs());
+    QCOMPARE(b.at(0).newReel, expected);
+}
+
+void TestGenerate::names_data()
+{
+    // The prefix alone, then the clip name A and "_" where asked for.
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<bool>("withName");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("blanks inside and around") << "  My clip  " << true << "My-clip-A_";
+    QTest::newRow("punctuation goes") << "Take 1 (ok)!" << false << "Take-1-ok";
+    QTest::newRow("nothing left") << "" << false << "no_name";
+    QTest::newRow("only punctuation") << "?!*" << false << "no_name";
+    QTest::newRow("path separators go") << "a/b\\c:d" << false << "abcd";
+    QTest::newRow("compatibility forms folded") << QString::fromUtf8("ﬁle² Ｔａｋｅ") << false << "file2-Take";
+    QTest::newRow("letters and digits of any script stay") << QString::fromUtf8("Café Ωμέγα 東京 ٣") << false << QString::fromUtf8("Café-Ωμέγα-東京-٣");
+    QTest::newRow("combining accent composed") << QString::fromUtf8("Cafe\u0301") << false << QString::fromUtf8("Café");
+    QTest::newRow("runs of blanks and hyphens become one") << "a - \t-b\nc" << false << "a-b-c";
+    QTest::newRow("underscores between stay") << "a _ b__c" << false << "a-_-b__c";
+    QTest::newRow("leading separators stripped") << "-_ -x" << false << "x";
+    QTest::newRow("trailing separators kept") << "x-__" << false << "x-__";
+    QTest::newRow("trailing blanks become one hyphen") << "x  " << false << "x-";
+    QTest::newRow("no-break and ideographic spaces") << QString::fromUtf8("a\u00a0b\u3000c") << false << "a-b-c";
+    QTest::newRow("ends in yyy") << "xyyy" << false << "xyyy";
+}
+
+void TestGenerate::names()
+{
+    QFETCH(QString, prefix);
+    QFETCH(bool, withName);
+    QFETCH(QString, expected);
+    Batch b;
+    b.prefs({{"renameclips", true}, {"renameprefix", prefix}, {"renameoption1", withName ? "Original name" : "None"},
+             {"renamesep1", withName ? "_" : ""}, {"renameoption2", "None"}, {"renamesep2", ""},
+             {"renameoption3", "None"}, {"renamesep3", ""}, {"renameoption4", "None"}, {"renamesep4", ""}});
+    b.add(clip("/v/CARD/A/A.mov"));
+    QVERIFY(generateNewname(b.clips.list(), b.ui.prefs()).complete);
+    QCOMPARE(b.at(0).newname, expected);
+}
+
+void TestGenerate::workedExample()
+{
+    Batch b;
+    b.prefs({{"renameclips", true}, {"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"}});
+    ClipSpec s = clip("/v/CARD/A/A001C003.mov");
+    b.add(s);
+    b.at(0).creationdate = QStringLiteral("2021-03-04");
+    generateReelname(b.clips.list(), b.ui.prefs());
+    QVERIFY(generateNewtc(b.clips.list(), b.ui.prefs()).complete);
+    QVERIFY(generateNewname(b.clips.list(), b.ui.prefs()).complete);
+    QCOMPARE(b.at(0).newname, QStringLiteral("Myname_A001C003_2021_03_04_MyReelName_10-00-00-00_before_ext"));
+
+    // The date and timecode separators.
+    const struct { const char *date, *tc, *newTC, *expected; } rows[] = {
+        {"None", "None", "10:00:00;00", "Myname_A001C003_20210304_MyReelName_10000000_before_ext"},
+        {"-", "_", "10:00:00;00", "Myname_A001C003_2021-03-04_MyReelName_10_00_00_00_before_ext"},
+        {".", ".", "10:00:00:00", "Myname_A001C003_2021-03-04_MyReelName_10000000_before_ext"},
+        {"_", "h;", "10:00:00:00", "Myname_A001C003_2021_03_04_MyReelName_10h00h00h00_before_ext"},
+    };
+    for (const auto &row : rows) {
+        b.prefs({{"dateseperator", row.date}, {"tcseperator", row.tc}});
+        b.at(0).newTC = QString::fromUtf8(row.newTC);
+        QVERIFY(generateNewname(b.clips.list(), b.ui.prefs()).complete);
+        QCOMPARE(b.at(0).newname, QString::fromUtf8(row.expected));
+    }
+}
+
+void TestGenerate::uniqueness()
+{
+    Batch b;
+    b.prefs({{"renameclips", true}, {"renameprefix", "A"}, {"renameoption1", "None"}, {"renamesep1", ""},
+             {"renameoption2", "None"}, {"renamesep2", ""}, {"renameoption3", "None"}, {"renamesep3", ""},
+             {"renameoption4", "None"}, {"renamesep4", ""}});
+    b.add(clip("/v/CARD/A/X1.mov"));
+    b.add(clip("/v/CARD/A/X2.mov"));
+    b.add(clip("/v/CARD/B/X3.mov"));   // another source folder
+    b.add(clip("/v/CARD/A/X4.mov"));
+    b.add(clip("/v/CARD/A/F001.dng"));  // a sequence keeps its name
+    QVERIFY(generateNewname(b.clips.list(), b.ui.prefs()).complete);
+    const QStringList expected{"A", "A#1", "A", "A#2", "F001"};
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(b.at(i).newname, expected[i]);
+    // A second run starts afresh.
+    QVERIFY(generateNewname(b.clips.list(), b.ui.prefs()).complete);
+    QCOMPARE(b.at(3).newname, QStringLiteral("A#2"));
+
+    b.prefs({{"renameclips", false}});
+    QVERIFY(generateNewname(b.clips.list(), b.ui.prefs()).complete);
+    QCOMPARE(b.at(1).newname, QStringLiteral("X2"));
+}
+
+void TestGenerate::nameStops()
+{
+    Batch b;
+    b.prefs({{"renameclips", true}});
+    b.add(clip("/v/CARD/A/A001.mov"));
+    b.add(unanalysed(clip("/v/CARD/A/A002.mov")));
+    b.add(clip("/v/CARD/A/A003.mov"));
+    b.add(clip("/v/CARD/A/F001.dng"));
+    b.at(3).processed = false;
+    b.at(3).newname = QStringLiteral("other");
+    const GenerationResult r = generateNewname(b.clips.list(), b.ui.prefs());
+    QVERIFY(!r.complete);
+    QCOMPARE(r.stoppedAt, 1);
+    QVERIFY(b.at(0).newname.startsWith(QLatin1String("Myname_A001_")));
+    QCOMPARE(b.at(1).newname, QStringLiteral("oldname"));
+    QCOMPARE(b.at(2).newname, QStringLiteral("A003"));
+}
+
+QTEST_GUILESS_MAIN(TestGenerate)
+#include "test_generate.moc"
