@@ -4,6 +4,7 @@
 #include "io/safewrite.h"
 #include "media/mediaparser.h"
 #include "media/recordfactory.h"
+#include "mxfbuilder.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -49,7 +50,8 @@ void TestMediaparser::freshRecord()
     QFETCH(bool, quicktime);
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
-    writeAll(path, quicktime ? plainMovie(videoSoundTimecode()).bytes : QByteArray(100, 'x'));
+    writeAll(path, quicktime ? plainMovie(videoSoundTimecode()).bytes
+                   : ext == ".mxf" ? buildMxf(MxfLayout{}).bytes : QByteArray(100, 'x'));
     ScriptedUi ui;
     Mediaparser clip(ui, path);
     QCOMPARE(clip.kind(), ClipRecord::Kind::Media);

@@ -66,6 +66,8 @@ public:
     int64_t reelnamepos = -1;
     int64_t packagenamepos = -1;
     QString packagename = QStringLiteral("Not found");
+    // Writes `newTC` as the start timecode of the file at `newpath`, in place.
+    void setmxf();
 
     // --- probe results ---
     QVector<QPair<QString, int>> tracklist; // ("0:" + stream index, channels; 0 for video)

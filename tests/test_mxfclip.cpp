@@ -1,0 +1,200 @@
+// MXF clips as the rest of the program meets them: the clip record's reading
+// at construction, its writer `setmxf`, and the command line run as a user
+// would, on files made by ffmpeg and by the test's KLV writer.
+#include "io/safewrite.h"
+#include "media/mediaparser.h"
+#include "mxfbuilder.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+using namespace k64;
+using namespace k64::test;
+
+class TestMxfClip : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_op1a;
+
+    QString copyOf(const QString &source, const QString &name)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile::remove(path);
+        if (!QFile::copy(source, path))
+            qFatal("cannot copy fixture");
+        return path;
+    }
+
+    static QString ffprobeTimecode(const QString &path)
+    {
+        return QString::fromUtf8(runTool(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "format_tags=timecode",
+                                                                      "-of", "default=nw=1:nk=1", path}).out).trimmed();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        isolateSettings(m_dir);
+        if (!haveProgram(QStringLiteral("ffmpeg")) || !haveProgram(QStringLiteral("ffprobe")))
+            QSKIP("ffmpeg and ffprobe are needed");
+        m_op1a = m_dir.filePath(QStringLiteral("op1a.mxf"));
+        const ToolResult r = runTool(QStringLiteral("ffmpeg"),
+                                     {"-y", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25", "-f", "lavfi",
+                                      "-i", "sine=sample_rate=48000", "-t", "0.4", "-c:v", "mpeg2video", "-c:a", "pcm_s16le",
+                                      "-timecode", "01:00:00:00", m_op1a});
+        QVERIFY2(r.ok(), r.err.constData());
+    }
+
+    void constructionFindsThePositions()
+    {
+        MxfLayout l;
+        l.footerStarts = l.starts;
+        const MxfFixture f = buildMxf(l);
+        const QString path = m_dir.filePath(QStringLiteral("A001C002.MXF"));
+        writeAll(path, f.bytes);
+        ScriptedUi ui;
+        Mediaparser clip(ui, path);
+        QCOMPARE(clip.ext, QStringLiteral(".mxf"));
+        QCOMPARE(clip.mxftcpos, (QVector<int64_t>{f.starts[0], f.starts[1], f.starts[0] + f.footerpos, f.starts[1] + f.footerpos}));
+        QCOMPARE(clip.mxfdroppos, (QVector<int64_t>{f.drops[0], f.drops[1]}));
+        QCOMPARE(clip.reelnamepos, int64_t(-1));
+        QCOMPARE(clip.packagenamepos, int64_t(-1));
+        QCOMPARE(clip.packagename, QStringLiteral("Not found"));
+        QVERIFY(!clip.speedchangeallowed);
+    }
+
+    void constructionFailsOnAMalformedFile()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("broken.mxf"));
+        writeAll(path, readAll(m_op1a).left(3000));
+        ScriptedUi ui;
+        try {
+            Mediaparser clip(ui, path);
+            QFAIL("no error");
+        } catch (const Error &e) {
+            QCOMPARE(e.file(), path);
+        }
+    }
+
+    // The rate is the project rate unless that is "0"; the drop flag follows
+    // the clip's own rate.
+    void setmxfRateAndFlag_data()
+    {
+        QTest::addColumn<QString>("colorsystem");
+        QTest::addColumn<QString>("fps");
+        QTest::addColumn<QString>("newTC");
+        QTest::addColumn<quint64>("frames");
+        QTest::addColumn<int>("flag");
+        QTest::newRow("clip rate 25") << "0" << "25" << "01:00:00:00" << quint64(90000) << 0;
+        QTest::newRow("project rate wins") << "30" << "25" << "01:00:00:00" << quint64(108000) << 0;
+        QTest::newRow("29.97d") << "0" << "29.97d" << "01:00:00;00" << quint64(107892) << 1;
+        QTest::newRow("29.97") << "0" << "29.97" << "01:00:00:00" << quint64(108000) << 0;
+    }
+    void setmxfRateAndFlag()
+    {
+        QFETCH(QString, colorsystem);
+        QFETCH(QString, fps);
+        QFETCH(QString, newTC);
+        QFETCH(quint64, frames);
+        QFETCH(int, flag);
+        MxfLayout l;
+        l.dropFlag = flag == 0;
+        const MxfFixture f = buildMxf(l);
+        const QString path = m_dir.filePath(QStringLiteral("rate.mxf"));
+        writeAll(path, f.bytes);
+        ScriptedUi ui;
+        ui.prefs().setStr(QStringLiteral("colorsystem"), colorsystem);
+        Mediaparser clip(ui, path);
+        clip.fps = fps;
+        clip.newTC = newTC;
+        clip.setmxf();
+        const QByteArray after = readAll(path);
+        QCOMPARE(after.size(), f.bytes.size());
+        for (qint64 p : f.starts)
+            QCOMPARE(after.mid(int(p), 8), be(frames, 8));
+        for (qint64 p : f.drops)
+            QCOMPARE(int(after[int(p)]), flag);
+    }
+
+    // The copy made first is changed at the positions found in the original,
+    // which stays as it was.
+    void setmxfWritesTheCopyAtNewpath()
+    {
+        const QString original = copyOf(m_op1a, QStringLiteral("orig.mxf"));
+        const QString copy = copyOf(m_op1a, QStringLiteral("copy.mxf"));
+        ScriptedUi ui;
+        Mediaparser clip(ui, original);
+        clip.newpath = copy;
+        clip.fps = QStringLiteral("25");
+        clip.newTC = QStringLiteral("10:00:00:00");
+        clip.setmxf();
+        QCOMPARE(ffprobeTimecode(copy), QStringLiteral("10:00:00:00"));
+        QCOMPARE(readAll(original), readAll(m_op1a));
+    }
+
+    void setmxfWithoutComponentsWritesNothing()
+    {
+        MxfLayout l;
+        l.starts.clear();
+        const QByteArray bytes = buildMxf(l).bytes;
+        const QString path = m_dir.filePath(QStringLiteral("none.mxf"));
+        writeAll(path, bytes);
+        ScriptedUi ui;
+        Mediaparser clip(ui, path);
+        clip.fps = QStringLiteral("25");
+        clip.newTC = QStringLiteral("10:00:00:00");
+        clip.setmxf();
+        QCOMPARE(readAll(path), bytes);
+        QVERIFY(!QFileInfo::exists(journalPathFor(path)));
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("shown"); // ffprobe's timecode afterwards
+        QTest::newRow("report") << QStringList{} << "tc:\t01:00:00:00\nreelname:\tNA\n" << "01:00:00:00";
+        QTest::newRow("-tc") << QStringList{"-tc", "10:00:00:00"} << "ok\n" << "10:00:00:00";
+        QTest::newRow("timecode alone") << QStringList{"02:00:00:00"} << "ok\n" << "02:00:00:00";
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, expected);
+        QFETCH(QString, shown);
+        const QString path = copyOf(m_op1a, QStringLiteral("cl.mxf"));
+        const QByteArray before = readAll(path);
+        const ToolResult r = runTool(programPath(), QStringList{path} + args, 120000);
+        QCOMPARE(QString::fromUtf8(r.err), expected);
+        QCOMPARE(ffprobeTimecode(path), shown);
+        const QByteArray after = readAll(path);
+        QCOMPARE(after.size(), before.size());
+        if (shown == QLatin1String("10:00:00:00")) {
+            // Two Timecode Components (material and file package), each 8 bytes.
+            int changed = 0;
+            for (int i = 0; i < after.size(); ++i)
+                changed += after[i] != before[i];
+            QVERIFY(changed > 0 && changed <= 2 * 8);
+            QCOMPARE(after.count(QByteArray::fromHex("00000000000DBBA0")), 2);
+        }
+    }
+
+    void commandLineNamesAMalformedFile()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("cut.mxf"));
+        const QByteArray cut = readAll(m_op1a).left(readAll(m_op1a).size() / 2);
+        writeAll(path, cut);
+        const ToolResult r = runTool(programPath(), {path, "-tc", "10:00:00:00"}, 120000);
+        QVERIFY(!r.ok());
+        QVERIFY2(QString::fromUtf8(r.err).startsWith("error, could parse: " + path + "\n"), r.err.constData());
+        QCOMPARE(readAll(path), cut);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMxfClip)
+#include "test_mxfclip.moc"
