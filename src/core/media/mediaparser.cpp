@@ -22,7 +22,8 @@ Mediaparser::Mediaparser(UserInterface &owner, const QString &path, bool probe) 
 
     initNames();
     initSize(main().imagebasedlist().contains(ext));
-    if (probe)
+    // Image sequences are read from their first frame, never probed.
+    if (probe && !main().imagebasedlist().contains(ext))
         ffprobe();
     initTimes();
     readFormat();

@@ -69,6 +69,18 @@ public:
     // Writes `newTC` as the start timecode of the file at `newpath`, in place.
     void setmxf();
 
+    // --- image sequences (DNG, ARRI; mediaparser_dng.cpp, mediaparser_arri.cpp) ---
+    QStringList wavlist;    // the WAV files beside the frames
+    QStringList imagelist;  // the frames, in name order
+    // Read the sequence of `path` from its first frame; mark the record processed.
+    void getexif(const QString &path);
+    void getArri(const QString &path);
+    // Write `newTC` (counting up frame by frame) and `newReel` into every frame
+    // in the folder of `newpath`, and (DNG) the frame rate of `newspeed`; the
+    // WAV files beside the frames get the new start.
+    void setexif();
+    void setarri();
+
     // --- probe results ---
     QVector<QPair<QString, int>> tracklist; // ("0:" + stream index, channels; 0 for video)
     std::optional<QString> Timed_Metadata_TC;

@@ -1,9 +1,19 @@
 #include "mediaparser.h"
 
+#include "media/imagesequence.h"
+
 namespace k64 {
 
-// Reads the ARRI frame header and marks the record processed.
-// Filled in by the ARRI reader.
-void Mediaparser::readArri() {}
+void Mediaparser::readArri() { getArri(fullpath); }
+
+void Mediaparser::getArri(const QString &path)
+{
+    const SequenceInfo info = readArriSequence(path, main());
+    wavlist = info.sequence.wavlist;
+    imagelist = info.sequence.imagelist;
+    applySequenceInfo(*this, info);
+}
+
+void Mediaparser::setarri() { writeArriSequence(sequenceTarget(*this, imagelist, wavlist), main(), wavStartWriter(main())); }
 
 } // namespace k64

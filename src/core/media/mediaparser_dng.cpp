@@ -1,9 +1,28 @@
 #include "mediaparser.h"
 
+#include "media/imagesequence.h"
+
 namespace k64 {
 
-// Reads the image metadata of the DNG sequence and marks the record processed.
-// Filled in by the DNG reader.
-void Mediaparser::readDng() {}
+void Mediaparser::readDng() { getexif(fullpath); }
+
+void Mediaparser::getexif(const QString &path)
+{
+    const SequenceInfo info = readDngSequence(path, main());
+    wavlist = info.sequence.wavlist;
+    imagelist = info.sequence.imagelist;
+    applySequenceInfo(*this, info);
+}
+
+void Mediaparser::setexif()
+{
+    std::optional<Fraction> rate;
+    try {
+        rate = dngFrameRate(main().prefs());
+    } catch (const Error &e) {
+        throw Error(newpath, e.reason());
+    }
+    writeDngSequence(sequenceTarget(*this, imagelist, wavlist), rate, main(), wavStartWriter(main()));
+}
 
 } // namespace k64
