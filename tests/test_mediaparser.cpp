@@ -1,6 +1,7 @@
 // The clip record of non-WAV files: fields right after construction, names,
 // size rule, source folder, recovery of an interrupted change, dispatch.
 #include "atoms.h"
+#include "imagefixtures.h"
 #include "io/safewrite.h"
 #include "media/mediaparser.h"
 #include "media/recordfactory.h"
@@ -91,6 +92,9 @@ void TestMediaparser::imageSequenceCountsWholeFolder()
     for (int i = 0; i < 1000; ++i) {
         QFile f(dir.filePath(QStringLiteral("A001_%1.dng").arg(i, 7, 10, QLatin1Char('0'))));
         QVERIFY(f.open(QIODevice::WriteOnly));
+        // The first frame is read, so it starts as a TIFF file.
+        if (i == 0)
+            f.write(makeTiff(Endian::Little, {shortTag(0x100, 64, Endian::Little)}, {}, {}, 0));
         QVERIFY(f.resize(10 * 1024 * 1024));
     }
     QFile wav(dir.filePath("A001.wav"));
