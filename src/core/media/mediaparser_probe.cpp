@@ -149,7 +149,7 @@ void Mediaparser::renderdone(int exitCode, QProcess::ExitStatus exitStatus)
     try {
         analyseprobe(j);
     } catch (const Error &e) {
-        probeFailed(e.reason());
+        probeFailed(e.reason() + detail);
         return;
     } catch (const Json::exception &e) {
         probeFailed(QStringLiteral("unexpected output of %1: %2").arg(program, QString::fromUtf8(e.what())));
