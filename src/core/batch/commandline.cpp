@@ -144,7 +144,11 @@ void CommandLine::finishcommandline()
     if (m_args.size() == 2 && m_args[1].contains(':'))
         clip.newTC = m_args[1];
     try {
-        changeQtTc(clip, *this);
+        // A change skipped after a warning (a malformed custom aspect) is no success.
+        if (!changeQtTc(clip, *this)) {
+            end(QStringLiteral("error\n") + clip.newpath + QStringLiteral(": nothing was changed (see the warning above)"), 1);
+            return;
+        }
     } catch (const std::exception &e) {
         end(QStringLiteral("error\n") + QString::fromStdString(e.what()), 1);
         return;

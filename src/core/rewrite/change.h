@@ -6,8 +6,14 @@
 namespace k64 {
 
 // Changes the clip to its `newTC`/`newReel` (and the speed, colour and track
-// preferences). Throws Error naming the clip and the reason; the file is then
-// exactly as before.
-void changeQtTc(ClipRecord &clip, UserInterface &ui);
+// preferences), then renames it when renaming is on. Returns false when the
+// clip was left as it was after a warning to the user (a malformed custom
+// aspect), so a caller can tell that apart from a change. Throws Error naming
+// the clip and the reason; the file is then exactly as before.
+bool changeQtTc(ClipRecord &clip, UserInterface &ui);
+
+// Moves the file at `newpath` to `newname` + `ext` in the same folder and points
+// `fullpath` at it. Never replaces another file. Error naming the clip.
+void renameClip(ClipRecord &clip);
 
 } // namespace k64

@@ -1,0 +1,868 @@
+// The in-place change of real ffmpeg movies, read back with ffprobe and with
+// plain reads of the file: timecode, reel name, tracks, speed, colour, the
+// layout the change leaves, revert, and the file staying intact on failure.
+#include "crashpoints.h"
+#include "moviefixtures.h"
+#include "movies.h"
+#include "testsupport.h"
+
+#include "io/safewrite.h"
+#include "media/atomtree.h"
+#include "media/mediaparser.h"
+#include "media/qtanalysis.h"
+#include "rewrite/change.h"
+#include "rewrite/qtrewrite.h"
+#include "rewrite/revert.h"
+#include "rewrite/speedcolour.h"
+#include "rewrite/tracks.h"
+
+#include <QtTest>
+#include <nlohmann/json.hpp>
+#include <sys/resource.h>
+#include <csignal>
+#include <unistd.h>
+
+using namespace k64;
+using namespace k64::test;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+class TestClip : public ClipRecord {
+public:
+    TestClip(UserInterface &ui, const QString &path, const QString &tc, const QString &reel, const QString &fps)
+        : ClipRecord(ui, path)
+    {
+        initNames();
+        newTC = tc;
+        newReel = reel;
+        this->fps = fps;
+    }
+    Kind kind() const override { return Kind::Media; }
+};
+
+struct Stream {
+    QString type, tag, timecode, reel;
+    QString rate, primaries, transfer, matrix;
+    double duration = 0;
+};
+
+QVector<Stream> streams(const QString &path, QString *formatTc = nullptr)
+{
+    QVector<Stream> out;
+    const Json j = Json::parse(probeJson(path).toStdString(), nullptr, false);
+    if (!j.is_object())
+        return out;
+    auto s = [](const Json &o, const char *k) { return o.contains(k) && o[k].is_string() ? QString::fromStdString(o[k].get<std::string>()) : QString(); };
+    for (const Json &st : j.value("streams", Json::array())) {
+        Stream x;
+        x.type = s(st, "codec_type");
+        x.tag = s(st, "codec_tag_string");
+        x.rate = s(st, "r_frame_rate");
+        x.primaries = s(st, "color_primaries");
+        x.transfer = s(st, "color_transfer");
+        x.matrix = s(st, "color_space");
+        x.duration = s(st, "duration").toDouble();
+        const Json tags = st.value("tags", Json::object());
+        x.timecode = s(tags, "timecode");
+        x.reel = s(tags, "reel_name");
+        out << x;
+    }
+    if (formatTc)
+        *formatTc = s(j.value("format", Json::object()).value("tags", Json::object()), "timecode");
+    return out;
+}
+
+Stream timecodeStream(const QString &path)
+{
+    for (const Stream &s : streams(path))
+        if (s.tag == QLatin1String("tmcd"))
+            return s;
+    return {};
+}
+
+struct Parsed {
+    ParsedMovie p;
+    QtTracks t;
+};
+Parsed parse(const QString &path)
+{
+    FileSource src(path);
+    Parsed out{parsemmov(src), {}};
+    ByteReader r(src);
+    out.t = analyseTracks(r, out.p.atomdict);
+    return out;
+}
+
+uint32_t u32At(const QString &path, int64_t pos)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    f.seek(pos);
+    const QByteArray b = f.read(4);
+    return b.size() == 4 ? getU32(b, 0, Endian::Big) : 0;
+}
+uint8_t u8At(const QString &path, int64_t pos)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    f.seek(pos);
+    const QByteArray b = f.read(1);
+    return b.size() == 1 ? uint8_t(b[0]) : 0;
+}
+
+} // namespace
+
+class TestQtChange : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_base25, m_base2997, m_base23976, m_baseMp4;
+
+    QString fresh(const QString &from, const QString &name)
+    {
+        const QString p = m_dir.filePath(name);
+        QFile::remove(p);
+        QFile::remove(journalPathFor(p));
+        QFile::copy(from, p);
+        QFile(p).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        return p;
+    }
+
+    std::unique_ptr<ScriptedUi> ui()
+    {
+        auto u = std::make_unique<ScriptedUi>();
+        u->prefs().setStr(QStringLiteral("FFmpeg"), QStringLiteral("ffmpeg"));
+        return u;
+    }
+
+    void change(const QString &path, const QString &tc, const QString &reel, const QString &fps, UserInterface &u)
+    {
+        TestClip c(u, path, tc, reel, fps);
+        changeQtTc(c, u);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        isolateSettings(m_dir);
+        MovieOptions o;
+        o.codec = QStringLiteral("mpeg4");
+        o.seconds = 1;
+        o.soundTracks = 1;
+        o.name = QStringLiteral("base25");
+        o.timecode = QStringLiteral("01:00:00:00");
+        m_base25 = makeMovie(m_dir.path(), o);
+        o.name = QStringLiteral("base2997");
+        o.rate = QStringLiteral("30000/1001");
+        o.timecode = QStringLiteral("00:59:00;00");
+        m_base2997 = makeMovie(m_dir.path(), o);
+        o.name = QStringLiteral("base23976");
+        o.rate = QStringLiteral("24000/1001");
+        o.timecode = QStringLiteral("01:00:00:00");
+        o.soundTracks = 2;
+        o.colour = true;
+        m_base23976 = makeMovie(m_dir.path(), o);
+        o = MovieOptions();
+        o.codec = QStringLiteral("mpeg4");
+        o.seconds = 1;
+        o.soundTracks = 1;
+        o.container = QStringLiteral("mp4");
+        o.name = QStringLiteral("base25");
+        m_baseMp4 = makeMovie(m_dir.path(), o);
+    }
+
+    void timecodeAndReel_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("fps");
+        QTest::addColumn<QString>("tc");
+        QTest::addColumn<QString>("reel");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<qint64>("frame");
+        QTest::newRow("25 fps") << m_base25 << "25" << "10:00:00:00" << "B002" << "10:00:00:00" << qint64(900000);
+        QTest::newRow("29.97 drop") << m_base2997 << "29.97d" << "01:00:00;00" << "A001" << "01:00:00;00" << qint64(107892);
+        QTest::newRow("23.976 three sound-less") << m_base23976 << "23.976" << "00:00:10:00" << "C003" << "00:00:10:00" << qint64(240);
+        QTest::newRow("mp4 without timecode")
+            << m_baseMp4 << "25" << "01:00:00:00" << "" << "01:00:00:00" << qint64(90000);
+    }
+    void timecodeAndReel()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, fps);
+        QFETCH(QString, tc);
+        QFETCH(QString, reel);
+        QFETCH(QString, shown);
+        QFETCH(qint64, frame);
+        const QString path = fresh(base, QStringLiteral("clip") + base.mid(base.lastIndexOf('.')));
+        const QByteArray before = readAll(path);
+        const QVector<TopAtom> topBefore = topLevelAtoms(path);
+        QCOMPARE(topBefore.last().type, QByteArray("moov"));
+        const TopAtom oldMoov = topBefore.last();
+        const QByteArray videoMd5 = frameMd5(path, "v"), soundMd5 = frameMd5(path, "a");
+        const int tracksBefore = parse(path).t.trackdict.size();
+        const bool hadTimecode = !parse(path).t.trackdict.tracksWith("tmcd").isEmpty();
+
+        auto u = ui();
+        change(path, tc, reel, fps, *u);
+
+        const QByteArray after = readAll(path);
+        // Nothing before the old movie moves, and the old movie only changes its type.
+        QCOMPARE(after.left(int(oldMoov.position)), before.left(int(oldMoov.position)));
+        QCOMPARE(after.mid(int(oldMoov.position), 4), before.mid(int(oldMoov.position), 4));
+        QCOMPARE(after.mid(int(oldMoov.position) + 4, 4), QByteArray("free"));
+        QCOMPARE(after.mid(int(oldMoov.position) + 8, int(oldMoov.size) - 8), before.mid(int(oldMoov.position) + 8, int(oldMoov.size) - 8));
+        // Then wide, a 12-byte mdat with the frame number, and the new movie.
+        const QVector<TopAtom> top = topLevelAtoms(path);
+        QCOMPARE(top.size(), topBefore.size() + 3);
+        QCOMPARE(top[top.size() - 3].type, QByteArray("wide"));
+        QCOMPARE(top[top.size() - 2].type, QByteArray("mdat"));
+        QCOMPARE(top[top.size() - 2].size, qint64(12));
+        QCOMPARE(qint64(u32At(path, top[top.size() - 2].position + 8)), frame);
+        QCOMPARE(top.last().type, QByteArray("moov"));
+        QCOMPARE(qint64(after.size()), qint64(before.size()) + 20 + top.last().size);
+
+        const Stream t = timecodeStream(path);
+        QCOMPARE(t.timecode, shown);
+        if (!reel.isEmpty() && path.endsWith(QLatin1String(".mov")))
+            QCOMPARE(t.reel, reel);
+        const Parsed p = parse(path);
+        // ffmpeg's mp4 has a free atom of its own before the media, so the backup is "free1" there.
+        QCOMPARE(p.t.hasbackup, path.endsWith(".mp4") ? QStringLiteral("free1") : QStringLiteral("free"));
+        QCOMPARE(p.t.trackdict.size(), tracksBefore + (hadTimecode ? 0 : 1));
+        QCOMPARE(p.t.trackdict.tracksWith("tmcd").size(), 1);
+        QCOMPARE(frameMd5(path, "v"), videoMd5);
+        QCOMPARE(frameMd5(path, "a"), soundMd5);
+        QVERIFY(!QFile::exists(journalPathFor(path)));
+    }
+
+    void secondChangeAndRevert()
+    {
+        const QString path = fresh(m_base25, QStringLiteral("twice.mov"));
+        const qint64 size0 = QFileInfo(path).size();
+        auto u = ui();
+        change(path, "10:00:00:00", "R1", "25", *u);
+        const QVector<TopAtom> first = topLevelAtoms(path);
+        const qint64 size1 = QFileInfo(path).size();
+        change(path, "11:00:00:00", "R2-longer-name", "25", *u);
+        const QVector<TopAtom> second = topLevelAtoms(path);
+        // The newest movie was replaced in place behind a further wide and mdat;
+        // the backup stays the movie from before the first change.
+        QCOMPARE(second.size(), first.size() + 2);
+        int movies = 0, backups = 0;
+        for (const TopAtom &a : second) {
+            movies += a.type == "moov";
+            backups += a.type == "free";
+        }
+        QCOMPARE(movies, 1);
+        QCOMPARE(backups, 1);
+        QCOMPARE(QFileInfo(path).size(), size1 + 20 + second.last().size - first.last().size);
+        QCOMPARE(timecodeStream(path).timecode, QStringLiteral("11:00:00:00"));
+        QCOMPARE(timecodeStream(path).reel, QStringLiteral("R2-longer-name"));
+
+        // Revert swaps types only: the length stays, the old timecode is back.
+        TestClip rec(*u, path, "", "", "25");
+        rec.hasbackup = QStringLiteral("free");
+        const qint64 size2 = QFileInfo(path).size();
+        QCOMPARE(revert({&rec, &rec}, *u), QStringList({path, path}));
+        QCOMPARE(QFileInfo(path).size(), size2);
+        QCOMPARE(timecodeStream(path).timecode, QStringLiteral("01:00:00:00"));
+        QVERIFY(u->warnings.last().contains("Revert should be done!"));
+        // A second revert brings the changed movie back.
+        revert({&rec}, *u);
+        QCOMPARE(timecodeStream(path).timecode, QStringLiteral("11:00:00:00"));
+        // A change after a revert appends again and keeps the restored movie.
+        revert({&rec}, *u);
+        change(path, "12:00:00:00", "R3", "25", *u);
+        QCOMPARE(topLevelAtoms(path).last().type, QByteArray("moov"));
+        QCOMPARE(QFileInfo(path).size() > size2, true);
+        QCOMPARE(timecodeStream(path).timecode, QStringLiteral("12:00:00:00"));
+        Q_UNUSED(size0);
+    }
+
+    void revertNothing()
+    {
+        auto u = ui();
+        QCOMPARE(revert({}, *u), QStringList());
+        QCOMPARE(u->warnings, QStringList{"Warning: nothing to do yet..."});
+        const QString path = fresh(m_base25, QStringLiteral("never.mov"));
+        const QByteArray before = readAll(path);
+        TestClip rec(*u, path, "", "", "25");
+        QCOMPARE(revert({&rec}, *u), QStringList{path});
+        QCOMPARE(readAll(path), before);
+        rec.hasbackup = QStringLiteral("free"); // a stale record: the file has no backup
+        revert({&rec}, *u);
+        QCOMPARE(readAll(path), before);
+    }
+
+    void tracks_data()
+    {
+        QTest::addColumn<QString>("flagtracks");
+        QTest::addColumn<int>("tracks");
+        QTest::addColumn<QList<int>>("flags"); // enable byte per track in order, timecode last
+        QTest::newRow("remove deselected") << "Remove deselected" << 3 << QList<int>{3, 3, 2};
+        QTest::newRow("flag as selected") << "Flag as selected" << 4 << QList<int>{3, 3, 0, 2};
+    }
+    void tracks()
+    {
+        QFETCH(QString, flagtracks);
+        QFETCH(int, tracks);
+        QFETCH(QList<int>, flags);
+        const QString path = fresh(m_base23976, QStringLiteral("tracks.mov"));
+        auto u = ui();
+        u->prefs().setStr("flagtracks", flagtracks);
+        Json pl = Json::array();
+        for (int i = 0; i < 17; ++i)
+            pl.push_back(i != 2);
+        u->prefs().set("patchlist", pl);
+        {
+            const Mediaparser record(*u, path);
+            QCOMPARE(getEnabledTracks(record, u->prefs().patchlist()).str(), QStringLiteral("V A A TC\nV A TC"));
+            const TestClip other(*u, path, "", "", "");
+            QVERIFY_EXCEPTION_THROWN(getEnabledTracks(other, u->prefs().patchlist()), Error);
+        }
+        change(path, "01:00:00:00", "", "23.976", *u);
+        const Parsed p = parse(path);
+        QCOMPARE(p.t.trackdict.size(), tracks);
+        const Atom &moov = *p.p.atomdict.find("moov");
+        QList<int> got;
+        for (const TrackDict::Entry &e : p.t.trackdict)
+            got << u8At(path, moov.child(e.track)->child("tkhd")->position + 11);
+        QCOMPARE(got, flags);
+        // The new timecode track takes the smallest free track ID.
+        QList<uint32_t> ids;
+        for (const TrackDict::Entry &e : p.t.trackdict)
+            ids << u32At(path, moov.child(e.track)->child("tkhd")->position + 20);
+        // Video 1, sound 2 and 3, old timecode 4: the new timecode track is 3 or 4.
+        QCOMPARE(ids.last(), uint32_t(flagtracks.startsWith("Remove") ? 3 : 4));
+        int enabledSound = 0;
+        for (const Stream &s : streams(path))
+            enabledSound += s.type == "audio";
+        QCOMPARE(enabledSound, tracks - 2);
+    }
+
+    void speed_data()
+    {
+        QTest::addColumn<QString>("newspeed");
+        QTest::addColumn<QString>("custom");
+        QTest::addColumn<uint>("timescale");
+        QTest::addColumn<uint>("sample");
+        QTest::addColumn<QString>("rate");
+        QTest::newRow("25") << "25" << "" << 25000u << 1000u << "25/1";
+        QTest::newRow("29.97") << "29.97" << "" << 30000u << 1001u << "30000/1001";
+        QTest::newRow("custom 12.5") << "Custom" << "12.5" << 25000u << 2000u << "25/2";
+    }
+    void speed()
+    {
+        QFETCH(QString, newspeed);
+        QFETCH(QString, custom);
+        QFETCH(uint, timescale);
+        QFETCH(uint, sample);
+        QFETCH(QString, rate);
+        const QString path = fresh(m_base23976, QStringLiteral("speed.mov"));
+        const QByteArray videoMd5 = frameMd5(path, "v");
+        auto u = ui();
+        u->prefs().setStr("newspeed", newspeed);
+        if (!custom.isEmpty())
+            u->prefs().setStr("customspeed", custom);
+        change(path, "01:00:00:00", "", "23.976", *u);
+        const Parsed p = parse(path);
+        const Atom &moov = *p.p.atomdict.find("moov");
+        const uint32_t frames = 24; // one second at 23.976
+        const uint32_t D = sample * frames;
+        QCOMPARE(u32At(path, moov.child("mvhd")->position + 20), timescale);
+        QCOMPARE(u32At(path, moov.child("mvhd")->position + 24), D);
+        for (const TrackDict::Entry &e : p.t.trackdict) {
+            const Atom &trak = *moov.child(e.track);
+            QCOMPARE(u32At(path, trak.find("tkhd")->position + 28), D);
+            QCOMPARE(u32At(path, trak.find("mdia/mdhd")->position + 20), timescale);
+            QCOMPARE(u32At(path, trak.find("mdia/mdhd")->position + 24), D);
+            QCOMPARE(u32At(path, trak.find("edts/elst")->position + 16), D);
+            QCOMPARE(u32At(path, trak.find("mdia/minf/stbl/stts")->position + 20), e.handler == "tmcd" ? D : sample);
+        }
+        QCOMPARE(streams(path).first().rate, rate);
+        QCOMPARE(frameMd5(path, "v").count('\n'), videoMd5.count('\n'));
+    }
+
+    void colour()
+    {
+        const QString path = fresh(m_base23976, QStringLiteral("colour.mov"));
+        auto u = ui();
+        u->prefs().setStr("colourprimaries", "9 ITU-R BT.2020");
+        u->prefs().setStr("colourmatrix", "9 BT2020 Non-constant Luminance");
+        change(path, "01:00:00:00", "", "23.976", *u);
+        const Stream v = streams(path).first();
+        QCOMPARE(v.primaries, QStringLiteral("bt2020"));
+        QCOMPARE(v.transfer, QStringLiteral("bt709"));
+        QCOMPARE(v.matrix, QStringLiteral("bt2020nc"));
+        // The backup keeps the old tags for a revert.
+        TestClip rec(*u, path, "", "", "");
+        rec.hasbackup = "free";
+        revert({&rec}, *u);
+        QCOMPARE(streams(path).first().primaries, QStringLiteral("bt709"));
+
+        // A choice that is no number stops the patch; nothing of it is written.
+        const QString plain = fresh(m_base23976, QStringLiteral("colour2.mov"));
+        u->prefs().setStr("colourprimaries", "abc");
+        change(plain, "01:00:00:00", "", "23.976", *u);
+        QCOMPARE(streams(plain).first().primaries, QStringLiteral("bt709"));
+    }
+
+    void oddLayouts_data()
+    {
+        QTest::addColumn<QByteArray>("tail");    // appended after the movie
+        QTest::addColumn<QByteArray>("expectAt"); // type expected where the tail's first atom was
+        QTest::newRow("trailing zeros are cut") << QByteArray(100, '\0') << QByteArray("wide");
+        QTest::newRow("meta is hidden") << QByteArray("\0\0\0\x10meta\0\0\0\0\0\0\0\0", 16) << QByteArray("atem");
+        QTest::newRow("zero-size mdat gets 12") << QByteArray("\0\0\0\0mdat\0\0\0\0", 12) << QByteArray("mdat");
+    }
+    void oddLayouts()
+    {
+        QFETCH(QByteArray, tail);
+        QFETCH(QByteArray, expectAt);
+        const QString path = fresh(m_base25, QStringLiteral("odd.mov"));
+        const qint64 end = QFileInfo(path).size();
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write(tail);
+        }
+        auto u = ui();
+        change(path, "02:00:00:00", "", "25", *u);
+        const QByteArray after = readAll(path);
+        QCOMPARE(after.mid(int(end) + 4, 4), expectAt);
+        if (expectAt == "mdat")
+            QCOMPARE(u32At(path, end), 12u);
+        QCOMPARE(timecodeStream(path).timecode, QStringLiteral("02:00:00:00"));
+        const QVector<TopAtom> top = topLevelAtoms(path);
+        QCOMPARE(top.last().type, QByteArray("moov"));
+        QCOMPARE(top.last().position + top.last().size, qint64(after.size()));
+    }
+
+    void beyond4GiB()
+    {
+        // A sparse movie: the media stays small, a large free atom pushes the
+        // end of the file past 4 GiB so the new timecode sample lies there.
+        const QString path = fresh(m_base25, QStringLiteral("big.mov"));
+        const qint64 end = QFileInfo(path).size();
+        const qint64 freeSize = (qint64(1) << 32) + 4096;
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(end);
+            f.write(QByteArray("\0\0\0\x01" "free", 8) + encodeU64(uint64_t(freeSize), Endian::Big));
+            QVERIFY(f.resize(end + freeSize));
+        }
+        auto u = ui();
+        change(path, "03:00:00:00", "BIG", "25", *u);
+        const qint64 start = end + freeSize;
+        const Parsed p = parse(path);
+        const Atom &moov = *p.p.atomdict.find("moov");
+        const Atom &tc = *moov.child(p.t.trackdict.tracksWith("tmcd").first());
+        const Atom *co64 = tc.find("mdia/minf/stbl/co64");
+        QVERIFY(co64);
+        QCOMPARE(co64->size, qint64(24));
+        QVERIFY(tc.find("mdia/minf/stbl/free"));
+        QVERIFY(!tc.find("mdia/minf/stbl/stco"));
+        QCOMPARE((qint64(u32At(path, co64->position + 16)) << 32) | u32At(path, co64->position + 20), start + 16);
+        QCOMPARE(timecodeStream(path).timecode, QStringLiteral("03:00:00:00"));
+        QFile::remove(path);
+    }
+
+    void failureAtEveryStep()
+    {
+        // A reference run gives the file as it is after the change.
+        const QString path = fresh(m_base23976, QStringLiteral("crash.mov"));
+        const QByteArray before = readAll(path);
+        auto u = ui();
+        u->prefs().setStr("newspeed", "25");
+        u->prefs().setStr("colourprimaries", "9 ITU-R BT.2020");
+        QStringList steps;
+        {
+            StepRecorder rec;
+            change(path, "04:00:00:00", "K", "23.976", *u);
+            steps = rec.steps();
+        }
+        const QByteArray after = readAll(path);
+        QVERIFY(after != before);
+        QVERIFY(steps.size() >= 5);
+        for (int i = 0; i < steps.size(); ++i) {
+            writeAll(path, before);
+            {
+                StepRecorder rec(i);
+                bool crashed = false;
+                try {
+                    change(path, "04:00:00:00", "K", "23.976", *u);
+                } catch (const SimulatedCrash &) {
+                    crashed = true;
+                }
+                QVERIFY2(crashed, qPrintable(steps[i]));
+            }
+            const QByteArray now = readAll(path);
+            const QString msg = recoverInterrupted(path);
+            const QByteArray recovered = readAll(path);
+            if (!msg.isEmpty()) {
+                QVERIFY2(recovered == before, qPrintable("not restored after " + steps[i]));
+                QVERIFY(msg.contains(path));
+            } else {
+                QVERIFY2(now == before || now == after, qPrintable("half-changed after " + steps[i]));
+                QCOMPARE(recovered, now);
+            }
+            QVERIFY(!QFile::exists(journalPathFor(path)));
+        }
+        // A change after a recovery works as usual.
+        writeAll(path, before);
+        change(path, "04:00:00:00", "K", "23.976", *u);
+        QCOMPARE(readAll(path), after);
+    }
+
+    void enabledTracks_data()
+    {
+        QTest::addColumn<QStringList>("handlers");
+        QTest::addColumn<QList<int>>("off"); // patchlist elements switched off
+        QTest::addColumn<QStringList>("enabled");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("second sound off") << QStringList{"vide", "soun", "soun", "tmcd"} << QList<int>{2}
+                                          << QStringList{"trak", "trak1"} << "V A A TC\nV A TC";
+        QTest::newRow("video off, other handler ignored") << QStringList{"soun", "vide", "text"} << QList<int>{0}
+                                                          << QStringList{"trak"} << "A V\nA TC";
+        QTest::newRow("17th sound stays") << (QStringList{"vide"} + QVector<QString>(17, "soun").toList()) << QList<int>{}
+                                          << QStringList() << QString();
+    }
+    void enabledTracks()
+    {
+        QFETCH(QStringList, handlers);
+        QFETCH(QList<int>, off);
+        QFETCH(QStringList, enabled);
+        QFETCH(QString, summary);
+        TrackDict d;
+        for (int i = 0; i < handlers.size(); ++i)
+            d.entries.push_back({i ? QStringLiteral("trak%1").arg(i) : QStringLiteral("trak"), handlers[i]});
+        QVector<bool> pl(17, true);
+        for (int i : off)
+            pl[i] = false;
+        const EnabledTracks e = getEnabledTracks(d, pl);
+        if (summary.isEmpty()) {
+            QCOMPARE(e.enabled.size(), 18);
+            return;
+        }
+        QCOMPARE(e.enabled, enabled);
+        QCOMPARE(e.str(), summary);
+    }
+
+    void speedPlans_data()
+    {
+        QTest::addColumn<QString>("newspeed");
+        QTest::addColumn<QString>("custom");
+        QTest::addColumn<uint>("timescale");
+        QTest::addColumn<uint>("sample");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("table 59.94") << "59.94" << "" << 60000u << 1001u << "";
+        QTest::newRow("table 120") << "120" << "" << 120000u << 1000u << "";
+        QTest::newRow("custom 12.5") << "Custom" << "12.5" << 25000u << 2000u << "12.5";
+        QTest::newRow("custom 100") << "Custom" << "100" << 100000u << 1000u << "100";
+        QTest::newRow("custom 0 raised") << "Custom" << "0" << 1000u << 100000u << "0.01";
+        QTest::newRow("custom 23.976") << "Custom" << "23.976" << 2997000u << 125000u << "23.976";
+        QTest::newRow("custom too large") << "Custom" << "5000000" << 0u << 0u << "";
+        QTest::newRow("unknown choice") << "31" << "" << 0u << 0u << "";
+    }
+    void speedPlans()
+    {
+        QFETCH(QString, newspeed);
+        QFETCH(QString, custom);
+        QFETCH(uint, timescale);
+        QFETCH(uint, sample);
+        QFETCH(QString, stored);
+        Prefs prefs;
+        prefs.setStr("newspeed", newspeed);
+        prefs.setStr("customspeed", custom);
+        if (!timescale) {
+            QVERIFY_EXCEPTION_THROWN(speedPlan(prefs, "clip.mov"), Error);
+            return;
+        }
+        const auto p = speedPlan(prefs, "clip.mov");
+        QVERIFY(p.has_value());
+        QCOMPARE(p->timescale, timescale);
+        QCOMPARE(p->sampleDuration, sample);
+        if (!stored.isEmpty())
+            QCOMPARE(prefs.str("customspeed"), stored);
+        prefs.setStr("newspeed", "Same");
+        QVERIFY(!speedPlan(prefs, "clip.mov").has_value());
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QString>("pref");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("ffmpeg missing") << "FFmpeg" << "/nonexistent/ffmpeg" << "could not be started";
+        QTest::newRow("ffmpeg failing") << "FFmpeg" << "/bin/false" << "no template movie";
+        QTest::newRow("template without timecode") << "FFmpeg" << "fake-no-tmcd" << "has no timecode track";
+        QTest::newRow("speed beyond 32 bits") << "customspeed" << "2" << "does not fit";
+        QTest::newRow("speed too slow to count") << "customspeed" << "0.01" << "cannot be counted";
+        QTest::newRow("custom speed not a number") << "customspeed" << "fast" << "not a number";
+        QTest::newRow("bad timecode") << "tc" << "1:2" << "cannot be counted";
+    }
+    void refused()
+    {
+        QFETCH(QString, pref);
+        QFETCH(QString, value);
+        QFETCH(QString, reason);
+        const QString path = fresh(m_base25, QStringLiteral("refused.mov"));
+                auto u = ui();
+        QString tc = "10:00:00:00";
+        if (pref == "customspeed") {
+            u->prefs().setStr("newspeed", "Custom");
+            u->prefs().setStr(pref, value);
+            if (value == "2") {
+                // At 2 fps a frame lasts 1000 units of 1/2000 s: five million frames overflow.
+                const Parsed p = parse(path);
+                const Atom &stts = *p.p.atomdict.find("moov")->child(p.t.trackdict.tracksWith("vide").first())->find("mdia/minf/stbl/stts");
+                QByteArray b = readAll(path);
+                putBytes(b, stts.position + 16, encodeU32(5000000, Endian::Big));
+                writeAll(path, b);
+            }
+        } else if (pref == "tc") {
+            tc = value;
+        } else if (value == "fake-no-tmcd") {
+            // A stand-in ffmpeg that writes a movie without a timecode track.
+            const QString script = m_dir.filePath("fakeffmpeg.sh");
+            writeAll(script, QStringLiteral("#!/bin/sh\nfor a; do out=\"$prev\"; prev=\"$a\"; done\ncp '%1' \"$out\"\n")
+                                 .arg(m_dir.filePath("notc.mov")).toUtf8());
+            QFile(script).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            MovieOptions s;
+            s.name = QStringLiteral("notc");
+            makeMovie(m_dir.path(), s);
+            u->prefs().setStr(pref, script);
+        } else {
+            u->prefs().setStr(pref, value);
+        }
+        const QByteArray start = readAll(path);
+        try {
+            change(path, tc, "X", "25", *u);
+            QFAIL("the change should have failed");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+        }
+        QCOMPARE(readAll(path), start);
+        QVERIFY(!QFile::exists(journalPathFor(path)));
+    }
+
+    void keptTrackWithoutHeader()
+    {
+        // A sound track whose handler cannot be read and which has no tkhd:
+        // under "Flag as selected" it would be kept, and it cannot be flagged.
+        const QString path = fresh(m_base25, QStringLiteral("notkhd.mov"));
+        const Parsed p = parse(path);
+        const Atom &trak = *p.p.atomdict.find("moov")->child(p.t.trackdict.tracksWith("soun").first());
+        QByteArray b = readAll(path);
+        putBytes(b, trak.find("mdia/hdlr")->position + 4, "hdlX");
+        putBytes(b, trak.find("tkhd")->position + 4, "tkhX");
+        writeAll(path, b);
+        auto u = ui();
+        try {
+            change(path, "10:00:00:00", "", "25", *u);
+            QFAIL("the change should have failed");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().contains(path) && e.message().contains("tkhd"), qPrintable(e.message()));
+        }
+        QCOMPARE(readAll(path), b);
+        // Removing the deselected tracks drops it, so the change goes through.
+        u->prefs().setStr("flagtracks", "Remove deselected");
+        change(path, "10:00:00:00", "", "25", *u);
+        QCOMPARE(parse(path).t.trackdict.size(), 2);
+    }
+
+    void damagedMovieAtom()
+    {
+        // A child claiming more than its movie atom holds would pull the bytes
+        // after the movie (here: past the end of the file) into the new movie.
+        const QString path = fresh(m_base25, QStringLiteral("damaged.mov"));
+        const Parsed p = parse(path);
+        const Atom &last = p.p.atomdict.find("moov")->atoms.back();
+        QByteArray b = readAll(path);
+        putBytes(b, last.position, encodeU32(uint32_t(last.size + 1000), Endian::Big));
+        writeAll(path, b);
+        auto u = ui();
+        try {
+            change(path, "10:00:00:00", "", "25", *u);
+            QFAIL("the change should have failed");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+        }
+        QCOMPARE(readAll(path), b);
+    }
+
+    void customAspect_data()
+    {
+        QTest::addColumn<QString>("aspect");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("185:100") << "185:100" << true;
+        QTest::newRow(":100") << ":100" << false;
+        QTest::newRow("185:") << "185:" << false;
+        QTest::newRow("1:2:3") << "1:2:3" << false;
+    }
+    void customAspect()
+    {
+        QFETCH(QString, aspect);
+        QFETCH(bool, ok);
+        const QString path = fresh(m_base25, QStringLiteral("aspect.mov"));
+        {
+            QFile f(path);
+            f.open(QIODevice::Append);
+            f.write(QByteArray(10, '\0')); // trailing data stays when nothing is changed
+        }
+        const QByteArray before = readAll(path);
+        auto u = ui();
+        u->prefs().setStr("aspect", "Custom");
+        u->prefs().setStr("customaspect", aspect);
+        change(path, "10:00:00:00", "", "25", *u);
+        if (ok) {
+            QVERIFY(u->warnings.isEmpty());
+            QCOMPARE(timecodeStream(path).timecode, QStringLiteral("10:00:00:00"));
+        } else {
+            QCOMPARE(u->warnings, QStringList{"Warning: Error, custom aspect must be formatted correctly\nEg: 240:100"});
+            QCOMPARE(readAll(path), before);
+        }
+    }
+
+    void readOnlyAndFullDisk_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("read-only file") << false;
+        QTest::newRow("no room to grow") << true;
+    }
+    void readOnlyAndFullDisk()
+    {
+        QFETCH(bool, fullDisk);
+        const QString path = fresh(m_base25, QStringLiteral("locked.mov"));
+        const QByteArray before = readAll(path);
+        auto u = ui();
+        bool immutable = false;
+        struct rlimit old {};
+        if (fullDisk) {
+            // The file may not grow past its length, as on a full disk.
+            ::signal(SIGXFSZ, SIG_IGN);
+            getrlimit(RLIMIT_FSIZE, &old);
+            struct rlimit lim = old;
+            lim.rlim_cur = rlim_t(before.size());
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &lim), 0);
+        } else {
+            QFile(path).setPermissions(QFile::ReadOwner);
+            if (geteuid() == 0) {
+                if (!runTool("chattr", {"+i", path}).ok())
+                    QSKIP("permission bits do not bind root, and the file cannot be made immutable here");
+                immutable = true;
+            }
+        }
+        QString message;
+        try {
+            change(path, "10:00:00:00", "", "25", *u);
+        } catch (const Error &e) {
+            message = e.message();
+        }
+        if (fullDisk)
+            setrlimit(RLIMIT_FSIZE, &old);
+        if (immutable)
+            runTool("chattr", {"-i", path});
+        QVERIFY2(message.contains(path), qPrintable(message));
+        QCOMPARE(readAll(path), before);
+        QVERIFY(!QFile::exists(journalPathFor(path)));
+    }
+
+    void rename()
+    {
+        const QString path = fresh(m_base25, QStringLiteral("A001.mov"));
+        auto u = ui();
+        u->prefs().setFlag("renameclips", true);
+        TestClip c(*u, path, "10:00:00:00", "", "25");
+        c.newname = "B001";
+        changeQtTc(c, *u);
+        QCOMPARE(c.fullpath, m_dir.filePath("B001.mov"));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(timecodeStream(c.fullpath).timecode, QStringLiteral("10:00:00:00"));
+
+        // Never over another file; the change itself is kept.
+        const QString other = fresh(m_base25, QStringLiteral("A002.mov"));
+        TestClip d(*u, other, "11:00:00:00", "", "25");
+        d.newname = "B001";
+        QVERIFY_EXCEPTION_THROWN(changeQtTc(d, *u), Error);
+        QCOMPARE(timecodeStream(c.fullpath).timecode, QStringLiteral("10:00:00:00"));
+        QCOMPARE(timecodeStream(other).timecode, QStringLiteral("11:00:00:00"));
+
+        // A clip that is not to be changed is only renamed.
+        TestClip e(*u, other, "12:00:00:00", "", "25");
+        e.doChange = false;
+        e.newname = "C001";
+        changeQtTc(e, *u);
+        QCOMPARE(timecodeStream(m_dir.filePath("C001.mov")).timecode, QStringLiteral("11:00:00:00"));
+    }
+
+    void commandLine()
+    {
+        const QString path = fresh(m_base25, QStringLiteral("cli.mov"));
+        const QByteArray videoMd5 = frameMd5(path, "v"), soundMd5 = frameMd5(path, "a");
+        ToolResult r = runTool(programPath(), {path, "-tc", "10:00:00:00", "-reel", "B002"});
+        QCOMPARE(QString::fromUtf8(r.err).trimmed(), QStringLiteral("ok"));
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(timecodeStream(path).timecode, QStringLiteral("10:00:00:00"));
+        QCOMPARE(timecodeStream(path).reel, QStringLiteral("B002"));
+        QCOMPARE(frameMd5(path, "v"), videoMd5);
+        QCOMPARE(frameMd5(path, "a"), soundMd5);
+        r = runTool(programPath(), {path});
+        QVERIFY2(r.err.contains("tc:\t10:00:00:00") && r.err.contains("reelname:\tB002"), r.err.constData());
+
+        // A failed change says why, and leaves the file alone.
+        const QByteArray before = readAll(path);
+        r = runTool(programPath(), {path, "-tc", "1:2"});
+        QCOMPARE(r.exitCode, 1);
+        const QStringList lines = QString::fromUtf8(r.err).trimmed().split('\n');
+        QCOMPARE(lines.value(0), QStringLiteral("error"));
+        QVERIFY2(lines.value(1).contains(path) && lines.value(1).contains("1:2"), r.err.constData());
+        QCOMPARE(readAll(path), before);
+
+        // A change skipped after the custom-aspect warning is not reported as done.
+        Prefs saved;
+        saved.loadprefs();
+        saved.setStr("aspect", "Custom");
+        saved.setStr("customaspect", "185:");
+        saved.saveprefs();
+        r = runTool(programPath(), {path, "-tc", "11:00:00:00"});
+        saved.setStr("aspect", "Same");
+        saved.saveprefs();
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("custom aspect must be formatted correctly") && r.err.contains("error\n" + path.toUtf8()), r.err.constData());
+        QCOMPARE(readAll(path), before);
+    }
+
+    void otherKinds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("dng") << "F_000001.dng" << "DNG";
+        QTest::newRow("ari") << "A_0001.ari" << "ARRI";
+        QTest::newRow("mxf") << "clip.mxf" << "MXF";
+        QTest::newRow("wav") << "sound.wav" << "WAV";
+    }
+    void otherKinds()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        const QString path = m_dir.filePath(name);
+        writeAll(path, "not media");
+        auto u = ui();
+        TestClip c(*u, path, "10:00:00:00", "", "25");
+        try {
+            changeQtTc(c, *u);
+            QFAIL("expected an error");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().contains(path) && e.message().contains(kind), qPrintable(e.message()));
+        }
+        QCOMPARE(readAll(path), QByteArray("not media"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQtChange)
+#include "test_qtchange.moc"
