@@ -5,7 +5,10 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -150,6 +153,32 @@ private slots:
         QCOMPARE(w->refreshCount(), before);
         QCoreApplication::processEvents();
         QCOMPARE(w->refreshCount(), before + 1);
+    }
+
+    void droppedItemsAreLoaded()
+    {
+        const QString card = m_dir->path() + "/X/Y";
+        makeWav(card + "/F1/S001.wav");
+        makeWav(card + "/F2/S002.wav");
+        auto w = makeWindow();
+        QMimeData text;
+        text.setText("not a file");
+        QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &refused);
+        QVERIFY(!refused.isAccepted());
+
+        QMimeData urls;
+        urls.setUrls({QUrl::fromLocalFile(card + "/F1"), QUrl::fromLocalFile(card + "/F2"),
+                      QUrl::fromLocalFile(card + "/F2/S002.wav")});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &urls, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &urls, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &drop);
+        QCoreApplication::processEvents();
+        QCOMPARE(firstColumn(*w), QStringList({"S001", "S002"}));
+        // Two folders of equal depth: the location is two levels above them.
+        QCOMPARE(w->prefs().str("lastinputloc"), m_dir->path() + "/X");
     }
 
     void unreadableFilesAreReportedOnce()
