@@ -103,6 +103,9 @@ void Mywindow::connectActions()
     connect(ui.actionOpen_the_manual, &QAction::triggered, this, &Mywindow::open_the_manual);
     connect(ui.actionAbout, &QAction::triggered, this, &Mywindow::show_about);
     ui.actionWatch->setChecked(m_prefs.flag(QStringLiteral("watch")));
+    connect(ui.pushButton_render, &QPushButton::clicked, this, [this] { m_batch.render(); });
+    connect(ui.pushButton_saveatt, &QPushButton::clicked, this, [this] { m_batch.saveatt(); });
+    connect(ui.pushButton_loadatt, &QPushButton::clicked, this, [this] { m_batch.loadatt(); });
 }
 
 namespace {
@@ -312,6 +315,8 @@ void Mywindow::refreshNow()
     if (!m_batch.everLoaded())
         return;
     ++m_refreshCount;
+    m_batch.regenerate();
+    m_amountbusy = m_batch.scheduleProbes(24);
 
     QTableWidget *t = ui.tableWidget;
     const QStringList justatt = justattlist();

@@ -2,6 +2,7 @@
 
 #include "batch/gather.h"
 #include "batch/rowcells.h"
+#include "media/mediaparser.h"
 #include "media/recordfactory.h"
 
 #include <QCoreApplication>
@@ -193,7 +194,7 @@ SortValue Batch::fieldValue(const ClipRecord &rec, const QString &field)
     if (field == QLatin1String("fileSize"))
         return SortValue::ofNumber(rec.fileSize);
     if (field == QLatin1String("tracklist") || field == QLatin1String("colrlist")) {
-        const ClipExtras x = clipExtras(rec);
+        const ClipExtras x = clipExtras(rec, {}, {});
         const QVector<QPair<QString, int>> &tracks = x.tracklist;
         if (field == QLatin1String("tracklist")) {
             if (rec.isWave())
@@ -267,6 +268,31 @@ bool Batch::sortBy(const QString &requested)
         std::reverse(sortedlist.begin(), sortedlist.end());
     m_ui.displayClips();
     return true;
+}
+
+int Batch::scheduleProbes(int limit)
+{
+    // A clip whose analysis failed is not running and is never started again
+    // by a refresh: it stays failed until it is removed or loaded anew.
+    auto running = [](const ClipRecord &rec) { return rec.isbusy && rec.failure.isEmpty(); };
+    int amountbusy = 0;
+    for (const auto &rec : todolist)
+        if (running(*rec))
+            ++amountbusy;
+    for (int r = 0; r < sortedlist.size(); ++r) {
+        ClipRecord &rec = atRow(r);
+        if (rec.processed || rec.isbusy || !rec.failure.isEmpty())
+            continue;
+        if (amountbusy >= limit)
+            break;
+        auto *media = dynamic_cast<Mediaparser *>(&rec);
+        if (!media)
+            continue;
+        media->ffprobe();
+        if (running(rec))
+            ++amountbusy;
+    }
+    return amountbusy;
 }
 
 QStringList Batch::failedClips() const

@@ -2,6 +2,7 @@
 // The loaded clips and everything done to them as a whole: loading, display
 // order, sorting, removal and the checks before a change. The window shows the
 // batch; watch mode and tests drive it without a window.
+#include "batch/cliplist.h"
 #include "media/cliprecord.h"
 #include "ui/userinterface.h"
 
@@ -67,7 +68,28 @@ public:
     // The records whose analysis failed, as "name: reason" lines.
     QStringList failedClips() const;
 
+    // The records in load order, as the generation and the jobs take them.
+    ClipList clipList() const;
+    // New timecodes, reel names and names for the table; false when the
+    // generation stopped early (a clip not analysed yet), which is no error.
+    bool regenerate();
+    // Starts the stream probes of unanalysed clips in display order, so that
+    // at most `limit` run at once. Returns how many are running.
+    int scheduleProbes(int limit = 24);
+
+    // "Do It": changes every clip in place, in display order.
+    void render();
+    void saveatt();
+    void loadatt();
+
+    // Where the results of the last job stand; loaded again after it.
+    QStringList links;
+    // Set by watch mode while a job runs; the plain job clears it.
+    bool busy = false;
+
 private:
+    bool moveToWatchOutput();
+
     UserInterface &m_ui;
     bool m_everLoaded = false;
     int m_loading = 0;

@@ -1,6 +1,10 @@
 #include "rowcells.h"
 
+#include "media/mediaparser.h"
 #include "platform/os.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include "timecode/timecode.h"
 
 namespace k64 {
@@ -22,11 +26,21 @@ QVector<int> defaultColumnWidths(const QString &os)
     return {330, 92, 92, 64, 64, 40, 120, 92, 280};
 }
 
-ClipExtras clipExtras(const ClipRecord &rec)
+ClipExtras clipExtras(const ClipRecord &rec, const QVector<bool> &patchlist, const QStringList &imagebased)
 {
     ClipExtras x;
-    if (!rec.isWave())
-        x.colrlist = QStringList{QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")};
+    if (rec.isWave())
+        return x;
+    x.colrlist = QStringList{QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")};
+    if (const auto *media = dynamic_cast<const Mediaparser *>(&rec)) {
+        x.colrlist = media->colrlist;
+        x.tracklist = media->tracklist;
+        Q_UNUSED(patchlist);
+    }
+    if (imagebased.contains(rec.ext)) {
+        const QDir folder = QFileInfo(rec.fullpath).absoluteDir();
+        x.hasWavlist = !folder.entryList({QStringLiteral("*.wav")}, QDir::Files).isEmpty();
+    }
     return x;
 }
 
@@ -43,7 +57,7 @@ RowCells clipRowCells(const ClipRecord &rec, const Prefs &prefs, const QStringLi
 {
     RowCells cells;
     const bool attOnly = justatt.contains(rec.ext);
-    const ClipExtras extras = clipExtras(rec);
+    const ClipExtras extras = clipExtras(rec, prefs.patchlist(), imagebased);
 
     // Filename
     if (!rec.failure.isEmpty())

@@ -29,7 +29,7 @@ struct ClipExtras {
     std::optional<QString> trackSummary;
     bool hasWavlist = false;
 };
-ClipExtras clipExtras(const ClipRecord &rec);
+ClipExtras clipExtras(const ClipRecord &rec, const QVector<bool> &patchlist, const QStringList &imagebased);
 
 using RowCells = std::array<QString, 9>;
 // `justatt` and `imagebased` are the window's extension lists.

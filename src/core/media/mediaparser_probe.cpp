@@ -116,10 +116,13 @@ void Mediaparser::readStdOutput(const QByteArray &chunk)
 
 void Mediaparser::probeFailed(const QString &reason)
 {
-    // The record stays busy and unprocessed: the batch refuses to change it
-    // until it is removed, and the command line reports `failure`.
+    // The record is failed, not waiting: it holds no probe slot, is never
+    // started again by a refresh, and the batch refuses to change until it is
+    // removed. The command line reports `failure`.
     failure = reason;
+    isbusy = false;
     main().info(QStringLiteral("Could not analyse ") + basename + QStringLiteral(": ") + reason);
+    main().displayClips();
 }
 
 void Mediaparser::renderdone(int exitCode, QProcess::ExitStatus exitStatus)

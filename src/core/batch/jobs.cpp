@@ -1,0 +1,172 @@
+// The jobs over the whole batch: "Do It" (the plain job), revert, and the
+// attribute sidecars.
+#include "batch/attributes.h"
+#include "batch/batch.h"
+#include "batch/generate.h"
+#include "rewrite/change.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace k64 {
+
+ClipList Batch::clipList() const
+{
+    ClipList out;
+    out.reserve(todolist.size());
+    for (const auto &rec : todolist)
+        out.push_back(rec.get());
+    return out;
+}
+
+bool Batch::regenerate()
+{
+    try {
+        const ClipList list = clipList();
+        if (!generateNewtc(list, m_ui.prefs()).complete)
+            return false;
+        generateReelname(list, m_ui.prefs());
+        return generateNewname(list, m_ui.prefs(), m_ui.imagebasedlist()).complete;
+    } catch (const std::exception &e) {
+        std::printf("generation stopped: %s\n", e.what());
+        return false;
+    }
+}
+
+void Batch::render()
+{
+    Prefs &prefs = m_ui.prefs();
+    if (prefs.flag(QStringLiteral("copyfirst"))) {
+        m_ui.warnuser(QStringLiteral("Copying to output folders first is not available in this version yet.\n"
+                                     "Switch off 'Copy first' to change the clips in place."));
+        return;
+    }
+    if (todolist.empty()) {
+        m_ui.warnuser(QStringLiteral("nothing to do yet..."));
+        return;
+    }
+    const QStringList failed = failedClips();
+    if (!failed.isEmpty()) {
+        m_ui.warnuser(QStringLiteral("These clips could not be analysed and cannot be changed; "
+                                     "remove them from the list first:\n") + failed.join('\n'));
+        return;
+    }
+    for (const auto &rec : todolist) {
+        if (!rec->processed) {
+            m_ui.warnuser(QStringLiteral("Still analyzing some files, please wait a few seconds and try again"));
+            return;
+        }
+    }
+
+    // Targets are fixed now, in the order a change needs them.
+    const ClipList list = clipList();
+    generateReelname(list, prefs);
+    const GenerationResult tcs = generateNewtc(list, prefs);
+    if (!tcs.complete) {
+        m_ui.warnuser(QStringLiteral("No change was made:\n") + tcs.reason);
+        return;
+    }
+    const GenerationResult names = generateNewname(list, prefs, m_ui.imagebasedlist());
+    if (!names.complete) {
+        m_ui.warnuser(QStringLiteral("No change was made:\n") + names.reason);
+        return;
+    }
+    links.clear();
+
+    const bool watch = prefs.flag(QStringLiteral("watch"));
+    const QStringList justatt = m_ui.justattlist();
+    if (!watch) {
+        bool someAttOnly = false;
+        bool someChangeable = false;
+        for (const auto &rec : todolist) {
+            if (justatt.contains(rec->ext))
+                someAttOnly = true;
+            else
+                someChangeable = true;
+        }
+        QString text;
+        if (someAttOnly)
+            text = QStringLiteral("The list contains clips that cannot be changed.\nYou can only save attributes, or "
+                                  "rename them!\nOtherwise they will be ignored.\n\n");
+        if (!someChangeable) {
+            m_ui.warnuser(text);
+            return;
+        }
+        text += QStringLiteral("You are going to change ") + QString::number(size()) +
+                QStringLiteral(" files.\nDo you know what you are doing?");
+        if (!m_ui.askuser(text, QStringLiteral("Warning"))) {
+            m_ui.info(QStringLiteral("aborted change"));
+            return;
+        }
+    }
+
+    for (const int index : std::as_const(sortedlist)) {
+        ClipRecord &rec = *todolist[size_t(index)];
+        if (!justatt.contains(rec.ext))
+            links << QDir(QFileInfo(rec.newpath).absolutePath()).filePath(rec.newname + rec.ext);
+        try {
+            changeQtTc(rec, m_ui);
+        } catch (const std::exception &e) {
+            // The clips before this one keep their change; this one is as it
+            // was and the ones after it are not touched.
+            const Error *err = dynamic_cast<const Error *>(&e);
+            const QString reason = err ? err->reason() : QString::fromLocal8Bit(e.what());
+            m_ui.warnuser(QStringLiteral("Changing ") + rec.fullpath + QStringLiteral(" failed:\n") + reason +
+                          QStringLiteral("\n\nThe clips before it are changed, the clips after it are untouched."));
+            busy = false;
+            m_ui.displayClips();
+            return;
+        }
+    }
+
+    if (watch && !moveToWatchOutput())
+        return;
+
+    clear();
+    if (prefs.flag(QStringLiteral("reload")))
+        getfiles(links);
+    else
+        m_ui.displayClips();
+
+    if (!watch) {
+        QString text = QStringLiteral("Changes should be done!");
+        const QString input = prefs.str(QStringLiteral("inputtimecode"));
+        if (input != QLatin1String("Source TC") && prefs.flag(QStringLiteral("reload")))
+            text += QStringLiteral("\n\nMind you,\n'Assume TC to be from'  is set to:\n     ") + input +
+                    QStringLiteral(".\nYou might want to switch that to 'Source TC'.");
+        m_ui.warnuser(text);
+    } else {
+        m_ui.info(QStringLiteral("Changes should be done!"));
+    }
+    busy = false;
+}
+
+bool Batch::moveToWatchOutput()
+{
+    const Prefs &prefs = m_ui.prefs();
+    const QString out = prefs.str(QStringLiteral("watchoutputfolder"));
+    const QString base = prefs.str(QStringLiteral("lastinputloc"));
+    const bool retain = prefs.flag(QStringLiteral("retainSub"));
+    for (const int index : std::as_const(sortedlist)) {
+        const ClipRecord &rec = *todolist[size_t(index)];
+        const QString source = rec.fullpath;
+        const QString target = QDir(out).filePath(retain ? QDir(base).relativeFilePath(source) : QFileInfo(source).fileName());
+        const QString folder = QFileInfo(target).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            std::printf("mkdir outfolder failed\n");
+            m_ui.info(QStringLiteral("Creating output folder:\n") + folder + QStringLiteral("\n failed!"));
+            return false;
+        }
+        if (!QFile::rename(source, target)) {
+            m_ui.info(QStringLiteral("Moving ") + source + QStringLiteral(" to ") + target + QStringLiteral(" failed!"));
+            return false;
+        }
+    }
+    return true;
+}
+
+void Batch::saveatt() { k64::saveatt(clipList(), m_ui); }
+void Batch::loadatt() { k64::loadatt(clipList(), m_ui); }
+
+} // namespace k64

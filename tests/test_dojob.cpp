@@ -1,0 +1,243 @@
+// "Do It" from the window on real clips made by ffmpeg: loaded, analysed,
+// changed in place and loaded again; a clip that fails while the job runs, and
+// a clip whose analysis fails.
+#include "media/recordfactory.h"
+#include "mywindow.h"
+#include "testsupport.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace k64;
+
+class TestDoJob : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_warnings;
+    QStringList m_questions;
+    bool m_answer = true;
+
+    std::unique_ptr<Mywindow> makeWindow()
+    {
+        auto w = std::make_unique<Mywindow>();
+        w->warnHook = [this](const QString &text, const QString &kind) { m_warnings << kind + ": " + text; };
+        w->askHook = [this](const QString &msg, const QString &) {
+            m_questions << msg;
+            return m_answer;
+        };
+        w->prefs().setStr("outputtimecode", "Fixed to:");
+        // As the timecode entry dialog stores a time: label, seconds and samples.
+        w->prefs().setStr("timecode", "10:00:00:00");
+        w->prefs().set("secs", 36000.0);
+        w->prefs().set("samples", int64_t(36000) * 48000 + 1);
+        w->prefs().setStr("reelname", "NEWREEL");
+        return w;
+    }
+    QString makeMovie(const QString &name, const QString &tc = "01:00:00:00")
+    {
+        const QString path = m_dir->path() + "/card/" + name;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const auto r = test::runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25",
+                                               "-f", "lavfi", "-i", "anullsrc=r=48000:cl=stereo", "-t", "0.4",
+                                               "-timecode", tc, "-c:v", "mpeg4", "-c:a", "pcm_s16le", path});
+        if (!r.ok())
+            qWarning("%s", r.err.constData());
+        return path;
+    }
+    QString makeWav(const QString &name)
+    {
+        const QString path = m_dir->path() + "/card/" + name;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const auto r = test::runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "anullsrc=r=48000:cl=mono",
+                                               "-t", "0.2", "-c:a", "pcm_s16le", path});
+        if (!r.ok())
+            qWarning("%s", r.err.constData());
+        return path;
+    }
+    // The start of a clip as a fresh record reads it from the file.
+    static QString startOf(const QString &path)
+    {
+        test::ScriptedUi ui;
+        return makeClipRecord(ui, path, false)->tc;
+    }
+    static bool allAnalysed(Mywindow &w)
+    {
+        if (w.batch().empty())
+            return false;
+        for (const auto &rec : w.batch().todolist)
+            if (!rec->processed && rec->failure.isEmpty())
+                return false;
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!test::haveProgram("ffmpeg") || !test::haveProgram("ffprobe"))
+            QSKIP("ffmpeg is not installed");
+    }
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        test::isolateSettings(*m_dir);
+        m_warnings.clear();
+        m_questions.clear();
+        m_answer = true;
+    }
+
+    void changeAndReload()
+    {
+        const QString a = makeWav("S001.wav");
+        const QString b = makeWav("S002.wav");
+        auto w = makeWindow();
+        w->getfiles({m_dir->path() + "/card"});
+        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        QCoreApplication::processEvents();
+        QTableWidget *t = w->form().tableWidget;
+        QCOMPARE(t->rowCount(), 2);
+        const QString before = startOf(a);
+        QCOMPARE(t->item(0, 1)->text(), before + "\n10:00:00:00");
+
+        // No to the question changes nothing.
+        m_answer = false;
+        w->form().pushButton_render->click();
+        QCOMPARE(m_questions.size(), 1);
+        QCOMPARE(m_questions.first(), QStringLiteral("You are going to change 2 files.\nDo you know what you are doing?"));
+        QCOMPARE(w->form().info->text(), QStringLiteral("aborted change"));
+        QCOMPARE(startOf(a), before);
+
+        m_answer = true;
+        w->form().pushButton_render->click();
+        QCOMPARE(m_warnings, QStringList{"Warning: Changes should be done!"});
+        QCOMPARE(startOf(a), QStringLiteral("10:00:00:00"));
+        QCOMPARE(startOf(b), QStringLiteral("10:00:00:00"));
+
+        // Loaded again from the changed files.
+        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->batch().size(), 2);
+        QCOMPARE(w->batch().todolist[0]->tc, QStringLiteral("10:00:00:00"));
+        QCOMPARE(t->rowCount(), 2);
+    }
+
+    void reminderAboutTheInputMode_data()
+    {
+        QTest::addColumn<bool>("reload");
+        QTest::newRow("reload") << true;
+        QTest::newRow("no reload") << false;
+    }
+    void reminderAboutTheInputMode()
+    {
+        QFETCH(bool, reload);
+        makeWav("S001.wav");
+        auto w = makeWindow();
+        w->prefs().setStr("inputtimecode", "Creation time");
+        w->prefs().setFlag("reload", reload);
+        w->getfiles({m_dir->path() + "/card"});
+        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        w->form().pushButton_render->click();
+        QCOMPARE(m_warnings.size(), 1);
+        const QString reminder = "\n\nMind you,\n'Assume TC to be from'  is set to:\n     Creation time.\n"
+                                 "You might want to switch that to 'Source TC'.";
+        QCOMPARE(m_warnings.first(), "Warning: Changes should be done!" + (reload ? reminder : QString()));
+        QCOMPARE(w->batch().size(), reload ? 1 : 0);
+    }
+
+    void refusals()
+    {
+        auto w = makeWindow();
+        w->form().pushButton_render->click();
+        QCOMPARE(m_warnings, QStringList{"Warning: nothing to do yet..."});
+
+        // Clips that can only be renamed: the text alone, nothing asked.
+        const QString avi = m_dir->path() + "/card/M.avi";
+        QDir().mkpath(m_dir->path() + "/card");
+        QVERIFY(test::runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25", "-t",
+                                         "0.2", avi}).ok());
+        m_warnings.clear();
+        w->getfiles({avi});
+        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        w->form().pushButton_render->click();
+        QCOMPARE(m_questions.size(), 0);
+        QCOMPARE(m_warnings.size(), 1);
+        QVERIFY(m_warnings.first().startsWith("Warning: The list contains clips that cannot be changed."));
+    }
+
+    // A clip that fails while the job runs: a warning names it and why, the
+    // clips before it keep their change, the ones after are untouched, and
+    // the list stays.
+    void failureStopsTheJobAtThatClip()
+    {
+        const QString a = makeWav("S001.wav");
+        const QString b = makeWav("S002.wav");
+        const QString c = makeWav("S003.wav");
+        const QString before = startOf(c);
+        auto w = makeWindow();
+        w->getfiles({m_dir->path() + "/card"});
+        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        QVERIFY(QFile::remove(b));
+        w->form().pushButton_render->click();
+        QCOMPARE(m_warnings.size(), 1);
+        QVERIFY2(m_warnings.first().contains(b), qPrintable(m_warnings.first()));
+        QCOMPARE(startOf(a), QStringLiteral("10:00:00:00"));
+        QCOMPARE(startOf(c), before);
+        QCOMPARE(w->batch().size(), 3);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->form().tableWidget->rowCount(), 3);
+    }
+
+    // A probe that prints nothing: the row says the clip failed, it holds no
+    // probe slot, and "Do It" refuses naming it until it is removed.
+    void failedAnalysisIsShownAndBlocksTheJob()
+    {
+        makeMovie("A001.mov");
+        auto w = makeWindow();
+        w->prefs().setStr("FFprobe", QStandardPaths::findExecutable("true"));
+        w->getfiles({m_dir->path() + "/card"});
+        QTRY_VERIFY_WITH_TIMEOUT(!w->batch().todolist.empty() && !w->batch().todolist[0]->failure.isEmpty(), 30000);
+        QCoreApplication::processEvents();
+        const ClipRecord &rec = *w->batch().todolist[0];
+        QVERIFY(!rec.isbusy);
+        QVERIFY(!rec.processed);
+        QVERIFY(w->form().tableWidget->item(0, 0)->text().contains("failed: "));
+        w->form().pushButton_render->click();
+        QCOMPARE(m_warnings.size(), 1);
+        QVERIFY2(m_warnings.first().contains("A001.mov: "), qPrintable(m_warnings.first()));
+        QVERIFY(m_questions.isEmpty());
+        // The failed clip is never probed again by later refreshes.
+        w->refreshNow();
+        QVERIFY(!w->batch().todolist[0]->isbusy);
+    }
+
+    void atMost24ProbesAtOnce()
+    {
+        const QString first = makeMovie("A000.mov");
+        for (int i = 1; i < 30; ++i)
+            QVERIFY(QFile::copy(first, m_dir->path() + QStringLiteral("/card/A%1.mov").arg(i, 3, 10, QLatin1Char('0'))));
+        auto w = makeWindow();
+        // A probe that does not end while the test looks keeps its slot.
+        const QString slow = m_dir->path() + "/slowprobe";
+        test::writeAll(slow, "#!/bin/sh\nexec sleep 20\n");
+        QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        w->prefs().setStr("FFprobe", slow);
+        w->getfiles({m_dir->path() + "/card"});
+        w->refreshNow();
+        int busy = 0;
+        for (int r = 0; r < w->batch().sortedlist.size(); ++r)
+            if (w->batch().atRow(r).isbusy)
+                ++busy;
+        QCOMPARE(busy, 24);
+        // In display order: the first 24 rows.
+        QVERIFY(w->batch().atRow(23).isbusy);
+        QVERIFY(!w->batch().atRow(24).isbusy);
+        w->batch().removeRows({0});
+        w->refreshNow();
+        QVERIFY(w->batch().atRow(23).isbusy);
+    }
+};
+
+QTEST_MAIN(TestDoJob)
+#include "test_dojob.moc"
