@@ -297,10 +297,11 @@ void TestProbe::probeFailures()
     Mediaparser clip(ui, m_plain, true);
     QTRY_VERIFY_WITH_TIMEOUT(!clip.failure.isEmpty(), 30000);
     QVERIFY2(clip.failure.contains(reason), qPrintable(clip.failure));
-    // The record stays busy and unprocessed, so the batch will not change it.
-    QVERIFY(clip.isbusy);
+    // The record is failed: unprocessed, so the batch will not change it, and
+    // no longer busy, so it holds no probe slot; the table is refreshed to show it.
+    QVERIFY(!clip.isbusy);
     QVERIFY(!clip.processed);
-    QCOMPARE(ui.refreshes, 0);
+    QCOMPARE(ui.refreshes, 1);
 }
 
 void TestProbe::optionLikeFileName()
