@@ -123,6 +123,40 @@ private slots:
         QCOMPARE(t->rowCount(), 2);
     }
 
+    void moviesChangedAndReverted()
+    {
+        makeMovie("A001.mov");
+        const QString b = makeMovie("A002.mov", "02:00:00:00");
+        auto w = makeWindow();
+        w->getfiles({m_dir->path() + "/card"});
+        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        QCoreApplication::processEvents();
+        QTableWidget *t = w->form().tableWidget;
+        QCOMPARE(t->item(0, 1)->text(), QStringLiteral("01:00:00:00\n10:00:00:00"));
+        QCOMPARE(t->item(1, 1)->text(), QStringLiteral("02:00:00:00\n10:00:00:00"));
+        QCOMPARE(t->item(0, 4)->text(), QStringLiteral("V A TC\nV A TC"));
+        QCOMPARE(t->item(0, 3)->text(), QStringLiteral("25\n25"));
+        QVERIFY(!w->form().pushButton_revert->isEnabled());
+
+        w->form().pushButton_render->click();
+        QCOMPARE(m_warnings, QStringList{"Warning: Changes should be done!"});
+        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->batch().size(), 2);
+        QCOMPARE(w->batch().todolist[0]->tc, QStringLiteral("10:00:00:00"));
+        QCOMPARE(w->batch().todolist[1]->tc, QStringLiteral("10:00:00:00"));
+        QCOMPARE(w->batch().todolist[0]->reelname, QStringLiteral("NEWREEL"));
+        QCOMPARE(t->item(0, 5)->text(), QStringLiteral("Yep\n"));
+        QVERIFY(w->form().pushButton_revert->isEnabled());
+
+        m_warnings.clear();
+        w->form().pushButton_revert->click();
+        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        QCOMPARE(w->batch().todolist[0]->tc, QStringLiteral("01:00:00:00"));
+        QCOMPARE(w->batch().todolist[1]->tc, QStringLiteral("02:00:00:00"));
+        QVERIFY(QFileInfo::exists(b));
+    }
+
     void reminderAboutTheInputMode_data()
     {
         QTest::addColumn<bool>("reload");
@@ -150,6 +184,10 @@ private slots:
     {
         auto w = makeWindow();
         w->form().pushButton_render->click();
+        QCOMPARE(m_warnings, QStringList{"Warning: nothing to do yet..."});
+        m_warnings.clear();
+        w->form().pushButton_revert->setEnabled(true);
+        w->form().pushButton_revert->click();
         QCOMPARE(m_warnings, QStringList{"Warning: nothing to do yet..."});
 
         // Clips that can only be renamed: the text alone, nothing asked.

@@ -104,6 +104,7 @@ void Mywindow::connectActions()
     connect(ui.actionAbout, &QAction::triggered, this, &Mywindow::show_about);
     ui.actionWatch->setChecked(m_prefs.flag(QStringLiteral("watch")));
     connect(ui.pushButton_render, &QPushButton::clicked, this, [this] { m_batch.render(); });
+    connect(ui.pushButton_revert, &QPushButton::clicked, this, [this] { m_batch.revertAll(); });
     connect(ui.pushButton_saveatt, &QPushButton::clicked, this, [this] { m_batch.saveatt(); });
     connect(ui.pushButton_loadatt, &QPushButton::clicked, this, [this] { m_batch.loadatt(); });
 }

@@ -79,6 +79,9 @@ public:
 
     // "Do It": changes every clip in place, in display order.
     void render();
+    // Swaps the backup movie of every clip that has one back in, then loads
+    // the clips again.
+    void revertAll();
     void saveatt();
     void loadatt();
 

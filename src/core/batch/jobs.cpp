@@ -4,6 +4,7 @@
 #include "batch/batch.h"
 #include "batch/generate.h"
 #include "rewrite/change.h"
+#include "rewrite/revert.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -164,6 +165,29 @@ bool Batch::moveToWatchOutput()
         }
     }
     return true;
+}
+
+void Batch::revertAll()
+{
+    if (todolist.empty()) {
+        m_ui.warnuser(QStringLiteral("nothing to do yet..."));
+        return;
+    }
+    QStringList paths;
+    try {
+        paths = k64::revert(clipList(), m_ui);
+    } catch (const Error &e) {
+        // The files before this one are reverted; the list stays so the user
+        // sees what was loaded.
+        m_ui.warnuser(QStringLiteral("Revert stopped at ") + e.file() + QStringLiteral(":\n") + e.reason());
+        m_ui.displayClips();
+        return;
+    }
+    clear();
+    if (m_ui.prefs().flag(QStringLiteral("reload")))
+        getfiles(paths);
+    else
+        m_ui.displayClips();
 }
 
 void Batch::saveatt() { k64::saveatt(clipList(), m_ui); }

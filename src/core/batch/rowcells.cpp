@@ -2,6 +2,7 @@
 
 #include "media/mediaparser.h"
 #include "platform/os.h"
+#include "rewrite/tracks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +36,12 @@ ClipExtras clipExtras(const ClipRecord &rec, const QVector<bool> &patchlist, con
     if (const auto *media = dynamic_cast<const Mediaparser *>(&rec)) {
         x.colrlist = media->colrlist;
         x.tracklist = media->tracklist;
-        Q_UNUSED(patchlist);
+        if (!media->trackdict.isEmpty() && Mediaparser::quicktimeExtensions().contains(rec.ext)) {
+            try {
+                x.trackSummary = getEnabledTracks(*media, patchlist).str();
+            } catch (const std::exception &) {
+            }
+        }
     }
     if (imagebased.contains(rec.ext)) {
         const QDir folder = QFileInfo(rec.fullpath).absoluteDir();
