@@ -101,8 +101,10 @@ void Ui_MainWindow::setupUi(QMainWindow *window)
     window->setObjectName(QStringLiteral("MainWindow"));
     window->resize(1429, 753);
     window->setWindowTitle(QStringLiteral("MainWindow"));
+    // The groups have fixed pixel sizes, so the text gets a fixed pixel size
+    // too: the form then looks the same whatever the screen's dots per inch.
     QFont font = window->font();
-    font.setPointSizeF(9);
+    font.setPixelSize(12);
     window->setFont(font);
 
     centralwidget = new QWidget(window);

@@ -267,7 +267,7 @@ void Mywindow::setupTable()
     t->horizontalHeader()->setFixedHeight(28);
     t->horizontalHeader()->setHighlightSections(false);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setWordWrap(false);
+    t->setWordWrap(true);
     t->setAlternatingRowColors(true);
     t->verticalHeader()->setDefaultSectionSize(isMacName(osName()) ? 50 : 40);
     t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
