@@ -4,6 +4,7 @@
 #include "io/safewrite.h"
 #include "media/mediaparser.h"
 #include "mxfbuilder.h"
+#include "rewrite/change.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -151,6 +152,23 @@ private slots:
         clip.setmxf();
         QCOMPARE(readAll(path), bytes);
         QVERIFY(!QFileInfo::exists(journalPathFor(path)));
+    }
+
+    // The change step writes the MXF clip, then renames it when renaming is on.
+    void changeWritesThenRenames()
+    {
+        const QString path = copyOf(m_op1a, QStringLiteral("A001.mxf"));
+        ScriptedUi ui;
+        ui.prefs().setFlag(QStringLiteral("renameclips"), true);
+        Mediaparser clip(ui, path);
+        clip.fps = QStringLiteral("25");
+        clip.newTC = QStringLiteral("10:00:00:00");
+        clip.newname = QStringLiteral("B002");
+        QVERIFY(changeQtTc(clip, ui));
+        const QString renamed = m_dir.filePath(QStringLiteral("B002.mxf"));
+        QCOMPARE(QFileInfo(clip.fullpath).absoluteFilePath(), QFileInfo(renamed).absoluteFilePath());
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(ffprobeTimecode(renamed), QStringLiteral("10:00:00:00"));
     }
 
     void commandLine_data()
