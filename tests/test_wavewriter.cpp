@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QXmlStreamReader>
+#include "timecode/timecode.h"
+
 #include <QtTest>
 
 using namespace k64;
@@ -118,6 +120,10 @@ void TestWaveWriter::timeReferenceToWrite_data()
     QTest::newRow("newsam") << qint64(345600001) << 12.0 << qint64(345600001);
     QTest::newRow("seconds at 48 kHz") << qint64(-1) << 3600.0 << qint64(172800001);
     QTest::newRow("seconds cut toward zero") << qint64(-1) << 0.00001 << qint64(1);
+    // The seconds of 01:00:00:00 at 23.976 must give the same position as the
+    // timecode's own sample position, 172972801, despite binary rounding.
+    QTest::newRow("seconds of a 1000/1001 rate") << qint64(-1) << k64::Timecode::fromLabel("23.976", "01:00:00:00").secs()
+                                                 << qint64(172972801);
     QTest::newRow("negative newsam") << qint64(-5) << -1.0 << qint64(-2);
     QTest::newRow("negative seconds") << qint64(-1) << -2.0 << qint64(-2);
 }

@@ -1,5 +1,6 @@
 #include "waveparser.h"
 
+#include "common/numfmt.h"
 #include "io/safewrite.h"
 #include "timecode/timecode.h"
 
@@ -140,7 +141,11 @@ uint64_t Waveparser::timeReferenceToWrite() const
         return uint64_t(newsam);
     }
     if (newsamasseconds != -1) {
-        const double v = std::trunc(newsamasseconds * samrate + 1);
+        // Seconds of a 1000/1001 rate carry binary noise (3603.6 is stored as
+        // 3603.5999...), which a plain cut would turn into one sample short of
+        // the position the same timecode gives a WAV clip directly. Digits below
+        // a millionth of a sample are that noise, not a position.
+        const double v = std::trunc(roundDecimals(newsamasseconds * samrate, 6) + 1);
         if (!std::isfinite(v) || v < 0 || v >= 18446744073709551616.0)
             throw Error(newpath, QStringLiteral("the start %1 seconds gives no valid time reference").arg(newsamasseconds));
         return uint64_t(v);
