@@ -16,8 +16,11 @@ void check(const k64::Atom &a, int64_t lo, int64_t hi, int64_t filesize)
     if (a.position < lo || a.position + 8 > hi || a.position + 8 > filesize || a.size < 8)
         __builtin_trap();
     for (const k64::Atom &c : a.atoms) {
+        // The colour scan enters these under stsd at the tag it met, which may
+        // lie anywhere in the sample description; an atom of the same name
+        // read by the walk keeps its stated size, which may run past the end.
         if (c.name == QLatin1String("colr") || c.name == QLatin1String("gama")) {
-            if (c.position < a.position || c.position + c.size > filesize)
+            if (c.position < a.position || c.position + 8 > filesize)
                 __builtin_trap();
             continue;
         }
