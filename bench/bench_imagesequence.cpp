@@ -1,7 +1,8 @@
 // Time per frame of loading and changing a DNG and an ARRI sequence of 2000
 // frames (or the count given as the first argument).
 #include "imagefixtures.h"
-#include "media/imagesequence.h"
+#include "formats/sequence/imagesequence.h"
+#include "clips/sequenceclip.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>

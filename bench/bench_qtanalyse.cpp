@@ -3,7 +3,7 @@
 // the bytes read, the time and the file size are printed.
 //     ./dev bench bench_qtanalyse [GiB]
 #include "atoms.h"
-#include "media/mediaparser.h"
+#include "clips/mediaparser.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>

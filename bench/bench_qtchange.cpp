@@ -10,7 +10,7 @@
 // Each measured run is a child process (this program with --change, or
 // ffmpeg), so its peak memory and the bytes it wrote are its own.
 #include "io/bytes.h"
-#include "rewrite/change.h"
+#include "clips/change.h"
 #include "testsupport.h"
 #include "tools/templatemovie.h"
 

@@ -4,7 +4,7 @@
 // reference. Prints its figures; asserts nothing about time.
 //
 //   ./dev bench bench_wav [GiB]   (default 8)
-#include "media/waveparser.h"
+#include "clips/waveparser.h"
 #include "testsupport.h"
 #include "wavfixture.h"
 

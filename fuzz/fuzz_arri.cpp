@@ -1,6 +1,6 @@
 // The ARRI frame header reader: any input gives the header's values or a
 // FormatError, never a crash.
-#include "media/imagesequence.h"
+#include "formats/sequence/imagesequence.h"
 
 #include <cstddef>
 #include <cstdint>

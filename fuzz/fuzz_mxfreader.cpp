@@ -1,8 +1,8 @@
 // The MXF metadata reader over arbitrary bytes: it must end with a result or a
 // FormatError, never crash, hang or read out of bounds.
 #include "io/bytes.h"
-#include "media/mxfreader.h"
-#include "media/mxftimecode.h"
+#include "formats/mxf/mxfreader.h"
+#include "formats/mxf/mxftimecode.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // end with a tree or a FormatError, never crash, hang or read out of bounds,
 // and every position they report must lie where a later patch may write.
 #include "io/bytes.h"
-#include "media/atomtree.h"
-#include "media/qtanalysis.h"
+#include "formats/quicktime/atomtree.h"
+#include "formats/quicktime/qtanalysis.h"
 
 #include <cstddef>
 #include <cstdint>

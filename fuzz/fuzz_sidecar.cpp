@@ -1,8 +1,8 @@
 // Sidecar loading on arbitrary bytes: the first byte chooses a movie or a WAV
 // record, the rest is the sidecar text. It must never crash, whatever the
 // members, types, numbers or timecodes it holds.
-#include "media/sidecar.h"
-#include "media/waveparser.h"
+#include "clips/sidecar.h"
+#include "clips/waveparser.h"
 #include "prefs/prefs.h"
 
 #include <cstddef>

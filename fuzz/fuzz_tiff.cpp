@@ -1,7 +1,7 @@
 // The TIFF tag reader and the DNG reading on top of it must turn any input
 // into values or a FormatError: never a crash, a hang or an unbounded read.
-#include "media/imagesequence.h"
-#include "media/tiffreader.h"
+#include "formats/sequence/imagesequence.h"
+#include "formats/tiff/tiffreader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // with a result or a FormatError, never crash, hang or read out of bounds, and
 // the rewrite must never reach the chunk's last 8 bytes.
 #include "io/bytes.h"
-#include "media/wavchunks.h"
+#include "formats/wav/wavchunks.h"
 
 #include <cstddef>
 #include <cstdint>

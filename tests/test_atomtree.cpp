@@ -1,9 +1,9 @@
 // The atom tree and track analysis of QuickTime movies: hand-built layouts that
 // ffmpeg does not make, real ffmpeg movies, and malformed files.
 #include "atoms.h"
-#include "media/atomtree.h"
-#include "media/mediaparser.h"
-#include "media/qtanalysis.h"
+#include "formats/quicktime/atomtree.h"
+#include "clips/mediaparser.h"
+#include "formats/quicktime/qtanalysis.h"
 #include "movies.h"
 #include "testsupport.h"
 

@@ -1,7 +1,7 @@
 // "Do It" from the window on real clips made by ffmpeg: loaded, analysed,
 // changed in place and loaded again; a clip that fails while the job runs, and
 // a clip whose analysis fails.
-#include "media/recordfactory.h"
+#include "clips/recordfactory.h"
 #include "mywindow.h"
 #include "testsupport.h"
 

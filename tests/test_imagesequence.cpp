@@ -4,8 +4,9 @@
 #include "imagefixtures.h"
 #include "common/numfmt.h"
 #include "io/safewrite.h"
-#include "media/imagesequence.h"
-#include "media/tiffreader.h"
+#include "formats/sequence/imagesequence.h"
+#include "clips/sequenceclip.h"
+#include "formats/tiff/tiffreader.h"
 #include "testsupport.h"
 #include "wavfixture.h"
 

@@ -3,8 +3,8 @@
 #include "atoms.h"
 #include "imagefixtures.h"
 #include "io/safewrite.h"
-#include "media/mediaparser.h"
-#include "media/recordfactory.h"
+#include "clips/mediaparser.h"
+#include "clips/recordfactory.h"
 #include "mxfbuilder.h"
 #include "testsupport.h"
 

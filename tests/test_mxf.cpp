@@ -1,8 +1,8 @@
 // The MXF timecode reader and writer against files made by ffmpeg and by the
 // test's own KLV writer (layouts ffmpeg does not make: footer copies of the
 // metadata, run-in, long BER lengths, dynamic local tags, dark metadata).
-#include "media/mxfreader.h"
-#include "media/mxftimecode.h"
+#include "formats/mxf/mxfreader.h"
+#include "formats/mxf/mxftimecode.h"
 #include "io/safewrite.h"
 #include "mxfbuilder.h"
 #include "testsupport.h"

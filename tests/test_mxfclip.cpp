@@ -2,9 +2,9 @@
 // at construction, its writer `setmxf`, and the command line run as a user
 // would, on files made by ffmpeg and by the test's KLV writer.
 #include "io/safewrite.h"
-#include "media/mediaparser.h"
+#include "clips/mediaparser.h"
 #include "mxfbuilder.h"
-#include "rewrite/change.h"
+#include "clips/change.h"
 #include "testsupport.h"
 
 #include <QFile>

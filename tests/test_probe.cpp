@@ -3,7 +3,7 @@
 // and the command-line report built on them.
 #include "atoms.h"
 #include "batch/commandline.h"
-#include "media/mediaparser.h"
+#include "clips/mediaparser.h"
 #include "movies.h"
 #include "testsupport.h"
 

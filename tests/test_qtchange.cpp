@@ -7,14 +7,15 @@
 #include "testsupport.h"
 
 #include "io/safewrite.h"
-#include "media/atomtree.h"
-#include "media/mediaparser.h"
-#include "media/qtanalysis.h"
-#include "rewrite/change.h"
-#include "rewrite/qtrewrite.h"
-#include "rewrite/revert.h"
-#include "rewrite/speedcolour.h"
-#include "rewrite/tracks.h"
+#include "formats/quicktime/atomtree.h"
+#include "clips/mediaparser.h"
+#include "formats/quicktime/qtanalysis.h"
+#include "clips/change.h"
+#include "formats/quicktime/qtrewrite.h"
+#include "formats/quicktime/revert.h"
+#include "formats/quicktime/speedcolour.h"
+#include "formats/quicktime/tracks.h"
+#include "clips/qtchange.h"
 
 #include <QtTest>
 #include <nlohmann/json.hpp>

@@ -4,7 +4,7 @@
 #include "testsupport.h"
 
 #include "io/safewrite.h"
-#include "rewrite/plannedchange.h"
+#include "io/plannedchange.h"
 #include "tools/templatemovie.h"
 
 #include <QtTest>

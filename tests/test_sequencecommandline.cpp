@@ -2,7 +2,7 @@
 // on DNG frames made by ImageMagick and exiftool and on ARRI frames, checked
 // with exiftool, the project's own reader and the bytes themselves.
 #include "imagefixtures.h"
-#include "media/imagesequence.h"
+#include "formats/sequence/imagesequence.h"
 #include "testsupport.h"
 #include "wavfixture.h"
 

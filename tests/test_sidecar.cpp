@@ -1,7 +1,7 @@
 // Attribute sidecars: the exact file written, which sidecar a clip finds, and
 // the batch buttons with their messages.
 #include "batch/attributes.h"
-#include "media/sidecar.h"
+#include "clips/sidecar.h"
 #include "testclips.h"
 #include "testsupport.h"
 #include "wavfixture.h"

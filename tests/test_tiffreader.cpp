@@ -1,7 +1,7 @@
 // The TIFF tag reader on hand-made files in both byte orders: where values
 // lie, how they decode, the EXIF directory and the chain, and malformed files.
 #include "imagefixtures.h"
-#include "media/tiffreader.h"
+#include "formats/tiff/tiffreader.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // Reading WAV, Broadcast WAV and RF64 files: the chunk walk, the sample format,
 // the start time and frame rate, and the files that must be refused untouched.
-#include "media/waveparser.h"
+#include "clips/waveparser.h"
 #include "io/safewrite.h"
 #include "testsupport.h"
 #include "wavfixture.h"

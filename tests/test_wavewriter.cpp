@@ -3,7 +3,7 @@
 // Every write is checked byte for byte against the file before it, and with
 // ffprobe and exiftool as readers that share no code with ours.
 #include "io/safewrite.h"
-#include "media/waveparser.h"
+#include "clips/waveparser.h"
 #include "testsupport.h"
 #include "wavfixture.h"
 

@@ -1,5 +1,6 @@
 #include "mywindow.h"
 
+#include "clips/kinds.h"
 #include "batch/rowcells.h"
 #include "common/numfmt.h"
 
@@ -320,8 +321,8 @@ void Mywindow::refreshNow()
     m_amountbusy = m_batch.scheduleProbes(24);
 
     QTableWidget *t = ui.tableWidget;
-    const QStringList justatt = justattlist();
-    const QStringList imagebased = imagebasedlist();
+    const QStringList justatt = justattExtensions();
+    const QStringList imagebased = imagebasedExtensions();
     const int rows = int(m_batch.sortedlist.size());
     if (t->rowCount() != rows)
         t->clearSelection();

@@ -2,8 +2,8 @@
 // Clip records for tests of the batch operations that read no file: the names
 // derived from the path as a loaded record has them, analysed, with plain
 // values. FakeWav is a real Waveparser record whose file was never read.
-#include "media/cliprecord.h"
-#include "media/waveparser.h"
+#include "clips/cliprecord.h"
+#include "clips/waveparser.h"
 
 #include <memory>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "attributes.h"
 
+#include "clips/kinds.h"
 #include "common/error.h"
 
 #include <QFileInfo>
@@ -9,7 +10,6 @@ namespace k64 {
 
 namespace {
 
-const QString kWav = QStringLiteral(".wav");
 
 } // namespace
 
@@ -30,11 +30,11 @@ void saveatt(const ClipList &todolist, UserInterface &ui)
         }
     };
     for (const ClipRecord *clip : todolist) {
-        if (clip->ext != kWav)
+        if (!isKind(clip->ext, ClipKind::Wav))
             save(*clip);
     }
     for (const ClipRecord *clip : todolist) {
-        if (clip->ext == kWav && !QFileInfo::exists(clip->sidecarPath()))
+        if (isKind(clip->ext, ClipKind::Wav) && !QFileInfo::exists(clip->sidecarPath()))
             save(*clip);
     }
     if (failures.isEmpty()) {

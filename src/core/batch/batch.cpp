@@ -1,9 +1,10 @@
 #include "batch.h"
 
 #include "batch/gather.h"
+#include "clips/kinds.h"
 #include "batch/rowcells.h"
-#include "media/mediaparser.h"
-#include "media/recordfactory.h"
+#include "clips/mediaparser.h"
+#include "clips/recordfactory.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,7 +24,7 @@ void Batch::clear()
 void Batch::getfiles(const QStringList &paths)
 {
     Prefs &prefs = m_ui.prefs();
-    const Gathered g = gatherClips(paths, prefs.flag(QStringLiteral("sourceSub")), m_ui.imagebasedlist());
+    const Gathered g = gatherClips(paths, prefs.flag(QStringLiteral("sourceSub")), imagebasedExtensions());
     if (!g.valid)
         return;
     prefs.setStr(QStringLiteral("lastinputloc"), g.location);
@@ -90,7 +91,7 @@ void Batch::getfiles(const QStringList &paths)
 
 int Batch::checkpermissions() const
 {
-    const QStringList justatt = m_ui.justattlist();
+    const QStringList justatt = justattExtensions();
     int count = 0;
     for (const auto &rec : todolist) {
         if (justatt.contains(rec->ext))

@@ -3,7 +3,7 @@
 // order, sorting, removal and the checks before a change. The window shows the
 // batch; watch mode and tests drive it without a window.
 #include "batch/cliplist.h"
-#include "media/cliprecord.h"
+#include "clips/cliprecord.h"
 #include "ui/userinterface.h"
 
 #include <QString>

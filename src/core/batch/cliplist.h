@@ -1,7 +1,7 @@
 #pragma once
 // The batch as the core's batch operations see it: the records in load order.
 // The owner keeps the records alive; the operations only read and update them.
-#include "media/cliprecord.h"
+#include "clips/cliprecord.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "commandline.h"
 
-#include "media/recordfactory.h"
-#include "rewrite/change.h"
+#include "clips/recordfactory.h"
+#include "clips/change.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

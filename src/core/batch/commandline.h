@@ -4,7 +4,7 @@
 #include "prefs/prefs.h"
 #include "ui/userinterface.h"
 
-#include "media/cliprecord.h"
+#include "clips/cliprecord.h"
 
 #include <QElapsedTimer>
 #include <QObject>

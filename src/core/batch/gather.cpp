@@ -1,6 +1,6 @@
 #include "gather.h"
 
-#include "media/cliprecord.h"
+#include "clips/cliprecord.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -8,11 +8,6 @@
 #include <algorithm>
 
 namespace k64 {
-
-QStringList supportedExtensions()
-{
-    return {".mp4", ".mov", ".braw", ".crm", ".dng", ".ari", ".arx", ".nev", ".wav", ".mxf", ".m2ts", ".mts", ".avi"};
-}
 
 namespace {
 

@@ -2,14 +2,14 @@
 // Finding the clips in a set of picked or dropped paths: which files are media,
 // where the user was (the start of the next folder picker), and which folders
 // are image sequences standing as one clip.
+#include "clips/kinds.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 namespace k64 {
 
-// Extensions that are loaded as clips, lower-case with their dot.
-QStringList supportedExtensions();
 
 struct Gathered {
     // False when the shallowest path is neither a file nor a folder: nothing

@@ -1,8 +1,9 @@
 #include "generate.h"
 
+#include "clips/kinds.h"
 #include "common/error.h"
 #include "common/numfmt.h"
-#include "media/waveparser.h"
+#include "clips/waveparser.h"
 #include "timecode/timecode.h"
 
 #include <QChar>
@@ -13,7 +14,6 @@ namespace k64 {
 
 namespace {
 
-const QString kWav = QStringLiteral(".wav");
 
 // "GMT +2" gives 2, "GMT -5" gives -5; anything unreadable is no offset.
 double timezoneHours(const QString &pref)
@@ -42,7 +42,7 @@ int64_t addSamples(int64_t a, int64_t b)
     return r;
 }
 
-Waveparser *wavOf(ClipRecord &clip) { return clip.ext == kWav ? dynamic_cast<Waveparser *>(&clip) : nullptr; }
+Waveparser *wavOf(ClipRecord &clip) { return isKind(clip.ext, ClipKind::Wav) ? dynamic_cast<Waveparser *>(&clip) : nullptr; }
 
 GenerationResult stopAt(int index, const ClipRecord &clip, const QString &reason)
 {
@@ -260,7 +260,7 @@ void generateReelname(const ClipList &todolist, const Prefs &prefs)
         if (caseRule.contains(QLatin1String("lower")))
             reel = fullLower(reel);
         // The reel name of an MXF file is never rewritten.
-        if (clip->ext.contains(QLatin1String("mxf")))
+        if (isKind(clip->ext, ClipKind::Mxf))
             reel = QStringLiteral("Change not possible");
         clip->newReel = reel;
     }

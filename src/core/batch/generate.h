@@ -4,6 +4,7 @@
 // from the records' own fields and the preferences. Each walks the batch in
 // load order; nothing is written to files.
 #include "batch/cliplist.h"
+#include "clips/kinds.h"
 #include "prefs/prefs.h"
 
 #include <QString>

@@ -3,8 +3,7 @@
 #include "batch/attributes.h"
 #include "batch/batch.h"
 #include "batch/generate.h"
-#include "rewrite/change.h"
-#include "rewrite/revert.h"
+#include "clips/change.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +27,7 @@ bool Batch::regenerate()
         if (!generateNewtc(list, m_ui.prefs()).complete)
             return false;
         generateReelname(list, m_ui.prefs());
-        return generateNewname(list, m_ui.prefs(), m_ui.imagebasedlist()).complete;
+        return generateNewname(list, m_ui.prefs(), imagebasedExtensions()).complete;
     } catch (const std::exception &e) {
         std::printf("generation stopped: %s\n", e.what());
         return false;
@@ -68,7 +67,7 @@ void Batch::render()
         m_ui.warnuser(QStringLiteral("No change was made:\n") + tcs.reason);
         return;
     }
-    const GenerationResult names = generateNewname(list, prefs, m_ui.imagebasedlist());
+    const GenerationResult names = generateNewname(list, prefs, imagebasedExtensions());
     if (!names.complete) {
         m_ui.warnuser(QStringLiteral("No change was made:\n") + names.reason);
         return;
@@ -76,7 +75,7 @@ void Batch::render()
     links.clear();
 
     const bool watch = prefs.flag(QStringLiteral("watch"));
-    const QStringList justatt = m_ui.justattlist();
+    const QStringList justatt = justattExtensions();
     if (!watch) {
         bool someAttOnly = false;
         bool someChangeable = false;

@@ -1,8 +1,9 @@
 #include "rowcells.h"
 
-#include "media/mediaparser.h"
+#include "clips/kinds.h"
+#include "clips/mediaparser.h"
 #include "platform/os.h"
-#include "rewrite/tracks.h"
+#include "clips/qtchange.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,7 +37,7 @@ ClipExtras clipExtras(const ClipRecord &rec, const QVector<bool> &patchlist, con
     if (const auto *media = dynamic_cast<const Mediaparser *>(&rec)) {
         x.colrlist = media->colrlist;
         x.tracklist = media->tracklist;
-        if (!media->trackdict.isEmpty() && Mediaparser::quicktimeExtensions().contains(rec.ext)) {
+        if (!media->trackdict.isEmpty() && isKind(rec.ext, ClipKind::Movie)) {
             try {
                 x.trackSummary = getEnabledTracks(*media, patchlist).str();
             } catch (const std::exception &) {
@@ -118,13 +119,13 @@ RowCells clipRowCells(const ClipRecord &rec, const Prefs &prefs, const QStringLi
     // Tracks
     if (extras.trackSummary)
         cells[4] = *extras.trackSummary;
-    else if (rec.ext.contains(QLatin1String("wav")))
+    else if (isKind(rec.ext, ClipKind::Wav))
         cells[4] = QStringLiteral("A TC");
     else if (attOnly)
         cells[4] = QStringLiteral("unknown\n");
     else if (imagebased.contains(rec.ext))
         cells[4] = QStringLiteral("V ") + (extras.hasWavlist ? QStringLiteral("A") : QString()) + QStringLiteral(" TC");
-    else if (rec.ext == QLatin1String(".mxf"))
+    else if (isKind(rec.ext, ClipKind::Mxf))
         cells[4] = QStringLiteral("fixed\n");
     else
         cells[4] = QStringLiteral("unknown\n");

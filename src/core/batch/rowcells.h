@@ -1,7 +1,7 @@
 #pragma once
 // The nine texts of a clip's table row: on the first line what the clip is, on
 // the second what it will become.
-#include "media/cliprecord.h"
+#include "clips/cliprecord.h"
 
 #include <QPair>
 #include <QString>

@@ -184,6 +184,19 @@ QString journalPathFor(const QString &path)
     return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".k64journal");
 }
 
+FileTransaction FileTransaction::open(const QString &path, const Notice &notice)
+{
+    settleFile(path, notice);
+    return FileTransaction(path);
+}
+
+void settleFile(const QString &path, const Notice &notice)
+{
+    const QString recovered = recoverInterrupted(path);
+    if (!recovered.isEmpty() && notice)
+        notice(recovered);
+}
+
 FileTransaction::FileTransaction(const QString &path) : m_path(path)
 {
     // Positions of a change are worked out from what was read; with a journal
@@ -193,36 +206,20 @@ FileTransaction::FileTransaction(const QString &path) : m_path(path)
     QFileInfo fi(path);
     if (!fi.exists())
         throw IoError(path, QStringLiteral("no such file"));
-    m_origSize = fi.size();
-    m_plannedSize = m_origSize;
+    m_writes = WriteList(path, fi.size());
 }
 
-void FileTransaction::write(int64_t pos, const QByteArray &data)
-{
-    if (pos < 0 || pos > m_plannedSize)
-        throw IoError(m_path, QStringLiteral("write at %1 would leave a gap after the end (%2)").arg(pos).arg(m_plannedSize));
-    if (data.isEmpty())
-        return;
-    m_ops.push_back({pos, data});
-    m_plannedSize = std::max(m_plannedSize, pos + int64_t(data.size()));
-}
+void FileTransaction::write(int64_t pos, const QByteArray &data) { m_writes.write(pos, data); }
 
-void FileTransaction::append(const QByteArray &data) { write(m_plannedSize, data); }
+void FileTransaction::append(const QByteArray &data) { m_writes.append(data); }
 
-void FileTransaction::resize(int64_t length)
-{
-    if (length < 0)
-        throw IoError(m_path, QStringLiteral("negative length"));
-    Op op{0, {}};
-    op.isResize = true;
-    op.length = length;
-    m_ops.push_back(op);
-    m_plannedSize = length;
-}
+void FileTransaction::resize(int64_t length) { m_writes.resize(length); }
 
 void FileTransaction::commit()
 {
-    if (m_ops.empty())
+    const std::vector<WriteList::Op> &ops = m_writes.ops();
+    const int64_t origSize = m_writes.originalSize();
+    if (ops.empty())
         return;
     Fd fd(m_path, O_RDWR);
     if (!fd.ok())
@@ -230,7 +227,7 @@ void FileTransaction::commit()
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         throw IoError(m_path, QStringLiteral("cannot examine: ") + errnoText());
-    if (int64_t(st.st_size) != m_origSize)
+    if (int64_t(st.st_size) != origSize)
         throw IoError(m_path, QStringLiteral("the file changed size while the change was prepared"));
 
     // Every original byte that any step may overwrite: writes inside the old
@@ -238,14 +235,14 @@ void FileTransaction::commit()
     // each byte is saved once.
     std::map<int64_t, int64_t> spans; // start -> end
     auto add = [&](int64_t a, int64_t b) {
-        b = std::min(b, m_origSize);
+        b = std::min(b, origSize);
         if (a >= b)
             return;
         spans[a] = std::max(spans[a], b);
     };
-    for (const Op &op : m_ops) {
+    for (const WriteList::Op &op : ops) {
         if (op.isResize)
-            add(op.length, m_origSize);
+            add(op.pos, origSize);
         else
             add(op.pos, op.pos + op.data.size());
     }
@@ -271,7 +268,7 @@ void FileTransaction::commit()
                 sum = fnv1a(sum, b);
             };
             put(kMagic);
-            put(be64(uint64_t(m_origSize)));
+            put(be64(uint64_t(origSize)));
             put(be64(merged.size()));
             for (const auto &[a, b] : merged) {
                 put(be64(uint64_t(a)));
@@ -293,11 +290,11 @@ void FileTransaction::commit()
 
     try {
         int i = 0;
-        for (const Op &op : m_ops) {
+        for (const WriteList::Op &op : ops) {
             ++i;
             if (op.isResize) {
-                if (::ftruncate(fd.get(), off_t(op.length)) != 0)
-                    throw IoError(m_path, QStringLiteral("cannot set the length to %1: %2").arg(op.length).arg(errnoText()));
+                if (::ftruncate(fd.get(), off_t(op.pos)) != 0)
+                    throw IoError(m_path, QStringLiteral("cannot set the length to %1: %2").arg(op.pos).arg(errnoText()));
                 step(QStringLiteral("resize %1").arg(i));
             } else {
                 writeAt(fd.get(), op.pos, op.data, m_path);

@@ -9,6 +9,7 @@
 // recoverInterrupted() on that file puts it back exactly as it was; if a write
 // fails while the process lives, commit() rolls back at once and throws.
 #include "common/error.h"
+#include "io/writelist.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,8 +19,17 @@
 
 namespace k64 {
 
+// Where the write layer tells the user something, such as a file restored
+// after an interrupted change.
+using Notice = std::function<void(const QString &message)>;
+
 class FileTransaction {
 public:
+    // The one way to open a file for a change: a change that a crashed writer
+    // left is finished first (its message goes to `notice`), then the
+    // transaction is set up on the file as it is then.
+    static FileTransaction open(const QString &path, const Notice &notice);
+
     explicit FileTransaction(const QString &path);
 
     // Overwrites or extends the file at `pos` (at most the planned length).
@@ -29,10 +39,14 @@ public:
     // Sets the planned length of the file; later writes may extend it again.
     void resize(int64_t length);
 
-    int64_t originalSize() const { return m_origSize; }
-    int64_t plannedSize() const { return m_plannedSize; }
-    bool empty() const { return m_ops.empty() && m_plannedSize == m_origSize; }
+    int64_t originalSize() const { return m_writes.originalSize(); }
+    int64_t plannedSize() const { return m_writes.plannedSize(); }
+    bool empty() const { return m_writes.empty(); }
     const QString &path() const { return m_path; }
+    // The writes the commit applies, in order; a PlannedChange made for this
+    // transaction writes here directly.
+    WriteList &writes() { return m_writes; }
+    const WriteList &writes() const { return m_writes; }
 
     // Applies the change durably, or leaves the file as it was and throws IoError.
     void commit();
@@ -43,20 +57,17 @@ public:
     static std::function<void(const QString &step)> stepHook;
 
 private:
-    struct Op {
-        int64_t pos;
-        QByteArray data;
-        bool isResize = false;
-        int64_t length = 0;
-    };
     QString m_path;
-    int64_t m_origSize = 0;
-    int64_t m_plannedSize = 0;
-    std::vector<Op> m_ops;
+    WriteList m_writes;
 };
 
 // The journal file that protects `path` while a change runs.
 QString journalPathFor(const QString &path);
+
+// The one way to open a file for reading: finishes a change that a crashed
+// writer left (reporting it through `notice`), so a reader never sees a
+// half-written file.
+void settleFile(const QString &path, const Notice &notice);
 
 // Finishes what an interrupted change left: with a complete journal beside
 // `path`, the file is restored to its state before that change and a message

@@ -10,11 +10,6 @@
 
 namespace k64 {
 
-// Clips that are folders of frames (one record per folder).
-inline QStringList imagebasedExtensions() { return {QStringLiteral(".dng"), QStringLiteral(".ari"), QStringLiteral(".arx")}; }
-// Clips that are only shown, renamed and given sidecars, never changed.
-inline QStringList justattExtensions() { return {QStringLiteral(".m2ts"), QStringLiteral(".mts"), QStringLiteral(".avi")}; }
-
 class UserInterface {
 public:
     virtual ~UserInterface() = default;
@@ -30,8 +25,6 @@ public:
     // Regenerates every clip's targets and shows the batch again.
     virtual void displayClips() = 0;
 
-    virtual QStringList imagebasedlist() const { return imagebasedExtensions(); }
-    virtual QStringList justattlist() const { return justattExtensions(); }
     // True when exiftool answered at start-up (never in command-line mode).
     virtual bool exiftoolpresent() const { return false; }
     // The platform name that the OS-dependent rules test.

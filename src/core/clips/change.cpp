@@ -1,0 +1,111 @@
+#include "change.h"
+
+#include "clips/kinds.h"
+#include "clips/mediaparser.h"
+#include "clips/qtchange.h"
+#include "clips/wavechange.h"
+#include "formats/quicktime/revert.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace k64 {
+
+namespace {
+
+Mediaparser &mediaRecord(ClipRecord &clip, const QString &kind)
+{
+    auto *media = dynamic_cast<Mediaparser *>(&clip);
+    if (!media)
+        throw Error(clip.newpath, QStringLiteral("a %1 clip needs its media record to be changed").arg(kind));
+    return *media;
+}
+
+} // namespace
+
+void renameClip(ClipRecord &clip)
+{
+    if (clip.newname.isEmpty() || clip.newname.contains(QLatin1Char('/')) || clip.newname == QLatin1String(".") ||
+        clip.newname == QLatin1String(".."))
+        throw Error(clip.newpath, QStringLiteral("cannot rename to \"%1\": not a file name").arg(clip.newname));
+    const QString target = QFileInfo(clip.newpath).absolutePath() + QLatin1Char('/') + clip.newname + clip.ext;
+    if (QFileInfo(target).absoluteFilePath() == QFileInfo(clip.newpath).absoluteFilePath()) {
+        clip.fullpath = target;
+        return;
+    }
+    // Never over another file: a clash of generated names must not cost a clip.
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        throw Error(clip.newpath, QStringLiteral("cannot rename to %1: a file of that name exists").arg(target));
+    QFile f(clip.newpath);
+    if (!f.rename(target))
+        throw Error(clip.newpath, QStringLiteral("cannot rename to %1: %2").arg(target, f.errorString()));
+    clip.fullpath = target;
+}
+
+bool changeQtTc(ClipRecord &clip, UserInterface &ui)
+{
+    const bool rename = ui.prefs().flag(QStringLiteral("renameclips"));
+    const KindInfo *kind = kindOf(clip.ext);
+    // A file of no known kind (the command line takes any) is tried as a
+    // movie: the rewrite reads its atoms itself and refuses what is none.
+    const ClipKind k = kind ? kind->kind : ClipKind::Movie;
+    if (!clip.doChange || k == ClipKind::AttributeOnly) {
+        if (rename)
+            renameClip(clip);
+        return true;
+    }
+    switch (k) {
+    // Image sequences keep their frame names.
+    case ClipKind::DngSequence:
+        mediaRecord(clip, QStringLiteral("DNG")).setexif();
+        return true;
+    case ClipKind::ArriSequence:
+        mediaRecord(clip, QStringLiteral("ARRI")).setarri();
+        return true;
+    case ClipKind::Mxf:
+        mediaRecord(clip, QStringLiteral("MXF")).setmxf();
+        break;
+    case ClipKind::Wav: {
+        auto *wave = dynamic_cast<Waveparser *>(&clip);
+        if (!wave)
+            throw Error(clip.newpath, QStringLiteral("a WAV file needs a WAV record to be changed"));
+        changeWaveTc(*wave);
+        break;
+    }
+    case ClipKind::Movie:
+    case ClipKind::AttributeOnly:
+        if (!rewriteQuickTime(clip, ui))
+            return false;
+        break;
+    }
+    if (rename)
+        renameClip(clip);
+    return true;
+}
+
+QStringList revert(const std::vector<ClipRecord *> &todolist, UserInterface &ui)
+{
+    if (todolist.empty()) {
+        ui.warnuser(QStringLiteral("nothing to do yet..."));
+        return {};
+    }
+    QStringList paths;
+    for (const ClipRecord *r : todolist)
+        paths << r->fullpath;
+    QSet<QString> done;
+    for (const ClipRecord *r : todolist) {
+        if (r->hasbackup.isEmpty())
+            continue;
+        const QString key = QFileInfo(r->fullpath).canonicalFilePath();
+        if (done.contains(key))
+            continue; // a second swap would undo the first
+        done.insert(key);
+        revertFile(r->fullpath, [&ui](const QString &m) { ui.warnuser(m); });
+    }
+    ui.warnuser(QStringLiteral("Revert should be done!"));
+    return paths;
+}
+
+} // namespace k64

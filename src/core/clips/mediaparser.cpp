@@ -1,0 +1,64 @@
+#include "mediaparser.h"
+
+#include "clips/kinds.h"
+#include "io/safewrite.h"
+#include "tools/childprocess.h"
+
+namespace k64 {
+
+Mediaparser::Mediaparser(UserInterface &owner, const QString &path, bool probe) : ClipRecord(owner, path)
+{
+    // A change interrupted by a crash is undone before anything is read, so the
+    // analysis never sees a half-written movie.
+    settleFile(fullpath, [this](const QString &m) { main().info(m); });
+
+    initNames();
+    initSize(isSequenceFrame(ext));
+    // Image sequences are read from their first frame, never probed.
+    if (probe && !isSequenceFrame(ext))
+        ffprobe();
+    initTimes();
+    readFormat();
+}
+
+Mediaparser::~Mediaparser() = default;
+
+void Mediaparser::readFormat()
+{
+    const KindInfo *k = kindOf(ext);
+    if (!k)
+        return;
+    if (k->kind == ClipKind::Mxf)
+        readMxf();
+    else if (k->kind == ClipKind::DngSequence)
+        readDng();
+    else if (k->kind == ClipKind::ArriSequence)
+        readArri();
+    if (k->takesSpeed)
+        speedchangeallowed = true;
+    if (k->kind == ClipKind::Movie) {
+        fixKestranabug.clear();
+        readQuickTime();
+    }
+}
+
+void Mediaparser::readQuickTime()
+{
+    FileSource src(fullpath);
+    ParsedMovie parsed = parsemmov(src);
+    ByteReader r(src);
+    QtTracks t = analyseTracks(r, parsed.atomdict);
+    atomdict = std::move(parsed.atomdict);
+    lastatomend = parsed.lastatomend;
+    fixKestranabug = parsed.fixKestranabug;
+    hasbackup = t.hasbackup;
+    trackdict = t.trackdict;
+    trackduraton = t.trackduraton;
+    vidduration = t.vidduration;
+    vidtimescale = t.vidtimescale;
+    colrlist = t.colrlist;
+    gama = t.gama;
+    headerBytesRead = src.bytesRead();
+}
+
+} // namespace k64

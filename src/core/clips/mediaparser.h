@@ -1,0 +1,107 @@
+#pragma once
+// The clip record of every file that is not a WAV file: QuickTime-structured
+// movies, MXF, DNG sequences, ARRI frames and the attribute-only kinds.
+// Construction does the cheap part of the analysis (names, size, dates, atom
+// tree and tracks); the stream probe fills timecode, rate, duration and reel
+// name later, on the event loop, and marks the record processed.
+#include "formats/quicktime/atomtree.h"
+#include "clips/cliprecord.h"
+#include "formats/quicktime/qtanalysis.h"
+#include "prefs/prefs.h"
+
+#include <QPair>
+#include <QProcess>
+#include <memory>
+#include <optional>
+
+namespace k64 {
+
+class AsyncTool;
+
+class Mediaparser : public ClipRecord {
+public:
+    // Builds the record of `fullpath`; with `probe` the stream probe starts at
+    // once. Throws Error naming the file when it cannot be examined or a
+    // QuickTime file lacks what the analysis needs.
+    Mediaparser(UserInterface &owner, const QString &fullpath, bool probe = false);
+    ~Mediaparser() override;
+
+    Kind kind() const override { return Kind::Media; }
+
+    // --- stream probe ---
+    // Starts ffprobe (the `FFprobe` preference) on the file; returns at once.
+    void ffprobe();
+    // Appends probe output as it arrives.
+    void readStdOutput(const QByteArray &chunk);
+    // The probe ended: analyse, mark processed, refresh. Output that is not
+    // the expected JSON leaves the record busy and unprocessed with `failure` set.
+    void renderdone(int exitCode, QProcess::ExitStatus exitStatus);
+    // Fills the record from ffprobe's JSON. FormatError naming the file when a
+    // part the analysis needs is missing.
+    void analyseprobe(const Json &jsondict);
+    // The recorded creation time from exiftool, when it is present.
+    void exiftool();
+    // The frame-rate text of an "N/D" rate; false when it is not one.
+    static bool frameRateText(const QString &rFrameRate, QString &out);
+
+    // --- QuickTime (set at construction) ---
+    AtomDict atomdict;
+    QVector<int64_t> fixKestranabug;
+    TrackDict trackdict;
+    int64_t trackduraton = 0;
+    int64_t vidtimescale = 0;
+    int64_t vidduration = 0;
+    QStringList colrlist = {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")};
+    QString gama = QStringLiteral("x");
+    // Bytes read from the file while building the tree and analysing tracks.
+    int64_t headerBytesRead = 0;
+
+    // --- MXF (filled by the MXF reader) ---
+    QVector<int64_t> mxftcpos;
+    QVector<int64_t> mxfdroppos;
+    int64_t reelnamepos = -1;
+    int64_t packagenamepos = -1;
+    QString packagename = QStringLiteral("Not found");
+    // Writes `newTC` as the start timecode of the file at `newpath`, in place.
+    void setmxf();
+
+    // --- image sequences (DNG, ARRI; mediaparser_dng.cpp, mediaparser_arri.cpp) ---
+    QStringList wavlist;    // the WAV files beside the frames
+    QStringList imagelist;  // the frames, in name order
+    // Read the sequence of `path` from its first frame; mark the record processed.
+    void getexif(const QString &path);
+    void getArri(const QString &path);
+    // Write `newTC` (counting up frame by frame) and `newReel` into every frame
+    // in the folder of `newpath`, and (DNG) the frame rate of `newspeed`; the
+    // WAV files beside the frames get the new start.
+    void setexif();
+    void setarri();
+
+    // --- probe results ---
+    QVector<QPair<QString, int>> tracklist; // ("0:" + stream index, channels; 0 for video)
+    std::optional<QString> Timed_Metadata_TC;
+    QString colorsampling;
+    QString codec = QStringLiteral("unknown");
+    QString interlace = QStringLiteral("progressive");
+    QString vidbitrate = QStringLiteral("unknown");
+    QString res = QStringLiteral("unknown");
+
+    // The text received so far from the running probe.
+    const QByteArray &probeText() const { return m_probeText; }
+
+private:
+    // Format readers by extension. The MXF, DNG and ARRI readers live in their
+    // own files (mediaparser_mxf.cpp, mediaparser_dng.cpp, mediaparser_arri.cpp).
+    void readFormat();
+    void readMxf();
+    void readDng();
+    void readArri();
+    void readQuickTime();
+    void probeFailed(const QString &reason);
+
+    std::unique_ptr<AsyncTool> m_probe;
+    QByteArray m_probeText;
+    bool m_probeOverflow = false;
+};
+
+} // namespace k64

@@ -1,0 +1,124 @@
+#include "qtchange.h"
+
+#include "clips/kinds.h"
+#include "clips/mediaparser.h"
+#include "common/numfmt.h"
+#include "formats/quicktime/qtrewrite.h"
+#include "timecode/timecode.h"
+#include "tools/templatemovie.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace k64 {
+
+std::optional<SpeedPlan> speedPlan(Prefs &prefs, const QString &clip)
+{
+    const QString choice = prefs.str(QStringLiteral("newspeed"));
+    if (choice == QLatin1String("Same"))
+        return std::nullopt;
+    if (choice != QLatin1String("Custom")) {
+        const std::optional<SpeedPlan> offered = offeredSpeedPlan(choice);
+        if (!offered)
+            throw Error(clip, QStringLiteral("the speed \"%1\" is not one of the offered speeds").arg(choice));
+        return offered;
+    }
+    const QString text = prefs.str(QStringLiteral("customspeed"));
+    double rate = 0;
+    if (!parseDouble(text.trimmed(), rate) || !std::isfinite(rate))
+        throw Error(clip, QStringLiteral("the custom speed \"%1\" is not a number").arg(text));
+    if (rate < 0.01) {
+        rate = 0.01;
+        prefs.setStr(QStringLiteral("customspeed"), QStringLiteral("0.01"));
+    }
+    return customSpeedPlan(rate, text, clip);
+}
+
+QString changeFrameRate(const Prefs &prefs, const QString &clipFps)
+{
+    const QString choice = prefs.str(QStringLiteral("newspeed"));
+    if (choice == QLatin1String("Same"))
+        return clipFps;
+    if (choice == QLatin1String("Custom"))
+        return prefs.str(QStringLiteral("customspeed")).trimmed();
+    return choice;
+}
+
+QStringList colourChoices(const Prefs &prefs)
+{
+    return {prefs.str(QStringLiteral("colourprimaries")), prefs.str(QStringLiteral("transferfunction")),
+            prefs.str(QStringLiteral("colourmatrix"))};
+}
+
+bool aspectArgument(const Prefs &prefs, QString &out)
+{
+    const QString aspect = prefs.str(QStringLiteral("aspect"));
+    out.clear();
+    if (aspect == QLatin1String("Same"))
+        return true;
+    if (aspect != QLatin1String("Custom")) {
+        out = aspect;
+        return true;
+    }
+    const QString custom = prefs.str(QStringLiteral("customaspect"));
+    if (custom.count(QLatin1Char(':')) != 1 || custom.startsWith(QLatin1Char(':')) || custom.endsWith(QLatin1Char(':')))
+        return false;
+    out = custom;
+    return true;
+}
+
+bool rewriteQuickTime(ClipRecord &clip, UserInterface &ui)
+{
+    const QString name = clip.newpath;
+    Prefs &prefs = ui.prefs();
+
+    // Everything that needs no file comes first, so a change that cannot be
+    // made never starts ffmpeg or touches the clip.
+    QString aspect;
+    if (!aspectArgument(prefs, aspect)) {
+        ui.warnuser(QStringLiteral("Error, custom aspect must be formatted correctly\nEg: 240:100"));
+        return false;
+    }
+    if (clip.newTC.trimmed().isEmpty())
+        throw Error(name, QStringLiteral("no new timecode was given"));
+    MovieRewrite change;
+    change.path = clip.newpath;
+    change.newTC = clip.newTC;
+    change.speed = speedPlan(prefs, name);
+    const QString rate = changeFrameRate(prefs, clip.fps);
+    try {
+        change.frameNumber = Timecode::fromLabel(rate, clip.newTC).frames;
+    } catch (const std::exception &e) {
+        throw Error(name, QStringLiteral("the timecode %1 cannot be counted at the frame rate \"%2\": %3")
+                              .arg(clip.newTC, rate, QString::fromStdString(e.what())));
+    }
+    if (change.frameNumber < 0 || uint64_t(change.frameNumber) > std::numeric_limits<uint32_t>::max())
+        throw Error(name, QStringLiteral("the timecode %1 gives the frame number %2, which a timecode sample cannot hold")
+                              .arg(clip.newTC)
+                              .arg(change.frameNumber));
+    change.patchlist = prefs.patchlist();
+    change.removeDeselected = prefs.str(QStringLiteral("flagtracks")).toLower().contains(QLatin1String("remove"));
+    change.colour = colourChoices(prefs);
+
+    // The template lives until the change is written; ffmpeg runs only once
+    // the clip has been read and found changeable.
+    std::unique_ptr<TemplateMovie> tm;
+    const TemplateMovie::Request request{prefs.str(QStringLiteral("FFmpeg")), clip.newpath, clip.newTC, clip.newReel, aspect};
+    change.makeTemplate = [&]() {
+        tm = std::make_unique<TemplateMovie>(request);
+        return TemplateFile{tm->exists() ? tm->path() : QString(), tm->diagnostic()};
+    };
+    rewriteMovie(change, [&ui](const QString &m) { ui.warnuser(m); });
+    return true;
+}
+
+EnabledTracks getEnabledTracks(const ClipRecord &entry, const QVector<bool> &patchlist)
+{
+    const auto *m = dynamic_cast<const Mediaparser *>(&entry);
+    if (!m || !isKind(entry.ext, ClipKind::Movie))
+        throw Error(entry.fullpath, QStringLiteral("not a QuickTime movie: it has no tracks to enable"));
+    return getEnabledTracks(m->trackdict, patchlist);
+}
+
+} // namespace k64

@@ -1,0 +1,43 @@
+#pragma once
+// From a clip record and the preferences to a change of its movie: the speed,
+// colour, track and aspect choices, the frame number of the new timecode, and
+// the template movie that carries the new timecode track.
+#include "clips/cliprecord.h"
+#include "formats/quicktime/speedcolour.h"
+#include "formats/quicktime/tracks.h"
+#include "prefs/prefs.h"
+
+#include <optional>
+
+namespace k64 {
+
+// The timescale and sample duration of the preference `newspeed` (with
+// `customspeed` for "Custom"); nothing for "Same". A custom rate below 0.01 is
+// raised to 0.01 and stored so. Error naming `clip` when the custom rate is not
+// a number or gives a timescale beyond 32 bits, or `newspeed` is unknown.
+std::optional<SpeedPlan> speedPlan(Prefs &prefs, const QString &clip);
+
+// The frame-rate text the new timecode is counted at: the new speed when one is
+// set, else the clip's own rate.
+QString changeFrameRate(const Prefs &prefs, const QString &clipFps);
+
+// The three colour choices in the order the colour atom stores them.
+QStringList colourChoices(const Prefs &prefs);
+
+// The display aspect handed to ffmpeg: "" for "Same", the custom aspect for
+// "Custom". False when the custom aspect is not of the form W:H.
+bool aspectArgument(const Prefs &prefs, QString &out);
+
+// Changes the movie at `clip.newpath` to `clip.newTC`/`clip.newReel` with the
+// track, speed and colour preferences, as one all-or-nothing write. Returns
+// false, after the warning, when the custom aspect is malformed (nothing is
+// changed then). Throws Error naming the clip and the reason otherwise; the file
+// is then exactly as before.
+bool rewriteQuickTime(ClipRecord &clip, UserInterface &ui);
+
+// The tracks that stay enabled for a clip record; Error naming the clip when it
+// is not a QuickTime-structured movie (it has no track table), so the caller can
+// fall back.
+EnabledTracks getEnabledTracks(const ClipRecord &entry, const QVector<bool> &patchlist);
+
+} // namespace k64

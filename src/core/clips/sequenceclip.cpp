@@ -1,0 +1,130 @@
+#include "sequenceclip.h"
+
+#include "clips/waveparser.h"
+#include "common/numfmt.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace k64 {
+
+namespace {
+
+Notice statusLine(UserInterface &ui)
+{
+    return [&ui](const QString &m) { ui.info(m); };
+}
+
+} // namespace
+
+SequenceInfo readDngSequence(const QString &path, UserInterface &ui) { return readDngSequence(path, statusLine(ui)); }
+
+SequenceInfo readArriSequence(const QString &path, UserInterface &ui)
+{
+    return readArriSequence(path, ui.prefs().str(QStringLiteral("colorsystem")), statusLine(ui));
+}
+
+void writeDngSequence(const SequenceTarget &target, const std::optional<Fraction> &frameRate, UserInterface &ui,
+                      const WavStartWriter &wavWriter)
+{
+    writeDngSequence(target, frameRate, statusLine(ui), wavWriter);
+}
+
+void writeArriSequence(const SequenceTarget &target, UserInterface &ui, const WavStartWriter &wavWriter)
+{
+    writeArriSequence(target, statusLine(ui), wavWriter);
+}
+
+std::optional<Fraction> dngFrameRate(Prefs &prefs)
+{
+    const QString speed = prefs.str(QStringLiteral("newspeed"));
+    if (speed == QLatin1String("Same"))
+        return std::nullopt;
+    std::optional<Fraction> rate;
+    // Later matches replace earlier ones.
+    auto set = [&](int64_t n, int64_t d) { rate = Fraction{n, d}; };
+    if (speed == QLatin1String("23.976"))
+        set(24000, 1001);
+    if (speed == QLatin1String("24"))
+        set(24000, 1000);
+    if (speed == QLatin1String("25"))
+        set(25000, 1000);
+    if (speed.contains(QLatin1String("29.97")))
+        set(30000, 1001);
+    if (speed == QLatin1String("30"))
+        set(30000, 1000);
+    if (speed.contains(QLatin1String("47.952")))
+        set(48000, 1001);
+    if (speed.contains(QLatin1String("48")))
+        set(48000, 1000);
+    if (speed.contains(QLatin1String("50")))
+        set(50000, 1000);
+    if (speed.contains(QLatin1String("59.94")))
+        set(60000, 1001);
+    if (speed.contains(QLatin1String("60")))
+        set(60000, 1000);
+    if (speed.contains(QLatin1String("120")))
+        set(120000, 1000);
+    if (speed == QLatin1String("Custom")) {
+        const QString custom = prefs.str(QStringLiteral("customspeed"));
+        double value = 0;
+        if (!parseDouble(custom, value) || !std::isfinite(value))
+            throw Error(QString(), QStringLiteral("the custom speed \"%1\" is not a number").arg(custom));
+        if (value < 0.01) {
+            prefs.setStr(QStringLiteral("customspeed"), QStringLiteral("0.01"));
+            value = 0.01;
+        }
+        Fraction f;
+        try {
+            f = float_to_fraction(value);
+        } catch (const std::exception &) {
+            throw Error(QString(), QStringLiteral("the custom speed %1 cannot be stored as a frame rate").arg(custom));
+        }
+        if (f.numerator < 512 || f.denominator < 512) {
+            f.numerator *= 1000;
+            f.denominator *= 1000;
+        }
+        rate = f;
+    }
+    if (!rate)
+        throw Error(QString(), QStringLiteral("the playback speed \"%1\" is not one that can be written").arg(speed));
+    // DNG's FrameRate is a signed 32-bit ratio.
+    if (rate->numerator > INT32_MAX || rate->denominator > INT32_MAX)
+        throw Error(QString(), QStringLiteral("the speed %1 does not fit a DNG frame rate").arg(speed));
+    return rate;
+}
+
+WavStartWriter wavStartWriter(UserInterface &ui)
+{
+    return [&ui](const QString &wavPath, const QString &fps, double seconds) {
+        Waveparser wav(ui, wavPath);
+        wav.fps = fps;
+        wav.newsamasseconds = seconds;
+        wav.setsam();
+    };
+}
+
+void applySequenceInfo(ClipRecord &clip, const SequenceInfo &info)
+{
+    clip.lastatomend = 0;
+    clip.tc = info.tc;
+    clip.fps = info.fps;
+    if (info.reelname)
+        clip.reelname = *info.reelname;
+    if (info.creationdate) {
+        clip.creationdate = *info.creationdate;
+        // The name and timecode generation works from the original time, so
+        // the recorded one must be that too.
+        clip.creationtime = clip.originalcreationtime = *info.creationtime;
+    }
+    clip.length = info.length;
+    clip.range = info.range;
+    clip.processed = true;
+}
+
+SequenceTarget sequenceTarget(const ClipRecord &clip, const QStringList &imagelist, const QStringList &wavlist)
+{
+    return {QFileInfo(clip.newpath).absolutePath(), imagelist, wavlist, clip.fps, clip.newTC, clip.newReel};
+}
+
+} // namespace k64

@@ -1,0 +1,37 @@
+#pragma once
+// The glue between a clip record of an image sequence and the frame readers
+// and writers: the record fields a reading sets, the target of a change, the
+// DNG frame rate the speed preferences ask for, and the WAV files that move
+// along with the frames.
+#include "clips/cliprecord.h"
+#include "common/fraction.h"
+#include "formats/sequence/imagesequence.h"
+
+#include <optional>
+
+namespace k64 {
+
+// The sequence readers and writers as a clip record uses them: notices go to
+// the status line, an ARRI frame of an unknown rate is read at `colorsystem`.
+SequenceInfo readDngSequence(const QString &path, UserInterface &ui);
+SequenceInfo readArriSequence(const QString &path, UserInterface &ui);
+void writeDngSequence(const SequenceTarget &target, const std::optional<Fraction> &frameRate, UserInterface &ui,
+                      const WavStartWriter &wavWriter);
+void writeArriSequence(const SequenceTarget &target, UserInterface &ui, const WavStartWriter &wavWriter);
+
+// The DNG FrameRate to write for the preferences `newspeed` and `customspeed`;
+// nothing for "Same". Error for a speed that cannot be stored.
+std::optional<Fraction> dngFrameRate(Prefs &prefs);
+
+// Sets the WAV record of each file beside a sequence to the new start and
+// writes it (the sound files move along with the frames).
+WavStartWriter wavStartWriter(UserInterface &ui);
+
+// The record fields a sequence reader sets: `lastatomend`, `tc`, `fps`,
+// `reelname` (when the frame has one), the recorded creation date and time,
+// `length`, `range`, and `processed`.
+void applySequenceInfo(ClipRecord &clip, const SequenceInfo &info);
+// The change of a clip record: its frames in the folder of its `newpath`.
+SequenceTarget sequenceTarget(const ClipRecord &clip, const QStringList &imagelist, const QStringList &wavlist);
+
+} // namespace k64

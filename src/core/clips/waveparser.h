@@ -1,0 +1,57 @@
+#pragma once
+// The clip record of a WAV, Broadcast WAV or RF64 file. Everything is read at
+// construction from the chunk headers (no outside program, no audio data): the
+// sample format, the length, and the start time, which is a sample position
+// (bext TimeReference, counted from 1) shown as a timecode at `fps`.
+#include "clips/cliprecord.h"
+#include "formats/wav/wavchunks.h"
+#include "formats/wav/xmlmap.h"
+
+#include <cstdint>
+
+namespace k64 {
+
+class Waveparser : public ClipRecord {
+public:
+    // An empty record; nothing is read.
+    explicit Waveparser(UserInterface &owner);
+    // Reads the file. A file without a bext chunk is given one at once, holding
+    // the time reference 1. Throws Error naming the file; nothing is written
+    // before a reading failure is found.
+    Waveparser(UserInterface &owner, const QString &fullpath);
+
+    Kind kind() const override { return Kind::Wave; }
+
+    // The chunk walk, sample format, length and start time of `path`.
+    void parseWav(const QString &path);
+    // `tc` from `sam` at `samrate` and `fps` ("0" read as "25").
+    void setdisplaytc();
+    // Writes the time reference into the file at `newpath`: `newsam` when set,
+    // else `newsamasseconds` × `samrate` + 1, else 1. The bext TimeReference
+    // and the iXML time fields change in one all-or-nothing write; a file
+    // without a bext chunk gets one appended. `sam`, `tc` and `newsam` stay.
+    void setsam();
+    // The time reference setsam() would write now.
+    uint64_t timeReferenceToWrite() const;
+
+    static std::vector<XmlValue> get_recursevely(const XmlValue &map, const QString &field)
+    {
+        return k64::get_recursevely(map, field);
+    }
+
+    int samrate = 0;                // Hz
+    int bitspersample = 0;
+    int64_t dursam = 0;             // sample frames
+    // The stored time reference. Signed like `newsam` so offsets can go below
+    // 1 and be caught; a stored value past 2^63 - 1 (never written by a
+    // recorder) reads as negative and shows as a label before midnight.
+    int64_t sam = 1;
+    int64_t newsam = -1;            // the time reference to write; -1: none
+    double newsamasseconds = -1;    // a new start in seconds; -1: none
+    RiffList rifflist;
+
+    // Bytes the last parseWav() read from the file (headers only).
+    int64_t lastParseBytes = 0;
+};
+
+} // namespace k64
