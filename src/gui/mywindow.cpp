@@ -58,6 +58,14 @@ Mywindow::Mywindow(QWidget *parent, const QString &os)
     ui.groupBox_aspect->setEnabled(false);
     ui.pushButton_revert->setEnabled(false);
     fitTable();
+
+    // Watching saved as on starts again through the same checks as the menu
+    // item, once the window runs.
+    m_watcher.stateChanged = [this] { showWatchState(); };
+    if (m_prefs.flag(QStringLiteral("watch"))) {
+        m_prefs.setFlag(QStringLiteral("watch"), false);
+        QTimer::singleShot(0, this, &Mywindow::watch);
+    }
 }
 
 void Mywindow::applySavedGeometry()
@@ -75,7 +83,13 @@ void Mywindow::applySavedGeometry()
 
 // ---------------------------------------------------------------- reporting
 
-void Mywindow::info(const QString &text) { ui.info->setText(text); }
+void Mywindow::info(const QString &text)
+{
+    ui.info->setText(text);
+    // A text set after a refresh was asked for is newer than the count the
+    // refresh would show, so it stays.
+    m_statusAfterRefresh = m_refreshPending;
+}
 
 void Mywindow::warnuser(const QString &text, const QString &kind)
 {
@@ -103,7 +117,9 @@ void Mywindow::connectActions()
     connect(ui.action_quit, &QAction::triggered, this, &QWidget::close);
     connect(ui.actionOpen_the_manual, &QAction::triggered, this, &Mywindow::open_the_manual);
     connect(ui.actionAbout, &QAction::triggered, this, &Mywindow::show_about);
-    ui.actionWatch->setChecked(m_prefs.flag(QStringLiteral("watch")));
+    connect(ui.actionWatch, &QAction::triggered, this, &Mywindow::watch);
+    connect(ui.actionPick_Watchfolder, &QAction::triggered, this, &Mywindow::pick_watchfolder);
+    connect(ui.actionPick_Watch_outputfolder, &QAction::triggered, this, &Mywindow::pick_watch_outputfolder);
     connect(ui.pushButton_render, &QPushButton::clicked, this, [this] { m_batch.render(); });
     connect(ui.pushButton_revert, &QPushButton::clicked, this, [this] { m_batch.revertAll(); });
     connect(ui.pushButton_saveatt, &QPushButton::clicked, this, [this] { m_batch.saveatt(); });
@@ -314,6 +330,8 @@ void Mywindow::displayClips()
 void Mywindow::refreshNow()
 {
     m_refreshPending = false;
+    const bool keepStatus = m_statusAfterRefresh;
+    m_statusAfterRefresh = false;
     if (!m_batch.everLoaded())
         return;
     ++m_refreshCount;
@@ -344,8 +362,9 @@ void Mywindow::refreshNow()
     }
     t->setUpdatesEnabled(true);
     ui.pushButton_revert->setEnabled(anyBackup);
-    info(m_batch.size() == 1 ? QStringLiteral("1 file is loaded")
-                             : QString::number(m_batch.size()) + QStringLiteral(" files are loaded"));
+    if (!keepStatus)
+        info(m_batch.size() == 1 ? QStringLiteral("1 file is loaded")
+                                 : QString::number(m_batch.size()) + QStringLiteral(" files are loaded"));
 }
 
 void Mywindow::customsift(const QString &field)
@@ -431,6 +450,31 @@ void Mywindow::picksource()
         return;
     m_prefs.setStr(QStringLiteral("lastinputloc"), folder);
     getfiles({folder});
+}
+
+// ---------------------------------------------------------------- watching
+
+void Mywindow::watch()
+{
+    m_watcher.watch();
+    showWatchState();
+}
+
+void Mywindow::showWatchState()
+{
+    ui.actionWatch->setChecked(m_prefs.flag(QStringLiteral("watch")));
+    ui.checkBox_reload->setChecked(m_prefs.flag(QStringLiteral("reload")));
+}
+
+void Mywindow::pickWatchFolder(const QString &key)
+{
+    const QString folder = folderPickHook ? folderPickHook()
+                                          : QFileDialog::getExistingDirectory(this, QStringLiteral("Select a folder."),
+                                                                              m_prefs.str(key));
+    if (folder.isEmpty())
+        return;
+    m_prefs.setStr(key, folder);
+    m_watcher.checkvalidfolders();
 }
 
 void Mywindow::dragEnterEvent(QDragEnterEvent *event)

@@ -3,6 +3,7 @@
 // to its preference by object name, shows the batch in the clip table and is
 // how the core reaches the user in window mode.
 #include "batch/batch.h"
+#include "batch/watch.h"
 #include "mainwin.h"
 #include "prefs/prefs.h"
 #include "ui/userinterface.h"
@@ -58,6 +59,12 @@ public:
     void savePos();
     void init_ff_test();
 
+    // Watch folders: "Watch!", "Pick Watchfolder", "Pick Watch outputfolder".
+    void watch();
+    void pick_watchfolder() { pickWatchFolder(QStringLiteral("watchfolder")); }
+    void pick_watch_outputfolder() { pickWatchFolder(QStringLiteral("watchoutputfolder")); }
+    Watcher &watcher() { return m_watcher; }
+
     Batch &batch() { return m_batch; }
     Ui_MainWindow &form() { return ui; }
     QAction *sortAction() const { return m_sortAction; }
@@ -83,14 +90,18 @@ private:
     void connectActions();
     void fitTable();
     QString manualPath() const;
+    void pickWatchFolder(const QString &key);
+    void showWatchState();
 
     Ui_MainWindow ui;
     Prefs m_prefs;
     Batch m_batch{*this};
+    Watcher m_watcher{m_batch, *this};
     QStringList m_headerrefs;
     QAction *m_sortAction = nullptr;
     bool m_exiftoolpresent = false;
     bool m_refreshPending = false;
+    bool m_statusAfterRefresh = false;
     int m_amountbusy = 0;
     int m_refreshCount = 0;
 };

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -87,12 +88,12 @@ public:
 
     // Where the results of the last job stand; loaded again after it.
     QStringList links;
-    // Set by watch mode while a job runs; the plain job clears it.
+    // Set by watch mode while a gathered batch waits or is processed.
     bool busy = false;
+    // While watching, "Do It" hands the batch to the watch job.
+    std::function<void()> watchJob;
 
 private:
-    bool moveToWatchOutput();
-
     UserInterface &m_ui;
     bool m_everLoaded = false;
     int m_loading = 0;

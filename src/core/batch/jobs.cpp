@@ -37,6 +37,10 @@ bool Batch::regenerate()
 void Batch::render()
 {
     Prefs &prefs = m_ui.prefs();
+    if (prefs.flag(QStringLiteral("watch")) && watchJob) {
+        watchJob();
+        return;
+    }
     if (prefs.flag(QStringLiteral("copyfirst"))) {
         m_ui.warnuser(QStringLiteral("Copying to output folders first is not available in this version yet.\n"
                                      "Switch off 'Copy first' to change the clips in place."));
@@ -74,9 +78,8 @@ void Batch::render()
     }
     links.clear();
 
-    const bool watch = prefs.flag(QStringLiteral("watch"));
     const QStringList justatt = justattExtensions();
-    if (!watch) {
+    { // the question before anything changes
         bool someAttOnly = false;
         bool someChangeable = false;
         for (const auto &rec : todolist) {
@@ -120,50 +123,19 @@ void Batch::render()
         }
     }
 
-    if (watch && !moveToWatchOutput())
-        return;
-
     clear();
     if (prefs.flag(QStringLiteral("reload")))
         getfiles(links);
     else
         m_ui.displayClips();
 
-    if (!watch) {
-        QString text = QStringLiteral("Changes should be done!");
-        const QString input = prefs.str(QStringLiteral("inputtimecode"));
-        if (input != QLatin1String("Source TC") && prefs.flag(QStringLiteral("reload")))
-            text += QStringLiteral("\n\nMind you,\n'Assume TC to be from'  is set to:\n     ") + input +
-                    QStringLiteral(".\nYou might want to switch that to 'Source TC'.");
-        m_ui.warnuser(text);
-    } else {
-        m_ui.info(QStringLiteral("Changes should be done!"));
-    }
+    QString text = QStringLiteral("Changes should be done!");
+    const QString input = prefs.str(QStringLiteral("inputtimecode"));
+    if (input != QLatin1String("Source TC") && prefs.flag(QStringLiteral("reload")))
+        text += QStringLiteral("\n\nMind you,\n'Assume TC to be from'  is set to:\n     ") + input +
+                QStringLiteral(".\nYou might want to switch that to 'Source TC'.");
+    m_ui.warnuser(text);
     busy = false;
-}
-
-bool Batch::moveToWatchOutput()
-{
-    const Prefs &prefs = m_ui.prefs();
-    const QString out = prefs.str(QStringLiteral("watchoutputfolder"));
-    const QString base = prefs.str(QStringLiteral("lastinputloc"));
-    const bool retain = prefs.flag(QStringLiteral("retainSub"));
-    for (const int index : std::as_const(sortedlist)) {
-        const ClipRecord &rec = *todolist[size_t(index)];
-        const QString source = rec.fullpath;
-        const QString target = QDir(out).filePath(retain ? QDir(base).relativeFilePath(source) : QFileInfo(source).fileName());
-        const QString folder = QFileInfo(target).absolutePath();
-        if (!QDir().mkpath(folder)) {
-            std::printf("mkdir outfolder failed\n");
-            m_ui.info(QStringLiteral("Creating output folder:\n") + folder + QStringLiteral("\n failed!"));
-            return false;
-        }
-        if (!QFile::rename(source, target)) {
-            m_ui.info(QStringLiteral("Moving ") + source + QStringLiteral(" to ") + target + QStringLiteral(" failed!"));
-            return false;
-        }
-    }
-    return true;
 }
 
 void Batch::revertAll()

@@ -1,0 +1,610 @@
+#include "watch.h"
+
+#include "batch/gather.h"
+#include "batch/generate.h"
+#include "clips/change.h"
+#include "clips/kinds.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
+namespace k64 {
+
+namespace {
+
+QString clean(const QString &path) { return QDir::cleanPath(QDir::fromNativeSeparators(path)); }
+
+QString lowerExt(const QString &fileName)
+{
+    const int dot = fileName.lastIndexOf('.');
+    return dot < 0 ? QString() : fileName.mid(dot).toLower();
+}
+
+// True when `path` is `folder` or lies below it, by whole path components.
+bool isWithin(const QString &path, const QString &folder, Qt::CaseSensitivity cs)
+{
+    const QString p = clean(path);
+    const QString f = clean(folder);
+    if (p.compare(f, cs) == 0)
+        return true;
+    const QString prefix = f.endsWith('/') ? f : f + '/';
+    return p.startsWith(prefix, cs);
+}
+
+QString errnoText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+
+const QString kDriveMessage = QStringLiteral(
+    "Watch output folder and the watch folder must be on the same drive!\nI've resetted the output folder");
+const QString kInsideMessage =
+    QStringLiteral("Watch output folder CANNOT be inside the watch folder!\nI've resetted the output folder");
+
+} // namespace
+
+// ---------------------------------------------------------------- looking
+
+QStringList sequenceFiles(const QString &folder)
+{
+    QStringList out;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &fi : entries) {
+        const QString name = fi.fileName();
+        if (name.startsWith(QLatin1String("._")))
+            continue;
+        const QString ext = lowerExt(name);
+        if (isSequenceFrame(ext) || isKind(ext, ClipKind::Wav))
+            out << fi.absoluteFilePath();
+    }
+    return out;
+}
+
+ClipStamp stampOf(const QString &key, bool sequence)
+{
+    ClipStamp s;
+    const QStringList files = sequence ? sequenceFiles(key) : QStringList{key};
+    qint64 size = 0;
+    for (const QString &f : files) {
+        const QFileInfo fi(f);
+        if (!fi.exists())
+            return {};
+        size += fi.size();
+        s.mtime = std::max(s.mtime, fi.lastModified().toMSecsSinceEpoch());
+        ++s.files;
+    }
+    s.size = size;
+    return s;
+}
+
+QVector<WatchedClip> scanWatchFolder(const QString &folder, bool sourceSub)
+{
+    QVector<WatchedClip> out;
+    const Gathered g = gatherClips({folder}, sourceSub, imagebasedExtensions());
+    if (!g.valid)
+        return out;
+    for (const QString &file : g.files) {
+        WatchedClip c;
+        c.loadPath = file;
+        const QString holder = QFileInfo(file).absolutePath();
+        c.sequence = isSequenceFrame(lowerExt(file)) && g.imageFolders.contains(holder);
+        c.key = c.sequence ? clean(holder) : clean(file);
+        c.stamp = stampOf(c.key, c.sequence);
+        if (c.stamp.size >= 0)
+            out << c;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- the pair rules
+
+QString volumeOf(const QString &path, const QString &os)
+{
+    const QString p = QDir::fromNativeSeparators(path);
+    if (isWindowsName(os)) {
+        static const QRegularExpression drive(QStringLiteral("^([A-Za-z]:)"));
+        static const QRegularExpression share(QStringLiteral("^(//[^/]+/[^/]+)"));
+        QRegularExpressionMatch m = drive.match(p);
+        if (m.hasMatch())
+            return m.captured(1).toUpper();
+        m = share.match(p);
+        if (m.hasMatch())
+            return m.captured(1).toLower();
+        return {};
+    }
+    if (isMacName(os)) {
+        // The folder that names a volume is on it as well: /Volumes/Media is
+        // as much on Media as /Volumes/Media/in.
+        static const QRegularExpression volume(QStringLiteral("^(/Volumes/[^/]+)(/|$)"));
+        const QRegularExpressionMatch m = volume.match(p);
+        return m.hasMatch() ? m.captured(1) + '/' : QString();
+    }
+    return {};
+}
+
+qint64 deviceNumber(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return qint64(st.st_dev);
+#else
+    Q_UNUSED(path);
+    return -1;
+#endif
+}
+
+FolderPairCheck checkFolderPair(const QString &watchfolder, const QString &outputfolder, const QString &os,
+                                const std::function<qint64(const QString &)> &deviceOf)
+{
+    FolderPairCheck r;
+    QString a;
+    QString b;
+    if (isWindowsName(os) || isMacName(os)) {
+        a = volumeOf(watchfolder, os);
+        b = volumeOf(outputfolder, os);
+    } else if (deviceOf) {
+        // No drive letters here: two folders share a volume when they are on
+        // one file system, which is what a rename needs.
+        const qint64 da = deviceOf(watchfolder);
+        const qint64 db = deviceOf(outputfolder);
+        if (da >= 0 && db >= 0) {
+            a = QStringLiteral("device %1").arg(da);
+            b = QStringLiteral("device %1").arg(db);
+        }
+    }
+    r.diagnostic = a + QLatin1Char(' ') + b;
+    if (!a.isEmpty() && !b.isEmpty() && a != b) {
+        r.warning = kDriveMessage;
+        return r;
+    }
+    const Qt::CaseSensitivity cs = isWindowsName(os) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (isWithin(outputfolder, watchfolder, cs))
+        r.warning = kInsideMessage;
+    return r;
+}
+
+// ---------------------------------------------------------------- moving
+
+QString renameNoReplace(const QString &source, const QString &target)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+#ifdef Q_OS_LINUX
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return {};
+    const int e = errno;
+    if (e != EINVAL && e != ENOSYS)
+        return e == EEXIST ? QStringLiteral("%1 already exists").arg(target) : errnoText(e);
+    // A file system without the no-replace rename: look first.
+#endif
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return QStringLiteral("%1 already exists").arg(target);
+    if (std::rename(from.constData(), to.constData()) != 0)
+        return errnoText(errno);
+    return {};
+}
+
+QString watchTarget(const QString &path, const QString &watchfolder, const QString &outputfolder, bool retainSub)
+{
+    const QString name = retainSub ? QDir(clean(watchfolder)).relativeFilePath(clean(path)) : QFileInfo(path).fileName();
+    return clean(QDir(clean(outputfolder)).filePath(name));
+}
+
+// ---------------------------------------------------------------- the watcher
+
+Watcher::Watcher(Batch &batch, UserInterface &ui) : m_batch(batch), m_ui(ui)
+{
+    m_timer.setInterval(1000);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { checkfornew(); });
+    m_batch.watchJob = [this] {
+        if (ownsBatch()) {
+            renderBatch();
+            return;
+        }
+        m_ui.warnuser(QStringLiteral("While watching, only the clips that arrive in the watch folder are changed.\n"
+                                     "Switch off 'Watch!' to change these clips."));
+    };
+}
+
+Watcher::~Watcher() { m_batch.watchJob = nullptr; }
+
+QString Watcher::watchfolder() const { return clean(m_ui.prefs().str(QStringLiteral("watchfolder"))); }
+
+void Watcher::stopTimer() { m_timer.stop(); }
+
+void Watcher::watch()
+{
+    Prefs &prefs = m_ui.prefs();
+    const QString in = prefs.str(QStringLiteral("watchfolder"));
+    const QString out = prefs.str(QStringLiteral("watchoutputfolder"));
+    if (!prefs.flag(QStringLiteral("watch"))) {
+        const bool both = !in.isEmpty() && !out.isEmpty() && QFileInfo(in).isDir() && QFileInfo(out).isDir();
+        if (both) {
+            // A pair stored by hand or by an older version gets the same
+            // rules as a picked one before anything is moved.
+            checkvalidfolders();
+        }
+        if (!both || prefs.str(QStringLiteral("watchoutputfolder")).isEmpty()) {
+            if (!both)
+                m_ui.warnuser(QStringLiteral("Pick a watchfolder and watch outputfolder first"));
+            prefs.setFlag(QStringLiteral("watch"), false);
+            if (stateChanged)
+                stateChanged();
+            return;
+        }
+        stopTimer();
+    }
+    const bool on = !prefs.flag(QStringLiteral("watch"));
+    prefs.setFlag(QStringLiteral("watch"), on);
+    if (on) {
+        startwatching();
+    } else {
+        m_ui.info(QStringLiteral("Watching is stopped"));
+        stopTimer();
+        if (stateChanged)
+            stateChanged();
+    }
+}
+
+void Watcher::startwatching()
+{
+    Prefs &prefs = m_ui.prefs();
+    // The moved clips are not where a reload would look for them.
+    prefs.setFlag(QStringLiteral("reload"), false);
+    m_batch.busy = false;
+    m_batch.clear();
+    m_ui.displayClips();
+    m_lastSeen.clear();
+    // Clips that were never changed get a new chance (the settings may have
+    // been mended meanwhile); changed ones stay left alone.
+    for (auto it = m_leftAlone.begin(); it != m_leftAlone.end();) {
+        if (it->changed)
+            ++it;
+        else
+            it = m_leftAlone.erase(it);
+    }
+    m_reported = false;
+    m_timer.start();
+    if (stateChanged)
+        stateChanged();
+}
+
+void Watcher::checkvalidfolders()
+{
+    Prefs &prefs = m_ui.prefs();
+    const QString in = prefs.str(QStringLiteral("watchfolder"));
+    const QString out = prefs.str(QStringLiteral("watchoutputfolder"));
+    if (in.isEmpty() || out.isEmpty() || !QFileInfo(in).isDir() || !QFileInfo(out).isDir())
+        return;
+    // Through links to where the folders really are, so a link cannot hide an
+    // output folder inside the watch folder.
+    auto real = [](const QString &p) {
+        const QString c = QFileInfo(p).canonicalFilePath();
+        return c.isEmpty() ? p : c;
+    };
+    const FolderPairCheck r = checkFolderPair(real(in), real(out), m_ui.osName(), deviceNumber);
+    std::printf("%s\n", qPrintable(r.diagnostic));
+    if (r.warning.isEmpty())
+        return;
+    m_ui.warnuser(r.warning);
+    prefs.setStr(QStringLiteral("watchoutputfolder"), QString());
+}
+
+bool Watcher::ownsBatch() const
+{
+    const QString folder = watchfolder();
+    if (folder.isEmpty() || m_batch.empty())
+        return false;
+    for (const auto &rec : m_batch.todolist)
+        if (!isWithin(rec->fullpath, folder, Qt::CaseSensitive) || clean(rec->fullpath) == folder)
+            return false;
+    return true;
+}
+
+bool Watcher::isSequence(const ClipRecord &rec) const { return isSequenceFrame(rec.ext); }
+
+QString Watcher::keyOf(const ClipRecord &rec) const
+{
+    return isSequence(rec) ? clean(QFileInfo(rec.fullpath).absolutePath()) : clean(rec.fullpath);
+}
+
+QStringList Watcher::leftAlone() const
+{
+    QStringList out;
+    for (auto it = m_leftAlone.cbegin(); it != m_leftAlone.cend(); ++it)
+        out << it.key() + QStringLiteral(": ") + it->reason;
+    out.sort();
+    return out;
+}
+
+void Watcher::remember(const QString &key, bool sequence, bool changed, const QString &reason, QVector<Outcome> &report)
+{
+    Remembered &r = m_leftAlone[key];
+    r.stamp = stampOf(key, sequence);
+    r.changed = r.changed || changed;
+    r.reason = reason;
+    report << Outcome{key, reason};
+}
+
+void Watcher::checkfornew()
+{
+    if (m_inTick)
+        return; // a message box or a load of this tick is still open
+    m_inTick = true;
+    struct Release {
+        bool &b;
+        ~Release() { b = false; }
+    } release{m_inTick};
+
+    Prefs &prefs = m_ui.prefs();
+    const QString folder = watchfolder();
+    if (!prefs.flag(QStringLiteral("watch")) || folder.isEmpty() || !QFileInfo(folder).isDir() ||
+        prefs.str(QStringLiteral("watchoutputfolder")).isEmpty()) {
+        // Nothing to watch, or nowhere to put what arrives: no clip is taken.
+        const bool wasOn = prefs.flag(QStringLiteral("watch"));
+        prefs.setFlag(QStringLiteral("watch"), false);
+        stopTimer();
+        if (wasOn)
+            m_ui.info(QStringLiteral("Watching is stopped: the watch folder or the watch output folder is missing"));
+        if (stateChanged)
+            stateChanged();
+        return;
+    }
+
+    if (m_batch.busy) {
+        if (!ownsBatch()) {
+            // The user loaded other clips meanwhile; they are not ours to move.
+            m_batch.busy = false;
+        } else {
+            bool settled = true;
+            for (const auto &rec : m_batch.todolist)
+                settled = settled && (rec->processed || !rec->failure.isEmpty());
+            if (settled)
+                renderBatch();
+        }
+    }
+
+    // Every tick looks, so that "unchanged over two ticks" means consecutive
+    // seconds even while a batch is being analysed.
+    const QVector<WatchedClip> found =
+        scanWatchFolder(folder, prefs.flag(QStringLiteral("sourceSub")));
+    QHash<QString, ClipStamp> seen;
+    QVector<WatchedClip> ready;
+    for (const WatchedClip &c : found) {
+        seen.insert(c.key, c.stamp);
+        const auto alone = m_leftAlone.find(c.key);
+        if (alone != m_leftAlone.end()) {
+            if (alone->stamp == c.stamp)
+                continue;
+            m_leftAlone.erase(alone); // it changed: a new clip as far as we know
+        }
+        const auto last = m_lastSeen.constFind(c.key);
+        if (last != m_lastSeen.cend() && *last == c.stamp)
+            ready << c;
+    }
+    for (auto it = m_leftAlone.begin(); it != m_leftAlone.end();)
+        it = seen.contains(it.key()) ? std::next(it) : m_leftAlone.erase(it);
+    m_lastSeen = seen;
+
+    if (m_batch.busy)
+        return;
+    if (!m_reported)
+        m_ui.info(QStringLiteral("Watching: ") + prefs.str(QStringLiteral("watchfolder")));
+    if (!ready.isEmpty())
+        gather(ready);
+}
+
+void Watcher::gather(const QVector<WatchedClip> &ready)
+{
+    Prefs &prefs = m_ui.prefs();
+    QStringList paths;
+    for (const WatchedClip &c : ready)
+        paths << c.loadPath;
+    m_batch.getfiles(paths);
+    prefs.setStr(QStringLiteral("lastinputloc"), prefs.str(QStringLiteral("watchfolder")));
+
+    QSet<QString> loaded;
+    for (const auto &rec : m_batch.todolist)
+        loaded.insert(clean(rec->fullpath));
+    // A clip whose record could not be built was named by the load's warning;
+    // it is not read again until it changes.
+    QVector<Outcome> unused;
+    for (const WatchedClip &c : ready)
+        if (!loaded.contains(clean(c.loadPath)))
+            remember(c.key, c.sequence, false, QStringLiteral("could not be read"), unused);
+    if (!ownsBatch())
+        return;
+    m_batch.busy = true;
+    m_reported = false;
+}
+
+void Watcher::renderBatch()
+{
+    if (m_batch.empty()) {
+        m_ui.warnuser(QStringLiteral("nothing to do yet..."));
+        return;
+    }
+    for (const auto &rec : m_batch.todolist) {
+        if (!rec->processed && rec->failure.isEmpty()) {
+            m_ui.warnuser(QStringLiteral("Still analyzing some files, please wait a few seconds and try again"));
+            return;
+        }
+    }
+    Prefs &prefs = m_ui.prefs();
+    QVector<Outcome> report;
+
+    // Clips whose analysis failed are set aside, the others go on.
+    ClipList good;
+    for (const auto &rec : m_batch.todolist) {
+        if (rec->processed)
+            good.push_back(rec.get());
+        else
+            remember(keyOf(*rec), isSequence(*rec), false,
+                     QStringLiteral("could not be analysed: ") + rec->failure, report);
+    }
+    QVector<ClipRecord *> order;
+    for (const int index : std::as_const(m_batch.sortedlist)) {
+        ClipRecord *rec = m_batch.todolist[size_t(index)].get();
+        if (rec->processed)
+            order << rec;
+    }
+
+    QString generationStop;
+    if (!good.empty()) {
+        generateReelname(good, prefs);
+        const GenerationResult tcs = generateNewtc(good, prefs);
+        const GenerationResult names =
+            tcs.complete ? generateNewname(good, prefs) : GenerationResult{};
+        if (!tcs.complete)
+            generationStop = tcs.reason;
+        else if (!names.complete)
+            generationStop = names.reason;
+    }
+    if (!generationStop.isEmpty()) {
+        for (ClipRecord *rec : order)
+            remember(keyOf(*rec), isSequence(*rec), false, QStringLiteral("not changed: ") + generationStop, report);
+        order.clear();
+    }
+
+    // Each clip on its own: a failure leaves that clip as it was and does
+    // not hold back the others, which would otherwise wait in the folder.
+    QVector<ClipRecord *> changed;
+    for (ClipRecord *rec : std::as_const(order)) {
+        try {
+            if (changeQtTc(*rec, m_ui))
+                changed << rec;
+            else
+                remember(keyOf(*rec), isSequence(*rec), false, QStringLiteral("the change was not made"), report);
+        } catch (const Error &e) {
+            remember(keyOf(*rec), isSequence(*rec), false, QStringLiteral("change failed: ") + e.reason(), report);
+        } catch (const std::exception &e) {
+            remember(keyOf(*rec), isSequence(*rec), false,
+                     QStringLiteral("change failed: ") + QString::fromLocal8Bit(e.what()), report);
+        }
+    }
+
+    QString status;
+    for (ClipRecord *rec : std::as_const(changed)) {
+        QString failedFolder;
+        const QString why = moveClip(*rec, &failedFolder);
+        if (why.isEmpty())
+            continue;
+        remember(keyOf(*rec), isSequence(*rec), true, QStringLiteral("changed, but ") + why, report);
+        if (!failedFolder.isEmpty() && status.isEmpty()) {
+            std::printf("mkdir outfolder failed\n");
+            status = QStringLiteral("Creating output folder:\n") + failedFolder + QStringLiteral("\n failed!");
+        }
+    }
+
+    m_batch.clear();
+    m_batch.busy = false;
+    m_ui.displayClips();
+    if (status.isEmpty())
+        status = report.isEmpty() ? QStringLiteral("Changes should be done!")
+                                  : QString::number(report.size()) +
+                                        QStringLiteral(" clip(s) stay in the watch folder: ") + report.first().reason;
+    m_ui.info(status);
+    m_reported = true;
+    if (!report.isEmpty()) {
+        QStringList lines;
+        for (const Outcome &o : std::as_const(report))
+            lines << o.path + QStringLiteral(": ") + o.reason;
+        m_ui.warnuser(QStringLiteral("These clips stay in the watch folder and are not taken again until they "
+                                     "change:\n") +
+                      lines.join('\n'));
+    }
+}
+
+namespace {
+
+// Removes the folders that a move emptied, up to the watch folder itself.
+void removeEmptied(QString folder, const QString &watchfolder)
+{
+    while (folder != watchfolder && isWithin(folder, watchfolder, Qt::CaseSensitive)) {
+        if (!QDir().rmdir(folder))
+            return;
+        folder = clean(QFileInfo(folder).absolutePath());
+    }
+}
+
+QString makeFolder(const QString &folder, QString *failedFolder)
+{
+    if (QFileInfo(folder).isDir() || QDir().mkpath(folder))
+        return {};
+    *failedFolder = folder;
+    return QStringLiteral("creating the output folder %1 failed").arg(folder);
+}
+
+} // namespace
+
+QString Watcher::moveClip(const ClipRecord &rec, QString *failedFolder)
+{
+    const Prefs &prefs = m_ui.prefs();
+    const QString watch = watchfolder();
+    const QString out = clean(prefs.str(QStringLiteral("watchoutputfolder")));
+    const bool retain = prefs.flag(QStringLiteral("retainSub"));
+    if (out.isEmpty())
+        return QStringLiteral("no watch output folder is set");
+
+    if (!isSequence(rec)) {
+        const QString source = clean(rec.fullpath);
+        const QString target = watchTarget(source, watch, out, retain);
+        if (QString why = makeFolder(QFileInfo(target).absolutePath(), failedFolder); !why.isEmpty())
+            return why;
+        if (QString why = renameNoReplace(source, target); !why.isEmpty())
+            return QStringLiteral("moving it to %1 failed: %2").arg(target, why);
+        removeEmptied(clean(QFileInfo(source).absolutePath()), watch);
+        return {};
+    }
+
+    // An image sequence moves with all its frames and the WAVs beside them,
+    // so nothing of it is left to be taken as a clip of its own.
+    const QString source = clean(QFileInfo(rec.fullpath).absolutePath());
+    const QStringList files = sequenceFiles(source);
+    const QString target = source == watch ? out : watchTarget(source, watch, out, retain);
+    const int entries =
+        int(QDir(source).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size());
+    if (source != watch && entries == files.size()) {
+        // The folder holds the sequence alone: one rename moves it whole.
+        if (QString why = makeFolder(QFileInfo(target).absolutePath(), failedFolder); !why.isEmpty())
+            return why;
+        if (QString why = renameNoReplace(source, target); !why.isEmpty())
+            return QStringLiteral("moving it to %1 failed: %2").arg(target, why);
+        removeEmptied(clean(QFileInfo(source).absolutePath()), watch);
+        return {};
+    }
+    // The folder holds other things as well: the sequence's files move one by
+    // one, all or none.
+    if (QString why = makeFolder(target, failedFolder); !why.isEmpty())
+        return why;
+    for (const QString &f : files) {
+        const QString t = QDir(target).filePath(QFileInfo(f).fileName());
+        if (QFileInfo::exists(t))
+            return QStringLiteral("moving it to %1 failed: %2 already exists").arg(target, t);
+    }
+    QStringList moved;
+    for (const QString &f : files) {
+        const QString t = QDir(target).filePath(QFileInfo(f).fileName());
+        const QString why = renameNoReplace(f, t);
+        if (why.isEmpty()) {
+            moved << f;
+            continue;
+        }
+        for (const QString &back : std::as_const(moved))
+            renameNoReplace(QDir(target).filePath(QFileInfo(back).fileName()), back);
+        return QStringLiteral("moving it to %1 failed: %2").arg(target, why);
+    }
+    removeEmptied(source, watch);
+    return {};
+}
+
+} // namespace k64
