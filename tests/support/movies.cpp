@@ -16,9 +16,13 @@ QString makeMovie(const QString &dir, const MovieOptions &o)
                         QStringLiteral("testsrc=size=64x36:rate=%1").arg(o.rate)};
     if (o.soundTracks > 0)
         args << "-f" << "lavfi" << "-i" << "sine=r=48000";
-    args << "-t" << secs << "-map" << "0:v";
+    args << "-t" << secs;
+    if (o.video)
+        args << "-map" << "0:v";
     for (int i = 0; i < o.soundTracks; ++i)
         args << "-map" << "1:a";
+    if (!o.creationTime.isEmpty())
+        args << "-metadata" << (QStringLiteral("creation_time=") + o.creationTime);
     if (o.colour)
         args << "-vf" << "setparams=color_primaries=bt709:color_trc=bt709:colorspace=bt709"
              << "-color_primaries" << "bt709" << "-color_trc" << "bt709" << "-colorspace" << "bt709"

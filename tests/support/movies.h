@@ -21,6 +21,8 @@ struct MovieOptions {
     // Colour tags BT.709 (1, 1, 1): a .mov gets colr "nclc" and gama, an .mp4 colr "nclx".
     bool colour = false;
     double seconds = 0.2;
+    bool video = true;    // false: sound tracks only
+    QString creationTime; // "2021-03-04T09:20:30Z" recorded in the movie and track headers
 };
 
 // Makes the movie in `dir` and returns its absolute path. Throws

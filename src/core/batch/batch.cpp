@@ -284,12 +284,12 @@ int Batch::scheduleProbes(int limit)
         ClipRecord &rec = atRow(r);
         if (rec.processed || rec.isbusy || !rec.failure.isEmpty())
             continue;
-        if (amountbusy >= limit)
-            break;
         auto *media = dynamic_cast<Mediaparser *>(&rec);
         if (!media)
             continue;
-        media->ffprobe();
+        // Clips our own reader decides take no probe slot, so they are all
+        // analysed now; only the probes wait for a free slot.
+        media->analyse(amountbusy < limit);
         if (running(rec))
             ++amountbusy;
     }

@@ -47,6 +47,7 @@ void CommandLine::end(const QString &text, int status)
     }
     m_ended = true;
     m_status = status;
+    m_timeout.stop();
     emit finished(status);
 }
 
@@ -86,11 +87,38 @@ bool CommandLine::parsecommandline()
         end(QStringLiteral("error, could parse: ") + first + QLatin1Char('\n') + QString::fromStdString(e.what()), 1);
         return false;
     }
-    m_clock.start();
-    m_poll.setInterval(10);
-    connect(&m_poll, &QTimer::timeout, this, &CommandLine::finishcommandline);
-    m_poll.start();
+    // The record says when its analysis ends (done or failed) through
+    // displayClips(); a clip our own reader decided is done already. The
+    // timer only bounds a probe that never ends.
+    m_timeout.setSingleShot(true);
+    m_timeout.setInterval(analysisTimeoutMs);
+    connect(&m_timeout, &QTimer::timeout, this, &CommandLine::analysisTimedOut);
+    m_timeout.start();
+    displayClips();
     return true;
+}
+
+void CommandLine::displayClips()
+{
+    if (m_ended || !m_cmditem || m_finishQueued)
+        return;
+    if (!m_cmditem->processed && m_cmditem->failure.isEmpty())
+        return;
+    // Finished from the event loop, never from inside the record's own call.
+    m_finishQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_finishQueued = false;
+        finishcommandline();
+    }, Qt::QueuedConnection);
+}
+
+void CommandLine::analysisTimedOut()
+{
+    if (m_ended || !m_cmditem || m_cmditem->processed || !m_cmditem->failure.isEmpty())
+        return;
+    end(QStringLiteral("error, could not analyse: ") + m_args.first() +
+            QStringLiteral("\nthe analysis did not finish within %1 seconds").arg(analysisTimeoutMs / 1000),
+        1);
 }
 
 void CommandLine::finishcommandline()
@@ -99,20 +127,12 @@ void CommandLine::finishcommandline()
         return;
     ClipRecord &clip = *m_cmditem;
     if (!clip.processed) {
-        // A probe that cannot start, never ends or prints nothing usable must
-        // still end the run.
-        if (!clip.failure.isEmpty()) {
-            m_poll.stop();
+        // A probe that cannot start or prints nothing usable must still end the run.
+        if (!clip.failure.isEmpty())
             end(QStringLiteral("error, could not analyse: ") + m_args.first() + QLatin1Char('\n') + clip.failure, 1);
-        } else if (m_clock.elapsed() > analysisTimeoutMs) {
-            m_poll.stop();
-            end(QStringLiteral("error, could not analyse: ") + m_args.first() +
-                    QStringLiteral("\nthe analysis did not finish within %1 seconds").arg(analysisTimeoutMs / 1000),
-                1);
-        }
         return;
     }
-    m_poll.stop();
+    m_timeout.stop();
     if (m_args.size() == 1) {
         end(QStringLiteral("tc:\t") + clip.tc + QLatin1Char('\n') + QStringLiteral("reelname:\t") + clip.reelname, 0);
         return;

@@ -6,7 +6,6 @@
 
 #include "clips/cliprecord.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <memory>
@@ -30,7 +29,8 @@ public:
     bool parsecommandline();
     bool ended() const { return m_ended; }
     int status() const { return m_status; }
-    // The poll-timer callback: reports or changes once the clip is analysed.
+    // Reports or changes once the clip is analysed; ends the run with the
+    // reason when its analysis failed.
     void finishcommandline();
     // How long the analysis may take before the run gives up.
     int analysisTimeoutMs = 120000;
@@ -43,7 +43,8 @@ public:
     void info(const QString &text) override;
     void warnuser(const QString &text, const QString &kind = QStringLiteral("Warning")) override;
     bool askuser(const QString &msg, const QString &kind) override;
-    void displayClips() override {}
+    // The clip's analysis ended (or progressed): finish when it is done.
+    void displayClips() override;
 
 signals:
     void finished(int status);
@@ -60,8 +61,9 @@ private:
     int m_status = 0;
     QString m_output;
     std::unique_ptr<ClipRecord> m_cmditem;
-    QTimer m_poll;
-    QElapsedTimer m_clock;
+    void analysisTimedOut();
+    QTimer m_timeout;
+    bool m_finishQueued = false;
 };
 
 } // namespace k64

@@ -6,7 +6,7 @@
 
 namespace k64 {
 
-Mediaparser::Mediaparser(UserInterface &owner, const QString &path, bool probe) : ClipRecord(owner, path)
+Mediaparser::Mediaparser(UserInterface &owner, const QString &path, bool probe, Route r) : ClipRecord(owner, path), route(r)
 {
     // A change interrupted by a crash is undone before anything is read, so the
     // analysis never sees a half-written movie.
@@ -14,11 +14,12 @@ Mediaparser::Mediaparser(UserInterface &owner, const QString &path, bool probe) 
 
     initNames();
     initSize(isSequenceFrame(ext));
-    // Image sequences are read from their first frame, never probed.
-    if (probe && !isSequenceFrame(ext))
-        ffprobe();
     initTimes();
     readFormat();
+    // Image sequences are read from their first frame, never probed. The
+    // analysis needs the movie atom read above.
+    if (probe && !isSequenceFrame(ext))
+        analyse();
 }
 
 Mediaparser::~Mediaparser() = default;

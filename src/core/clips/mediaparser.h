@@ -2,8 +2,9 @@
 // The clip record of every file that is not a WAV file: QuickTime-structured
 // movies, MXF, DNG sequences, ARRI frames and the attribute-only kinds.
 // Construction does the cheap part of the analysis (names, size, dates, atom
-// tree and tracks); the stream probe fills timecode, rate, duration and reel
-// name later, on the event loop, and marks the record processed.
+// tree and tracks); the analysis fills timecode, rate, duration and reel name
+// and marks the record processed: from the movie atom at once where our own
+// reader can decide, else from ffprobe later, on the event loop.
 #include "formats/quicktime/atomtree.h"
 #include "clips/cliprecord.h"
 #include "formats/quicktime/qtanalysis.h"
@@ -20,13 +21,31 @@ class AsyncTool;
 
 class Mediaparser : public ClipRecord {
 public:
-    // Builds the record of `fullpath`; with `probe` the stream probe starts at
+    // Which readers the analysis may use: our own first with ffprobe where
+    // they cannot decide, or ffprobe alone (the reference the own route is
+    // compared with).
+    enum class Route { OwnFirst, ProbeOnly };
+
+    // Builds the record of `fullpath`; with `probe` the analysis starts at
     // once. Throws Error naming the file when it cannot be examined or a
     // QuickTime file lacks what the analysis needs.
-    Mediaparser(UserInterface &owner, const QString &fullpath, bool probe = false);
+    Mediaparser(UserInterface &owner, const QString &fullpath, bool probe = false, Route route = Route::OwnFirst);
     ~Mediaparser() override;
 
     Kind kind() const override { return Kind::Media; }
+
+    // --- analysis (mediaparser_analysis.cpp) ---
+    // Analyses the clip: with our own reader when it can decide (the record is
+    // then processed on return and the owner refreshed), else by starting
+    // ffprobe, when `mayProbe`. The own reader is tried once per record.
+    void analyse(bool mayProbe = true);
+    // Fills the record from our own reading of the file; returns why it cannot
+    // decide (and leaves the analysis to ffprobe), or "" when it did.
+    QString ownAnalysis();
+    Route route = Route::OwnFirst;
+    // "own" or "ffprobe" once an analysis started; why the own route deferred.
+    QString analysedBy;
+    QString deferral;
 
     // --- stream probe ---
     // Starts ffprobe (the `FFprobe` preference) on the file; returns at once.
