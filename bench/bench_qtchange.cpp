@@ -1,18 +1,21 @@
-// The in-place QuickTime change against the remux other tools use to change a
-// timecode, on a 10 MB, a 1 GB and a sparse 5 GB ProRes movie: wall time,
-// bytes written, peak memory, and how much of the change is the ffmpeg
-// template run. The change's bytes include the template ffmpeg writes (0.1 s
-// of media into a temporary file); "clip" is what reaches the clip and its
-// safety journal.
+// What a user pays for a command-line change of a ProRes movie, against the
+// ffmpeg remux other tools use to change a timecode, on real media of about
+// 10 MB and 1 GB (and 5 GB on request).
 //
-//   ./dev bench bench_qtchange [WORKDIR] [--sizes 10M,1G,5G]
+//   ./dev bench bench_qtchange [WORKDIR] [--sizes 10M,1G,5G] [--pairs N] [--verbose]
 //
-// Each measured run is a child process (this program with --change, or
-// ffmpeg), so its peak memory and the bytes it wrote are its own.
-#include "io/bytes.h"
-#include "clips/change.h"
+// Our run is the program itself, `kestrana64 MOVIE -tc 10:00:00:00 -reel B002`:
+// its start, the analysis, the change and its exit. The peer is
+// `ffmpeg -i MOVIE -map 0 -c copy -timecode ... -metadata:s:v:0 reel_name=...`.
+// The two are run in pairs, alternating which goes first, each on a fresh copy
+// of the movie (the copy is not timed); the table gives the median of each
+// and the median of the per-pair ratios, so neither side profits from a warm
+// cache or a quiet moment the other did not get.
+//
+// The movies are real encoded media (one encoded second repeated by stream
+// copy), made once in WORKDIR (default: benchdata next to this program) and
+// reused by later runs.
 #include "testsupport.h"
-#include "tools/templatemovie.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
@@ -41,8 +45,8 @@ struct Run {
     int status = -1;
 };
 
-// Runs a program to its end and measures it.
-Run measure(const QString &program, const QStringList &args, const QString &outFile = {})
+// Runs a program to its end and measures it (wall time, peak memory).
+Run measure(const QString &program, const QStringList &args)
 {
     std::vector<QByteArray> store{QFile::encodeName(program)};
     for (const QString &a : args)
@@ -54,8 +58,7 @@ Run measure(const QString &program, const QStringList &args, const QString &outF
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    if (!outFile.isEmpty())
-        posix_spawn_file_actions_addopen(&fa, 1, QFile::encodeName(outFile).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     QElapsedTimer t;
     t.start();
@@ -75,41 +78,13 @@ Run measure(const QString &program, const QStringList &args, const QString &outF
     return r;
 }
 
-// Bytes this process has handed to write(): the change, its journal, its moves.
-qint64 writtenSoFar()
+double median(std::vector<double> v)
 {
-    QFile f(QStringLiteral("/proc/self/io"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("wchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
-
-// The measured change, run in a child: prints the bytes it wrote.
-int changeMode(const QString &path, const QString &tc, const QString &reel)
-{
-    test::ScriptedUi ui;
-    ui.prefs().setStr(QStringLiteral("FFmpeg"), QStringLiteral("ffmpeg"));
-    std::unique_ptr<ClipRecord> clip;
-    struct Clip : ClipRecord {
-        Clip(UserInterface &u, const QString &p) : ClipRecord(u, p) { initNames(); }
-        Kind kind() const override { return Kind::Media; }
-    };
-    Clip c(ui, path);
-    c.newTC = tc;
-    c.newReel = reel;
-    c.fps = QStringLiteral("25");
-    const qint64 before = writtenSoFar();
-    try {
-        changeQtTc(c, ui);
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    std::printf("%lld\n", static_cast<long long>(writtenSoFar() - before));
-    return 0;
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 bool ffmpeg(const QStringList &args)
@@ -130,39 +105,29 @@ QString proresSecond(const QString &dir)
     return path;
 }
 
-// A ProRes movie of about `bytes` bytes with a timecode track, made by
-// repeating the encoded second (stream copy, so it is quick).
+// A ProRes movie of about `bytes` bytes of real media with a timecode track,
+// made by repeating the encoded second (stream copy), or the one made before.
 QString proresMovie(const QString &dir, const QString &name, qint64 bytes)
 {
+    const QString path = dir + QLatin1Char('/') + name;
+    if (QFileInfo(path).size() > bytes * 9 / 10)
+        return path;
     const QString second = proresSecond(dir);
     const double secs = double(bytes) / double(QFileInfo(second).size());
-    const QString path = dir + QLatin1Char('/') + name;
-    ffmpeg({"-stream_loop", QString::number(int(secs) + 1), "-i", second, "-t", QString::number(secs, 'f', 2), "-map", "0:v", "-map",
-            "0:a", "-c", "copy", "-timecode", "01:00:00:00", path});
+    const QString part = path + QStringLiteral(".part.mov");
+    if (!ffmpeg({"-stream_loop", QString::number(int(secs) + 1), "-i", second, "-t", QString::number(secs, 'f', 2), "-map", "0:v",
+                 "-map", "0:a", "-c", "copy", "-timecode", "01:00:00:00", part}))
+        return QString();
+    QFile::rename(part, path);
     return path;
 }
 
-// The small movie grown to `total` bytes without writing them: its wide+mdat
-// header becomes one 64-bit mdat header (media offsets stay), and a hole
-// follows the media before the movie atom.
-QString sparseMovie(const QString &dir, const QString &small, qint64 total)
+bool copyFresh(const QString &from, const QString &to)
 {
-    const QByteArray b = test::readAll(small);
-    const int mdat = b.indexOf("mdat") - 4;
-    const int wide = mdat - 8;
-    const int64_t mdatSize = getU32(b, mdat, Endian::Big);
-    const int64_t moovPos = mdat + mdatSize;
-    const QByteArray moov = b.mid(int(moovPos));
-    const qint64 hole = total - b.size();
-    const QString path = dir + QStringLiteral("/sparse5g.mov");
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(b.left(wide));
-    f.write(encodeU32(1, Endian::Big) + QByteArray("mdat") + encodeU64(uint64_t(mdatSize + 8 + hole), Endian::Big));
-    f.write(b.mid(mdat + 8, int(mdatSize - 8)));
-    f.seek(moovPos + hole);
-    f.write(moov);
-    return path;
+    QFile::remove(to);
+    const test::ToolResult r = test::runTool(QStringLiteral("cp"), {from, to}, 3600000);
+    test::runTool(QStringLiteral("sync"), {to});
+    return r.ok();
 }
 
 } // namespace
@@ -171,88 +136,114 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    if (args.value(0) == QLatin1String("--change"))
-        return changeMode(args.value(1), args.value(2), args.value(3));
-
-    QStringList sizes{"10M", "1G", "5G"};
-    const int si = args.indexOf(QStringLiteral("--sizes"));
-    if (si >= 0) {
-        sizes = args.value(si + 1).split(',');
-        args.removeAt(si + 1);
-        args.removeAt(si);
-    }
-    std::unique_ptr<QTemporaryDir> tmp;
+    auto option = [&](const QString &name, const QString &fallback) {
+        const int i = args.indexOf(name);
+        if (i < 0)
+            return fallback;
+        const QString v = args.value(i + 1);
+        args.removeAt(i + 1);
+        args.removeAt(i);
+        return v;
+    };
+    const QStringList sizes = option(QStringLiteral("--sizes"), QStringLiteral("10M,1G")).split(',');
+    const int pairsOption = option(QStringLiteral("--pairs"), QStringLiteral("0")).toInt();
+    const bool verbose = args.removeAll(QStringLiteral("--verbose")) > 0;
     QString dir = args.value(0);
-    if (dir.isEmpty()) {
-        tmp = std::make_unique<QTemporaryDir>();
-        dir = tmp->path();
-    }
+    if (dir.isEmpty())
+        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/benchdata");
     QDir().mkpath(dir);
     QTemporaryDir settings;
     qputenv("XDG_DATA_HOME", QFile::encodeName(settings.path()));
+    const QString program = test::programPath();
+    if (!QFileInfo(program).isExecutable()) {
+        std::fprintf(stderr, "build the program first: %s\n", qPrintable(program));
+        return 1;
+    }
 
     QTextStream out(stdout);
-    out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9\n")
+    out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7\n")
                .arg("movie", -9)
-               .arg("change s", 9)
-               .arg("template s", 10)
-               .arg("share", 6)
-               .arg("change written", 22)
+               .arg("pairs", 5)
+               .arg("change s (median)", 17)
+               .arg("remux s (median)", 16)
+               .arg("remux/change (median of pairs)", 30)
                .arg("change peak MiB", 15)
-               .arg("remux s", 8)
-               .arg("remux written", 14)
-               .arg("remux peak MiB / ratio");
+               .arg("remux peak MiB");
     out.flush();
 
-    QString small;
     for (const QString &size : sizes) {
-        QString source;
+        qint64 bytes = 0;
+        int pairs = 7;
         if (size == QLatin1String("10M")) {
-            source = small = proresMovie(dir, "m10.mov", 10000000);
+            bytes = 10000000;
         } else if (size == QLatin1String("1G")) {
-            source = proresMovie(dir, "m1g.mov", 1000000000);
+            bytes = 1000000000;
+            pairs = 3;
         } else if (size == QLatin1String("5G")) {
-            if (small.isEmpty())
-                small = proresMovie(dir, "m10.mov", 10000000);
-            source = sparseMovie(dir, small, qint64(5) << 30);
+            bytes = qint64(5) << 30;
+            pairs = 3;
         } else {
             std::fprintf(stderr, "unknown size %s\n", qPrintable(size));
             continue;
         }
+        if (pairsOption > 0)
+            pairs = pairsOption;
+        const QString source = proresMovie(dir, QStringLiteral("real%1.mov").arg(size), bytes);
+        if (source.isEmpty())
+            return 1;
         const QString work = dir + QStringLiteral("/work.mov");
         const QString remuxed = dir + QStringLiteral("/remuxed.mov");
-        QFile::remove(work);
-        QFile::remove(remuxed);
-        // A sparse copy keeps the hole a hole; it is flushed first so the
-        // change's own sync does not pay for writing out the copy.
-        test::runTool(QStringLiteral("cp"), {"--sparse=always", source, work});
-        test::runTool(QStringLiteral("sync"), {work, source});
+        std::vector<double> change, remux, ratio;
+        long changePeak = 0, remuxPeak = 0;
+        bool failed = false;
+        for (int p = 0; p < pairs && !failed; ++p) {
+            Run c, x;
+            auto runChange = [&] {
+                copyFresh(source, work);
+                c = measure(program, {work, "-tc", "10:00:00:00", "-reel", "B002"});
+            };
+            auto runRemux = [&] {
+                QFile::remove(remuxed);
+                test::runTool(QStringLiteral("sync"), {});
+                x = measure(QStringLiteral("ffmpeg"), {"-v", "error", "-i", source, "-map", "0", "-c", "copy", "-timecode", "10:00:00:00",
+                                                       "-metadata:s:v:0", "reel_name=B002", remuxed, "-y"});
+            };
+            // Alternate which of the two goes first.
+            if (p % 2 == 0) {
+                runChange();
+                runRemux();
+            } else {
+                runRemux();
+                runChange();
+            }
+            if (c.status != 0 || x.status != 0) {
+                std::fprintf(stderr, "%s: %s failed (status %d)\n", qPrintable(size), c.status != 0 ? "the change" : "the remux",
+                             c.status != 0 ? c.status : x.status);
+                failed = true;
+                break;
+            }
+            change.push_back(c.seconds);
+            remux.push_back(x.seconds);
+            ratio.push_back(x.seconds / std::max(c.seconds, 1e-9));
+            changePeak = std::max(changePeak, c.peakKiB);
+            remuxPeak = std::max(remuxPeak, x.peakKiB);
+            if (verbose)
+                out << QStringLiteral("  pair %1: change %2 s, remux %3 s\n").arg(p + 1).arg(c.seconds, 0, 'f', 3).arg(x.seconds, 0, 'f', 3);
+            out.flush();
+        }
         const QString sizeText = QString::number(QFileInfo(source).size() / 1e6, 'f', 0) + " MB";
-
-        const QString outFile = dir + QStringLiteral("/written.txt");
-        const Run change = measure(QCoreApplication::applicationFilePath(), {"--change", work, "10:00:00:00", "B002"}, outFile);
-        const qint64 changeBytes = test::readAll(outFile).trimmed().toLongLong();
-
-        const QString tmpl = dir + QStringLiteral("/temptrashdeleteme.mov");
-        const Run templ = measure(QStringLiteral("ffmpeg"), TemplateMovie::arguments(source, {}, "10:00:00:00", "B002", tmpl));
-        const qint64 templBytes = QFileInfo(tmpl).size();
-        QFile::remove(tmpl);
-
-        const Run remux = measure(QStringLiteral("ffmpeg"), {"-v", "error", "-i", source, "-map", "0:v", "-map", "0:a", "-c", "copy",
-                                                              "-timecode", "10:00:00:00", "-metadata:s:v:0", "reel_name=B002", remuxed, "-y"});
-        const qint64 remuxBytes = QFileInfo(remuxed).size();
-
-        out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 / %10x\n")
+        if (failed) {
+            out << QStringLiteral("%1 | FAILED\n").arg(sizeText, -9);
+            continue;
+        }
+        out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7\n")
                    .arg(sizeText, -9)
-                   .arg(change.status == 0 ? QString::number(change.seconds, 'f', 3) : QStringLiteral("FAILED"), 9)
-                   .arg(QString::number(templ.seconds, 'f', 3), 10)
-                   .arg(QString::number(100.0 * templ.seconds / std::max(change.seconds, 1e-9), 'f', 0) + "%", 6)
-                   .arg(QStringLiteral("%1 (%2 clip)").arg(changeBytes).arg(changeBytes - templBytes), 22)
-                   .arg(QString::number(change.peakKiB / 1024.0, 'f', 1), 15)
-                   .arg(remux.status == 0 ? QString::number(remux.seconds, 'f', 3) : QStringLiteral("FAILED"), 8)
-                   .arg(QString::number(remuxBytes), 14)
-                   .arg(QString::number(remux.peakKiB / 1024.0, 'f', 1))
-                   .arg(QString::number(remux.seconds / std::max(change.seconds, 1e-9), 'f', 1));
+                   .arg(pairs, 5)
+                   .arg(QString::number(median(change), 'f', 3), 17)
+                   .arg(QString::number(median(remux), 'f', 3), 16)
+                   .arg(QString::number(median(ratio), 'f', 2) + "x", 30)
+                   .arg(QString::number(changePeak / 1024.0, 'f', 1), 15)
+                   .arg(QString::number(remuxPeak / 1024.0, 'f', 1));
         out.flush();
         QFile::remove(work);
         QFile::remove(remuxed);

@@ -1,17 +1,23 @@
-// Loading and analysing a batch in the window against the bare probes.
+// Loading and analysing a batch in the window against reading the same files
+// with ffprobe and with MediaInfo.
 //
-//   ./dev bench bench_tablebatch [CLIPS]      (default 1000)
+//   ./dev bench bench_tablebatch [CLIPS] [--rounds N]   (default 300 clips, 5 rounds)
 //
-// Makes one small movie with ffmpeg and copies it CLIPS times, then times
-//  1. the same ffprobe calls the clips need, run by `xargs -P 24`, and
-//  2. the window loading the folder and analysing every clip (24 probes at a
-//     time, the table refreshed as probes end),
-// and prints both, their ratio, the number of table refreshes and the longest
+// Makes one small movie with ffmpeg and copies it CLIPS times, then runs, in
+// each round and in an order that rotates from round to round:
+//  1. the window loading the folder and analysing every clip (our own reader,
+//     ffprobe only for clips it cannot decide, the table refreshed),
+//  2. `xargs -P 2 ffprobe` over the same files (one probe per file, two at a
+//     time: the machine has two cores), and
+//  3. `xargs -P 2 mediainfo` over the same files (many files per process).
+// It prints every contender's median, the median of the per-round ratios of
+// the window to each peer, the number of table refreshes and the longest
 // single turn of the event loop (how long the window could not react).
 //
 //   ./dev bench bench_tablebatch --shot window.png
 //
 // loads a small mixed batch instead and saves a picture of the window.
+#include "clips/mediaparser.h"
 #include "mywindow.h"
 #include "testsupport.h"
 #include "theme.h"
@@ -23,7 +29,9 @@
 #include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace k64;
 
@@ -114,6 +122,62 @@ int windowShot(const QString &out)
     return 0;
 }
 
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Runs `xargs -0 ARGS` over the files and returns its wall time in seconds.
+double timeXargs(const QByteArray &list, const QStringList &args)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QProcess xargs;
+    xargs.setStandardOutputFile(QProcess::nullDevice());
+    xargs.setStandardErrorFile(QProcess::nullDevice());
+    xargs.start("xargs", QStringList{"-0"} + args);
+    xargs.waitForStarted();
+    xargs.write(list);
+    xargs.closeWriteChannel();
+    xargs.waitForFinished(-1);
+    return clock.nsecsElapsed() / 1e9;
+}
+
+struct WindowRun {
+    double seconds = 0;
+    int refreshes = 0;
+    qint64 longestTurn = 0;
+    int probed = 0;
+};
+
+WindowRun timeWindow(const QString &card)
+{
+    WindowRun out;
+    QElapsedTimer clock;
+    clock.start();
+    Mywindow w;
+    w.warnHook = [](const QString &text, const QString &) { std::printf("warning: %s\n", qPrintable(text)); };
+    w.show();
+    w.getfiles({card});
+    QElapsedTimer turn;
+    while (!analysed(w)) {
+        turn.restart();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        out.longestTurn = std::max(out.longestTurn, turn.elapsed());
+    }
+    QCoreApplication::processEvents();
+    out.seconds = clock.nsecsElapsed() / 1e9;
+    out.refreshes = w.refreshCount();
+    for (const auto &rec : w.batch().todolist)
+        if (const auto *m = dynamic_cast<const Mediaparser *>(rec.get()); m && m->analysedBy == QLatin1String("ffprobe"))
+            ++out.probed;
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -125,7 +189,15 @@ int main(int argc, char *argv[])
     applyTheme(app);
     if (argc > 2 && QByteArray(argv[1]) == "--shot")
         return windowShot(QString::fromLocal8Bit(argv[2]));
-    const int clips = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
+    QStringList args = app.arguments().mid(1);
+    int rounds = 5;
+    if (const int i = args.indexOf("--rounds"); i >= 0) {
+        rounds = std::max(1, args.value(i + 1).toInt());
+        args.removeAt(i + 1);
+        args.removeAt(i);
+    }
+    const int clips = args.isEmpty() ? 300 : std::max(1, args.first().toInt());
+    const bool haveMediainfo = test::haveProgram("mediainfo");
 
     QTemporaryDir dir;
     test::isolateSettings(dir);
@@ -146,38 +218,51 @@ int main(int argc, char *argv[])
         list += p.toUtf8() + '\0';
     }
 
-    QElapsedTimer clock;
-    clock.start();
-    QProcess xargs;
-    xargs.setStandardOutputFile(QProcess::nullDevice());
-    xargs.start("xargs", {"-0", "-P", "24", "-n", "1", "ffprobe", "-v", "error", "-print_format", "json",
-                          "-show_format", "-show_streams"});
-    xargs.waitForStarted();
-    xargs.write(list);
-    xargs.closeWriteChannel();
-    xargs.waitForFinished(-1);
-    const double bare = clock.elapsed() / 1000.0;
-
-    Mywindow w;
-    w.warnHook = [](const QString &text, const QString &) { std::printf("warning: %s\n", qPrintable(text)); };
-    w.show();
-    clock.restart();
-    w.getfiles({card});
-    qint64 longestTurn = 0;
-    QElapsedTimer turn;
-    while (!analysed(w)) {
-        turn.restart();
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        longestTurn = std::max(longestTurn, turn.elapsed());
+    const QStringList probeArgs = {"-P", "2", "-n", "1", "ffprobe", "-v", "error", "-print_format", "json", "-show_format", "-show_streams"};
+    const QStringList infoArgs = {"-P", "2", "-n", QString::number(std::max(1, (clips + 1) / 2)), "mediainfo", "--Output=JSON"};
+    std::vector<double> window, probe, info, ratioProbe, ratioInfo;
+    WindowRun last;
+    for (int r = 0; r < rounds; ++r) {
+        double w = 0, p = 0, m = 0;
+        // Rotate the order so that no contender always runs first or last.
+        for (int k = 0; k < 3; ++k) {
+            switch ((r + k) % 3) {
+            case 0:
+                last = timeWindow(card);
+                w = last.seconds;
+                break;
+            case 1:
+                p = timeXargs(list, probeArgs);
+                break;
+            case 2:
+                if (haveMediainfo)
+                    m = timeXargs(list, infoArgs);
+                break;
+            }
+        }
+        window.push_back(w);
+        probe.push_back(p);
+        ratioProbe.push_back(w / p);
+        if (haveMediainfo) {
+            info.push_back(m);
+            ratioInfo.push_back(w / m);
+        }
+        std::printf("round %d: window %.3f s, xargs -P 2 ffprobe %.3f s, mediainfo %s\n", r + 1, w, p,
+                    haveMediainfo ? qPrintable(QString::number(m, 'f', 3) + " s") : "not installed");
+        std::fflush(stdout);
     }
-    QCoreApplication::processEvents();
-    const double window = clock.elapsed() / 1000.0;
 
-    std::printf("clips:                    %d\n", clips);
-    std::printf("xargs -P 24 ffprobe:      %.2f s\n", bare);
-    std::printf("window load and analyse:  %.2f s\n", window);
-    std::printf("ratio:                    %.2f\n", window / bare);
-    std::printf("table refreshes:          %d\n", w.refreshCount());
-    std::printf("longest event-loop turn:  %lld ms\n", static_cast<long long>(longestTurn));
+    std::printf("clips:                              %d\n", clips);
+    std::printf("rounds:                             %d\n", rounds);
+    std::printf("window load and analyse (median):   %.3f s\n", median(window));
+    std::printf("xargs -P 2 ffprobe (median):        %.3f s\n", median(probe));
+    if (haveMediainfo)
+        std::printf("xargs -P 2 mediainfo (median):      %.3f s\n", median(info));
+    std::printf("window / ffprobe (median of rounds): %.3f\n", median(ratioProbe));
+    if (haveMediainfo)
+        std::printf("window / mediainfo (median of rounds): %.3f\n", median(ratioInfo));
+    std::printf("clips left to ffprobe:              %d\n", last.probed);
+    std::printf("table refreshes (last round):       %d\n", last.refreshes);
+    std::printf("longest event-loop turn (last):     %lld ms\n", static_cast<long long>(last.longestTurn));
     return 0;
 }

@@ -36,13 +36,18 @@ class TestDoJob : public QObject {
         w->prefs().setStr("reelname", "NEWREEL");
         return w;
     }
-    QString makeMovie(const QString &name, const QString &tc = "01:00:00:00")
+    // `probed`: a frame is left out, so the sample durations vary and our own
+    // reader leaves the clip to ffprobe.
+    QString makeMovie(const QString &name, const QString &tc = "01:00:00:00", bool probed = false)
     {
         const QString path = m_dir->path() + "/card/" + name;
         QDir().mkpath(QFileInfo(path).absolutePath());
-        const auto r = test::runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25",
-                                               "-f", "lavfi", "-i", "anullsrc=r=48000:cl=stereo", "-t", "0.4",
-                                               "-timecode", tc, "-c:v", "mpeg4", "-c:a", "pcm_s16le", path});
+        QStringList vfr;
+        if (probed)
+            vfr << "-vf" << "select='not(eq(n\\,3))'" << "-vsync" << "vfr";
+        const auto r = test::runTool("ffmpeg", QStringList{"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25",
+                                                           "-f", "lavfi", "-i", "anullsrc=r=48000:cl=stereo", "-t", "0.4"}
+                                                   << vfr << QStringList{"-timecode", tc, "-c:v", "mpeg4", "-c:a", "pcm_s16le", path});
         if (!r.ok())
             qWarning("%s", r.err.constData());
         return path;
@@ -231,7 +236,7 @@ private slots:
     // probe slot, and "Do It" refuses naming it until it is removed.
     void failedAnalysisIsShownAndBlocksTheJob()
     {
-        makeMovie("A001.mov");
+        makeMovie("A001.mov", "01:00:00:00", true);
         auto w = makeWindow();
         w->prefs().setStr("FFprobe", QStandardPaths::findExecutable("true"));
         w->getfiles({m_dir->path() + "/card"});
@@ -252,7 +257,7 @@ private slots:
 
     void atMost24ProbesAtOnce()
     {
-        const QString first = makeMovie("A000.mov");
+        const QString first = makeMovie("A000.mov", "01:00:00:00", true);
         for (int i = 1; i < 30; ++i)
             QVERIFY(QFile::copy(first, m_dir->path() + QStringLiteral("/card/A%1.mov").arg(i, 3, 10, QLatin1Char('0'))));
         auto w = makeWindow();
@@ -274,6 +279,39 @@ private slots:
         w->batch().removeRows({0});
         w->refreshNow();
         QVERIFY(w->batch().atRow(23).isbusy);
+    }
+
+    // Clips our own reader decides take no probe slot: one refresh analyses all
+    // of them, beside the probes of those it leaves to ffprobe.
+    void ownAnalysisNeedsNoProbeSlot()
+    {
+        // The probed clips come first in display order and fill every slot.
+        const QString probed = makeMovie("A000.mov", "02:00:00:00", true);
+        const QString plain = makeMovie("B000.mov");
+        for (int i = 1; i < 30; ++i) {
+            QVERIFY(QFile::copy(probed, m_dir->path() + QStringLiteral("/card/A%1.mov").arg(i, 3, 10, QLatin1Char('0'))));
+            QVERIFY(QFile::copy(plain, m_dir->path() + QStringLiteral("/card/B%1.mov").arg(i, 3, 10, QLatin1Char('0'))));
+        }
+        auto w = makeWindow();
+        const QString slow = m_dir->path() + "/slowprobe";
+        test::writeAll(slow, "#!/bin/sh\nexec sleep 20\n");
+        QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        w->prefs().setStr("FFprobe", slow);
+        w->getfiles({m_dir->path() + "/card"});
+        w->refreshNow();
+        int busy = 0, own = 0;
+        for (int r = 0; r < w->batch().sortedlist.size(); ++r) {
+            const ClipRecord &rec = w->batch().atRow(r);
+            busy += rec.isbusy;
+            if (rec.processed) {
+                ++own;
+                QVERIFY(rec.basename.startsWith('B'));
+                QCOMPARE(rec.tc, QStringLiteral("01:00:00:00"));
+                QCOMPARE(rec.fps, QStringLiteral("25"));
+            }
+        }
+        QCOMPARE(own, 30);
+        QCOMPARE(busy, 24);
     }
 };
 

@@ -260,7 +260,7 @@ void TestProbe::realProbe()
     o.soundTracks = sound;
     const QString path = makeMovie(dir.path(), o);
     ScriptedUi ui;
-    Mediaparser clip(ui, path, true);
+    Mediaparser clip(ui, path, true, Mediaparser::Route::ProbeOnly);
     QVERIFY(clip.isbusy);
     QTRY_VERIFY_WITH_TIMEOUT(clip.processed || !clip.failure.isEmpty(), 60000);
     QVERIFY2(clip.processed, qPrintable(clip.failure));
@@ -294,7 +294,7 @@ void TestProbe::probeFailures()
     QTemporaryDir dir;
     ScriptedUi ui;
     ui.prefs().setStr("FFprobe", body.isEmpty() ? dir.filePath("no-such-ffprobe") : script(dir, "fakeprobe", body));
-    Mediaparser clip(ui, m_plain, true);
+    Mediaparser clip(ui, m_plain, true, Mediaparser::Route::ProbeOnly);
     QTRY_VERIFY_WITH_TIMEOUT(!clip.failure.isEmpty(), 30000);
     QVERIFY2(clip.failure.contains(reason), qPrintable(clip.failure));
     // The record is failed: unprocessed, so the batch will not change it, and
@@ -318,7 +318,7 @@ void TestProbe::optionLikeFileName()
     const QString old = QDir::currentPath();
     QDir::setCurrent(dir.path());
     ScriptedUi ui;
-    Mediaparser clip(ui, "-v.mov", true);
+    Mediaparser clip(ui, "-v.mov", true, Mediaparser::Route::ProbeOnly);
     QDir::setCurrent(old);
     QTRY_VERIFY_WITH_TIMEOUT(clip.processed || !clip.failure.isEmpty(), 60000);
     QVERIFY2(clip.processed, qPrintable(clip.failure));
