@@ -397,6 +397,36 @@ private slots:
         QCOMPARE(m_batch->todolist[0]->fullpath, clip);
     }
 
+    // "Do It" while watching runs the watch job on the watch folder's clips,
+    // without the question, and refuses clips loaded from elsewhere.
+    void doItWhileWatching()
+    {
+        put(in() + "/S1.wav", wavBytes());
+        const QString elsewhere = m_dir->path() + "/card/S2.wav";
+        put(elsewhere, wavBytes());
+        const QString before = startOf(elsewhere);
+        startWatching();
+        ticks(2);
+        QCOMPARE(m_batch->size(), 1);
+        m_batch->render();
+        QCOMPARE(m_ui->questions, QStringList{});
+        QCOMPARE(tree(out()), QStringList{"S1.wav"});
+        QCOMPARE(startOf(out() + "/S1.wav"), QStringLiteral("10:00:00:00"));
+        QCOMPARE(m_ui->infos.last(), QStringLiteral("Changes should be done!"));
+
+        m_batch->getfiles({m_dir->path() + "/card"});
+        QCOMPARE(m_batch->size(), 1);
+        m_batch->render();
+        QCOMPARE(m_ui->warnings.size(), 1);
+        QVERIFY(m_ui->warnings.first().contains("only the clips that arrive in the watch folder are changed"));
+        QCOMPARE(startOf(elsewhere), before);
+        QVERIFY(QFile::exists(elsewhere));
+        // The next tick leaves the user's clips alone.
+        ticks(2);
+        QCOMPARE(m_batch->size(), 1);
+        QVERIFY(!m_batch->busy);
+    }
+
     // A file whose record cannot be built is named once and not read again.
     void unreadableClipNamedOnce()
     {

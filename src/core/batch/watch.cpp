@@ -206,8 +206,13 @@ Watcher::Watcher(Batch &batch, UserInterface &ui) : m_batch(batch), m_ui(ui)
     m_timer.setInterval(1000);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { checkfornew(); });
     m_batch.watchJob = [this] {
+        if (m_inTick)
+            return;
         if (ownsBatch()) {
+            // A message box of the job must not let a tick start the same job.
+            m_inTick = true;
             renderBatch();
+            m_inTick = false;
             return;
         }
         m_ui.warnuser(QStringLiteral("While watching, only the clips that arrive in the watch folder are changed.\n"
