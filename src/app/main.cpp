@@ -1,15 +1,23 @@
 // Start-up only: the arguments choose between the window and command-line mode.
 #include "batch/commandline.h"
 #include "mywindow.h"
+#include "prefs/prefs.h"
 #include "theme.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char *argv[])
 {
     qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("kestrana64 %s\n", k64::kProgramVersion);
+        return 0;
+    }
     if (argc > 1) {
         // No window is built in command-line mode, so no display is needed.
         QCoreApplication app(argc, argv);
@@ -24,7 +32,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kestrana64"));
     QCoreApplication::setOrganizationName(QStringLiteral("Ostrelwick"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("3.4.5"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(k64::kProgramVersion));
+    // The installed menu entry and icon, so the desktop shows the window under them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrana64"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kestrana64")));
     k64::applyTheme(app);
     k64::Mywindow window;
     window.show();

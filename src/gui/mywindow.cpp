@@ -3,6 +3,9 @@
 #include "clips/kinds.h"
 #include "batch/rowcells.h"
 #include "common/numfmt.h"
+#include "manualfile.h"
+#include "pickffmpeg.h"
+#include "tools/findffmpeg.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -68,6 +71,9 @@ Mywindow::Mywindow(QWidget *parent, const QString &os)
     }
 }
 
+// Out of line: the locator and the manual are only declared in the header.
+Mywindow::~Mywindow() = default;
+
 void Mywindow::applySavedGeometry()
 {
     const QVector<int64_t> pos = m_prefs.intList(QStringLiteral("mainPos"));
@@ -120,6 +126,7 @@ void Mywindow::connectActions()
     connect(ui.actionWatch, &QAction::triggered, this, &Mywindow::watch);
     connect(ui.actionPick_Watchfolder, &QAction::triggered, this, &Mywindow::pick_watchfolder);
     connect(ui.actionPick_Watch_outputfolder, &QAction::triggered, this, &Mywindow::pick_watch_outputfolder);
+    connect(ui.actionPick_FFmpeg, &QAction::triggered, this, &Mywindow::pickFFmpeg);
     connect(ui.pushButton_render, &QPushButton::clicked, this, [this] { m_batch.render(); });
     connect(ui.pushButton_revert, &QPushButton::clicked, this, [this] { m_batch.revertAll(); });
     connect(ui.pushButton_saveatt, &QPushButton::clicked, this, [this] { m_batch.saveatt(); });
@@ -556,22 +563,17 @@ void Mywindow::open_file(const QString &path)
         warnuser(QStringLiteral("could not open ") + path);
 }
 
-QString Mywindow::manualPath() const
+void Mywindow::open_the_manual()
 {
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/manual.pdf");
-    if (QFileInfo::exists(beside))
-        return beside;
-    // A manual compiled into the program is handed to the viewer as a file.
-    if (QFile::exists(QStringLiteral(":/manual.pdf"))) {
-        const QString out = QDir::tempPath() + QStringLiteral("/kestrana64-manual.pdf");
-        QFile::remove(out);
-        if (QFile::copy(QStringLiteral(":/manual.pdf"), out))
-            return out;
+    if (!m_manual)
+        m_manual = std::make_unique<ManualFile>(QCoreApplication::applicationDirPath());
+    const QString path = m_manual->path();
+    if (path.isEmpty()) {
+        warnuser(QStringLiteral("could not open ") + m_manual->installedPath());
+        return;
     }
-    return beside;
+    open_file(path);
 }
-
-void Mywindow::open_the_manual() { open_file(manualPath()); }
 
 void Mywindow::show_about()
 {
@@ -585,15 +587,32 @@ void Mywindow::init_ff_test()
     p.start(m_prefs.str(QStringLiteral("exiftool")), QStringList{});
     if (!p.waitForStarted(5000)) {
         info(QStringLiteral("Exiftool not found, but this is normally not a problem"));
-        return;
+    } else {
+        p.closeWriteChannel();
+        if (!p.waitForFinished(10000)) {
+            p.kill();
+            p.waitForFinished();
+        }
+        m_exiftoolpresent = QString::fromUtf8(p.readAllStandardOutput()).contains(QLatin1String("exiftool"));
     }
-    p.closeWriteChannel();
-    if (!p.waitForFinished(10000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    m_exiftoolpresent = QString::fromUtf8(p.readAllStandardOutput()).contains(QLatin1String("exiftool"));
+    findff().startupCheck();
 }
+
+PickFFmpeg &Mywindow::locatorDialogs()
+{
+    if (!m_locatorDialogs)
+        m_locatorDialogs = std::make_unique<PickFFmpeg>(this);
+    return *m_locatorDialogs;
+}
+
+FindFFmpeg &Mywindow::findff()
+{
+    if (!m_findff)
+        m_findff = std::make_unique<FindFFmpeg>(*this, locatorDialogs());
+    return *m_findff;
+}
+
+void Mywindow::pickFFmpeg() { findff().pickFFmpeg(); }
 
 // ---------------------------------------------------------------- closing
 

@@ -11,10 +11,15 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QAction;
 
 namespace k64 {
+
+class FindFFmpeg;
+class ManualFile;
+class PickFFmpeg;
 
 class Mywindow : public QMainWindow, public UserInterface {
     Q_OBJECT
@@ -22,6 +27,7 @@ public:
     // `os` replaces the running system's name, so tests can take the Windows
     // and macOS branches.
     explicit Mywindow(QWidget *parent = nullptr, const QString &os = QString());
+    ~Mywindow() override;
 
     Prefs &prefs() override { return m_prefs; }
     const Prefs &prefs() const override { return m_prefs; }
@@ -58,6 +64,11 @@ public:
     void show_about();
     void savePos();
     void init_ff_test();
+    // Setup › Pick FFmpeg.
+    void pickFFmpeg();
+    // The FFmpeg locator, made on first use, and its windows.
+    FindFFmpeg &findff();
+    PickFFmpeg &locatorDialogs();
 
     // Watch folders: "Watch!", "Pick Watchfolder", "Pick Watch outputfolder".
     void watch();
@@ -89,7 +100,6 @@ private:
     void setupTable();
     void connectActions();
     void fitTable();
-    QString manualPath() const;
     void pickWatchFolder(const QString &key);
     void showWatchState();
 
@@ -104,6 +114,9 @@ private:
     bool m_statusAfterRefresh = false;
     int m_amountbusy = 0;
     int m_refreshCount = 0;
+    std::unique_ptr<PickFFmpeg> m_locatorDialogs;
+    std::unique_ptr<FindFFmpeg> m_findff;
+    std::unique_ptr<ManualFile> m_manual;
 };
 
 } // namespace k64

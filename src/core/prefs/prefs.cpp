@@ -89,6 +89,12 @@ Json buildDefaults(const QString &os)
     d["renameoption2"] = "Creation date";
     d["renameoption3"] = "Reelname";
     d["renameoption4"] = "Timecode";
+    // Where ffmpeg is downloaded from on macOS and Windows, and the suffix of
+    // the checksum file each site publishes beside an archive ("" for none).
+    d["FFmpegMacSite"] = "https://evermeet.cx";
+    d["FFmpegMacChecksum"] = "";
+    d["FFmpegWinSite"] = "https://www.gyan.dev";
+    d["FFmpegWinChecksum"] = ".sha256";
     return d;
 }
 
