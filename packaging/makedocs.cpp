@@ -29,7 +29,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextTable>
+#include <QVector>
 #include <cstdio>
 
 using namespace k64;
@@ -168,22 +171,47 @@ int pdf(const QString &manual, const QString &imageDir, const QString &out)
     // Pictures are sized in screen pixels (96 per inch) and scaled to the
     // writer's resolution by the printer; the text is 17 cm wide.
     const double textWidth = 17.0 / 2.54 * 96.0;
+    // Formats are collected first and set afterwards: setting one may merge
+    // the fragments being walked.
+    struct Restyle {
+        int from, length;
+        QTextCharFormat format;
+    };
+    QVector<Restyle> restyles;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
-            if (!frag.charFormat().isImageFormat())
-                continue;
-            QTextImageFormat fmt = frag.charFormat().toImageFormat();
-            const QImage picture = doc.resource(QTextDocument::ImageResource, QUrl(fmt.name())).value<QImage>();
-            if (picture.isNull())
-                return fail("cannot place " + fmt.name());
-            const double w = qMin<double>(picture.width(), textWidth);
-            fmt.setWidth(w);
-            fmt.setHeight(picture.height() * w / picture.width());
-            QTextCursor c(&doc);
-            c.setPosition(frag.position());
-            c.setPosition(frag.position() + frag.length(), QTextCursor::KeepAnchor);
-            c.setCharFormat(fmt);
+            if (frag.charFormat().isImageFormat()) {
+                QTextImageFormat fmt = frag.charFormat().toImageFormat();
+                const QImage picture = doc.resource(QTextDocument::ImageResource, QUrl(fmt.name())).value<QImage>();
+                if (picture.isNull())
+                    return fail("cannot place " + fmt.name());
+                const double w = qMin<double>(picture.width(), textWidth);
+                fmt.setWidth(w);
+                fmt.setHeight(picture.height() * w / picture.width());
+                restyles.push_back({frag.position(), frag.length(), fmt});
+            } else if (frag.charFormat().fontFixedPitch()) {
+                // Commands and file names in a typewriter face, as readers expect.
+                QTextCharFormat mono = frag.charFormat();
+                mono.setFontFamily(QStringLiteral("DejaVu Sans Mono"));
+                restyles.push_back({frag.position(), frag.length(), mono});
+            }
+        }
+    }
+    for (const Restyle &r : restyles) {
+        QTextCursor c(&doc);
+        c.setPosition(r.from);
+        c.setPosition(r.from + r.length, QTextCursor::KeepAnchor);
+        c.setCharFormat(r.format);
+    }
+    for (QTextFrame *frame : doc.rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            QTextTableFormat fmt = table->format();
+            fmt.setCellPadding(3);
+            fmt.setCellSpacing(0);
+            fmt.setBorderCollapse(true);
+            fmt.setBorderBrush(QColor(0x99, 0x99, 0x99));
+            table->setFormat(fmt);
         }
     }
     doc.print(&writer);

@@ -287,7 +287,11 @@ private slots:
         FindFFmpeg ff(ui, d);
         const QString target = dir() + "/" + file;
         writeFile(target, "an earlier download");
+        // A link planted where the download is written first is never written through.
+        writeFile(dir() + "/victim", "not to be touched");
+        QVERIFY(QFile::link(dir() + "/victim", target + ".part"));
         QCOMPARE(ff.download(server.url(path), target), ok);
+        QCOMPARE(readAll(dir() + "/victim"), QByteArray("not to be touched"));
         QVERIFY(!d.open);
         QVERIFY(!QFileInfo::exists(target + ".part"));
         if (!ok) {

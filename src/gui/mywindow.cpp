@@ -55,7 +55,6 @@ Mywindow::Mywindow(QWidget *parent, const QString &os)
     connectActions();
     bindControls();
     setupTable();
-    QTimer::singleShot(600, this, &Mywindow::init_ff_test);
 
     setiface();
     ui.groupBox_aspect->setEnabled(false);
@@ -73,6 +72,17 @@ Mywindow::Mywindow(QWidget *parent, const QString &os)
 
 // Out of line: the locator and the manual are only declared in the header.
 Mywindow::~Mywindow() = default;
+
+void Mywindow::showEvent(QShowEvent *event)
+{
+    // The outside tools are checked once, shortly after the window appears, so
+    // that a question about them has a window to belong to.
+    if (!m_toolCheckStarted) {
+        m_toolCheckStarted = true;
+        QTimer::singleShot(600, this, &Mywindow::init_ff_test);
+    }
+    QMainWindow::showEvent(event);
+}
 
 void Mywindow::applySavedGeometry()
 {

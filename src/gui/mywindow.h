@@ -91,6 +91,7 @@ protected:
     bool eventFilter(QObject *source, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -117,6 +118,7 @@ private:
     std::unique_ptr<PickFFmpeg> m_locatorDialogs;
     std::unique_ptr<FindFFmpeg> m_findff;
     std::unique_ptr<ManualFile> m_manual;
+    bool m_toolCheckStarted = false;
 };
 
 } // namespace k64

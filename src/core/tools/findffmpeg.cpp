@@ -176,6 +176,14 @@ QString progressText(const QString &prefix, qint64 chunksBefore, qint64 received
     return prefix + QString::number(qMin<qint64>(100, qint64(pct))) + QStringLiteral("%");
 }
 
+// A file made anew, never one found in its place: whatever lay there (a link
+// planted by someone else included) is removed, not written through.
+bool openFresh(QFile &f)
+{
+    QFile::remove(f.fileName());
+    return f.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+}
+
 bool fileSynced(QFile &f)
 {
     return f.flush() && ::fsync(f.handle()) == 0;
@@ -390,7 +398,7 @@ bool FindFFmpeg::download(const QUrl &url, const QString &filePath)
         [&](qint64) {
             m_dialogs.showpercentage(QString());
             windowOpen = true;
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            if (!openFresh(out))
                 writeError = out.errorString();
         },
         [&](const QByteArray &chunk, qint64 expected) -> QString {
@@ -408,7 +416,7 @@ bool FindFFmpeg::download(const QUrl &url, const QString &filePath)
 
     QString failure;
     if (r.outcome == FetchResult::Done) {
-        if (!out.isOpen() && writeError.isEmpty() && !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!out.isOpen() && writeError.isEmpty() && !openFresh(out))
             writeError = out.errorString(); // an empty body
         if (!writeError.isEmpty())
             failure = QStringLiteral("cannot write %1: %2").arg(part, writeError);
