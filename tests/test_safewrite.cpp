@@ -55,6 +55,9 @@ private slots:
     void failedWriteRollsBack();
     void pendingJournalBlocksNewChange();
     void unfinishedJournalIsDiscarded();
+    void oneWriterPerFile_data();
+    void oneWriterPerFile();
+    void liveJournalIsNeverRolledBack();
 };
 
 void TestSafeWrite::commitsTheWholeChange()
@@ -178,6 +181,98 @@ void TestSafeWrite::unfinishedJournalIsDiscarded()
     test::writeAll(journalPathFor(path), QByteArray("K64JRNL1\0\0\0", 11));
     QCOMPARE(recoverInterrupted(path), QString());
     QCOMPARE(test::readAll(path), original());
+    QVERIFY(!QFileInfo::exists(journalPathFor(path)));
+}
+
+void TestSafeWrite::oneWriterPerFile_data()
+{
+    // The second party reaches the file by the same path, a symbolic link, or
+    // a second name of the folder; all meet the one lock and the one journal.
+    QTest::addColumn<QString>("how");
+    QTest::newRow("same path") << "same";
+    QTest::newRow("symbolic link") << "link";
+    QTest::newRow("other folder name") << "folder";
+}
+
+void TestSafeWrite::oneWriterPerFile()
+{
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/clip.mov";
+    test::writeAll(path, original());
+    QString other = path;
+    if (how == "link") {
+        other = dir.path() + "/alias.mov";
+        QVERIFY(QFile::link(path, other));
+    } else if (how == "folder") {
+        QVERIFY(QFile::link(dir.path(), dir.path() + "/../" + QFileInfo(dir.path()).fileName() + "-alias"));
+        other = dir.path() + "-alias/clip.mov";
+    }
+    QCOMPARE(journalPathFor(other), journalPathFor(path));
+    FileTransaction::lockWaitMs = 50;
+    {
+        FileTransaction first(path);
+        plan(first);
+        try {
+            FileTransaction second(other);
+            QFAIL("a second writer got the file");
+        } catch (const IoError &e) {
+            QVERIFY2(e.message().contains("being changed by another process"), qPrintable(e.message()));
+        }
+        first.commit();
+    }
+    // The lock ends with the transaction.
+    FileTransaction again(other);
+    again.write(0, "X");
+    again.commit();
+    FileTransaction::lockWaitMs = 3000;
+    QByteArray expected = expectedAfter();
+    expected[0] = 'X';
+    QCOMPARE(test::readAll(path), expected);
+    if (how == "folder")
+        QFile::remove(dir.path() + "-alias");
+}
+
+void TestSafeWrite::liveJournalIsNeverRolledBack()
+{
+    // A reader that meets the journal of a change still running must neither
+    // roll it back nor read on: it waits, then says the file is busy.
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/clip.mov";
+    test::writeAll(path, original());
+    const QString link = dir.path() + "/alias.mov";
+    QVERIFY(QFile::link(path, link));
+    FileTransaction::lockWaitMs = 50;
+    QStringList seen;
+    FileTransaction::stepHook = [&](const QString &s) {
+        if (!s.startsWith("write"))
+            return;
+        QVERIFY(QFileInfo::exists(journalPathFor(link)));
+        for (const QString &p : {path, link}) {
+            try {
+                recoverInterrupted(p);
+                seen << "restored";
+            } catch (const IoError &e) {
+                seen << (e.message().contains("being changed by another process") ? "busy" : e.message());
+            }
+            try {
+                settleFile(p, {});
+                seen << "settled";
+            } catch (const IoError &e) {
+                seen << (e.message().contains("being changed by another process") ? "busy" : e.message());
+            }
+        }
+    };
+    {
+        FileTransaction t(path);
+        plan(t);
+        t.commit();
+    }
+    FileTransaction::stepHook = nullptr;
+    FileTransaction::lockWaitMs = 3000;
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.count("busy"), seen.size());
+    QCOMPARE(test::readAll(path), expectedAfter());
     QVERIFY(!QFileInfo::exists(journalPathFor(path)));
 }
 

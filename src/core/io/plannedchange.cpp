@@ -31,7 +31,9 @@ QByteArray PlannedChange::read(int64_t pos, int64_t len)
 void PlannedChange::applyTo(FileTransaction &tx) const
 {
     for (const WriteList::Op &op : m_list->ops()) {
-        if (op.isResize)
+        if (op.isSync)
+            tx.sync();
+        else if (op.isResize)
             tx.resize(op.pos);
         else
             tx.write(op.pos, op.data);

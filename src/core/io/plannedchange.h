@@ -23,6 +23,7 @@ public:
     void write(int64_t pos, const QByteArray &data) { m_list->write(pos, data); }
     void append(const QByteArray &data) { m_list->append(data); }
     void resize(int64_t length) { m_list->resize(length); }
+    void sync() { m_list->sync(); }
     bool empty() const { return m_list->empty(); }
     const WriteList &writes() const { return *m_list; }
 

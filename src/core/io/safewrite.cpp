@@ -8,12 +8,16 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <sys/file.h>
+#include <thread>
+#include <chrono>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace k64 {
 
 std::function<void(const QString &)> FileTransaction::stepHook;
+int FileTransaction::lockWaitMs = 3000;
 
 namespace {
 
@@ -181,13 +185,95 @@ void applyJournal(const QString &path, const Journal &j)
 QString journalPathFor(const QString &path)
 {
     const QFileInfo fi(path);
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        // Every name of the file, a link or a second path, meets the same journal.
+        const QString folder = QFileInfo(fi.canonicalFilePath()).absolutePath();
+        return folder + QStringLiteral("/.k64journal-%1-%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+    }
     return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".k64journal");
 }
 
+namespace {
+
+const QString kBusy = QStringLiteral("being changed by another process");
+
+// Opens `path` and takes its exclusive lock, waiting up to `waitMs` for a
+// writer that holds it. -1 with errno EWOULDBLOCK when the wait ran out.
+int lockFile(const QString &path, int waitMs)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw IoError(path, QStringLiteral("cannot open: ") + errnoText());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return fd;
+        const int err = errno;
+        if (err != EWOULDBLOCK && err != EINTR) {
+            ::close(fd);
+            throw IoError(path, QStringLiteral("cannot lock: ") + QString::fromLocal8Bit(std::strerror(err)));
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            ::close(fd);
+            throw IoError(path, kBusy);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// Rolls back a dead writer's journal; the caller holds the file's lock.
+QString recoverLocked(const QString &path, const QString &jpath)
+{
+    if (!QFileInfo::exists(jpath))
+        return QString();
+    Journal j;
+    if (!readJournal(jpath, j)) {
+        // Never completed, so the file itself was never touched.
+        if (::unlink(QFile::encodeName(jpath).constData()) != 0)
+            throw IoError(path, QStringLiteral("cannot remove the unfinished journal %1: %2").arg(jpath, errnoText()));
+        return QString();
+    }
+    applyJournal(path, j);
+    if (::unlink(QFile::encodeName(jpath).constData()) != 0)
+        throw IoError(path, QStringLiteral("restored, but the journal %1 could not be removed: %2").arg(jpath, errnoText()));
+    syncFolderOf(jpath);
+    return path + QStringLiteral(" was restored to its state before an interrupted change.");
+}
+
+} // namespace
+
 FileTransaction FileTransaction::open(const QString &path, const Notice &notice)
 {
-    settleFile(path, notice);
-    return FileTransaction(path);
+    FileTransaction t(path, Locked{});
+    // The lock is ours, so a journal here is a dead writer's. (Should the
+    // restore throw, t's destructor frees the lock.)
+    const QString recovered = recoverLocked(path, journalPathFor(path));
+    if (!recovered.isEmpty() && notice)
+        notice(recovered);
+    t.m_writes = WriteList(path, QFileInfo(path).size());
+    return t;
+}
+
+FileTransaction::FileTransaction(const QString &path, Locked) : m_path(path)
+{
+    if (!QFileInfo::exists(path))
+        throw IoError(path, QStringLiteral("no such file"));
+    takeLock();
+}
+
+void FileTransaction::takeLock() { m_lockFd = lockFile(m_path, lockWaitMs); }
+
+FileTransaction::FileTransaction(FileTransaction &&o) noexcept
+    : m_path(std::move(o.m_path)), m_writes(std::move(o.m_writes)), m_lockFd(o.m_lockFd)
+{
+    o.m_lockFd = -1;
+}
+
+FileTransaction::~FileTransaction()
+{
+    if (m_lockFd >= 0)
+        ::close(m_lockFd); // closing the last descriptor releases the lock
 }
 
 void settleFile(const QString &path, const Notice &notice)
@@ -199,14 +285,18 @@ void settleFile(const QString &path, const Notice &notice)
 
 FileTransaction::FileTransaction(const QString &path) : m_path(path)
 {
-    // Positions of a change are worked out from what was read; with a journal
-    // pending, that read may have seen a half-changed file.
-    if (QFileInfo::exists(journalPathFor(path)))
-        throw IoError(path, QStringLiteral("an interrupted change is pending; load the file again so it can be restored first"));
     QFileInfo fi(path);
     if (!fi.exists())
         throw IoError(path, QStringLiteral("no such file"));
-    m_writes = WriteList(path, fi.size());
+    takeLock();
+    // Positions of a change are worked out from what was read; with a journal
+    // pending, that read may have seen a half-changed file.
+    if (QFileInfo::exists(journalPathFor(path))) {
+        ::close(m_lockFd); // a constructor that throws runs no destructor
+        m_lockFd = -1;
+        throw IoError(path, QStringLiteral("an interrupted change is pending; load the file again so it can be restored first"));
+    }
+    m_writes = WriteList(path, QFileInfo(path).size());
 }
 
 void FileTransaction::write(int64_t pos, const QByteArray &data) { m_writes.write(pos, data); }
@@ -214,6 +304,8 @@ void FileTransaction::write(int64_t pos, const QByteArray &data) { m_writes.writ
 void FileTransaction::append(const QByteArray &data) { m_writes.append(data); }
 
 void FileTransaction::resize(int64_t length) { m_writes.resize(length); }
+
+void FileTransaction::sync() { m_writes.sync(); }
 
 void FileTransaction::commit()
 {
@@ -241,6 +333,8 @@ void FileTransaction::commit()
         spans[a] = std::max(spans[a], b);
     };
     for (const WriteList::Op &op : ops) {
+        if (op.isSync)
+            continue;
         if (op.isResize)
             add(op.pos, origSize);
         else
@@ -292,7 +386,10 @@ void FileTransaction::commit()
         int i = 0;
         for (const WriteList::Op &op : ops) {
             ++i;
-            if (op.isResize) {
+            if (op.isSync) {
+                syncFd(fd.get(), m_path, "the changed file");
+                step(QStringLiteral("sync %1").arg(i));
+            } else if (op.isResize) {
                 if (::ftruncate(fd.get(), off_t(op.pos)) != 0)
                     throw IoError(m_path, QStringLiteral("cannot set the length to %1: %2").arg(op.pos).arg(errnoText()));
                 step(QStringLiteral("resize %1").arg(i));
@@ -332,18 +429,17 @@ QString recoverInterrupted(const QString &path)
     const QString jpath = journalPathFor(path);
     if (!QFileInfo::exists(jpath))
         return QString();
-    Journal j;
-    if (!readJournal(jpath, j)) {
-        // Never completed, so the file itself was never touched.
-        if (::unlink(QFile::encodeName(jpath).constData()) != 0)
-            throw IoError(path, QStringLiteral("cannot remove the unfinished journal %1: %2").arg(jpath, errnoText()));
-        return QString();
+    // A journal is also there while a live change runs: only its writer's
+    // death (which frees the lock) makes it ours to roll back.
+    const int fd = lockFile(path, FileTransaction::lockWaitMs);
+    try {
+        const QString msg = recoverLocked(path, jpath);
+        ::close(fd);
+        return msg;
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
-    applyJournal(path, j);
-    if (::unlink(QFile::encodeName(jpath).constData()) != 0)
-        throw IoError(path, QStringLiteral("restored, but the journal %1 could not be removed: %2").arg(jpath, errnoText()));
-    syncFolderOf(jpath);
-    return path + QStringLiteral(" was restored to its state before an interrupted change.");
 }
 
 } // namespace k64

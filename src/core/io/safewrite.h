@@ -8,6 +8,12 @@
 // synced, and the journal removed. If the process dies in between, the next
 // recoverInterrupted() on that file puts it back exactly as it was; if a write
 // fails while the process lives, commit() rolls back at once and throws.
+//
+// One writer per file: a transaction holds an exclusive lock on the file (on
+// the file itself, so every path that reaches it, links included, meets the
+// same lock) from the moment it is made until it ends, and the journal is
+// named after the file's device and inode. A crashed writer's lock dies with
+// it, so a journal is only ever rolled back while nobody holds the lock.
 #include "common/error.h"
 #include "io/writelist.h"
 
@@ -30,7 +36,14 @@ public:
     // transaction is set up on the file as it is then.
     static FileTransaction open(const QString &path, const Notice &notice);
 
+    // Takes the file's lock, waiting briefly for another writer to finish;
+    // IoError "being changed by another process" when it does not. IoError too
+    // when a crashed change is still pending (open() finishes it instead).
     explicit FileTransaction(const QString &path);
+    FileTransaction(FileTransaction &&other) noexcept;
+    FileTransaction &operator=(FileTransaction &&) = delete;
+    FileTransaction(const FileTransaction &) = delete;
+    ~FileTransaction();
 
     // Overwrites or extends the file at `pos` (at most the planned length).
     void write(int64_t pos, const QByteArray &data);
@@ -38,6 +51,8 @@ public:
     void append(const QByteArray &data);
     // Sets the planned length of the file; later writes may extend it again.
     void resize(int64_t length);
+    // Makes every write before it durable before any write after it starts.
+    void sync();
 
     int64_t originalSize() const { return m_writes.originalSize(); }
     int64_t plannedSize() const { return m_writes.plannedSize(); }
@@ -56,24 +71,36 @@ public:
     // commit() lets that exception through without rolling back.
     static std::function<void(const QString &step)> stepHook;
 
+    // How long a writer or a reader waits for another process's change to end.
+    static int lockWaitMs;
+
 private:
+    struct Locked {};
+    FileTransaction(const QString &path, Locked);
+    void takeLock();
+
     QString m_path;
     WriteList m_writes;
+    int m_lockFd = -1;
 };
 
-// The journal file that protects `path` while a change runs.
+// The journal file that protects `path` while a change runs: in the file's own
+// folder (links followed), named after its device and inode.
 QString journalPathFor(const QString &path);
 
 // The one way to open a file for reading: finishes a change that a crashed
 // writer left (reporting it through `notice`), so a reader never sees a
-// half-written file.
+// half-written file. A journal whose writer is still alive (it holds the
+// file's lock) is never rolled back: the reader waits briefly for the change to
+// end, else IoError "being changed by another process".
 void settleFile(const QString &path, const Notice &notice);
 
 // Finishes what an interrupted change left: with a complete journal beside
 // `path`, the file is restored to its state before that change and a message
 // saying so is returned; a journal that was never completed is discarded (the
 // file was not touched yet). Returns "" when nothing was pending. IoError when
-// the restore itself fails (the journal is then kept for another try).
+// the restore itself fails (the journal is then kept for another try), or
+// "being changed by another process" while a live writer holds the file.
 QString recoverInterrupted(const QString &path);
 
 } // namespace k64

@@ -22,11 +22,19 @@ void WriteList::resize(int64_t length)
     m_size = length;
 }
 
+void WriteList::sync()
+{
+    if (!m_ops.empty() && !m_ops.back().isSync)
+        m_ops.push_back({0, {}, false, true});
+}
+
 void WriteList::overlay(int64_t pos, QByteArray &out) const
 {
     const int64_t end = pos + out.size();
     // A shorter length zeroes what a later extension brings back.
     for (const Op &op : m_ops) {
+        if (op.isSync)
+            continue;
         if (op.isResize) {
             if (op.pos < end) {
                 const int64_t from = std::max(op.pos, pos);

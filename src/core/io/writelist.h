@@ -18,6 +18,7 @@ public:
         int64_t pos = 0;      // where the data goes, or the new length of a resize
         QByteArray data;
         bool isResize = false;
+        bool isSync = false;  // a barrier: what came before is made durable first
     };
 
     WriteList() = default;
@@ -28,6 +29,8 @@ public:
     void append(const QByteArray &data) { write(m_size, data); }
     // Sets the planned length; later writes may extend it again.
     void resize(int64_t length);
+    // A barrier between writes that readers must see in order.
+    void sync();
 
     const std::vector<Op> &ops() const { return m_ops; }
     bool empty() const { return m_ops.empty(); }
