@@ -248,9 +248,11 @@ private slots:
         const qint64 size1 = QFileInfo(path).size();
         change(path, "11:00:00:00", "R2-longer-name", "25", *u);
         const QVector<TopAtom> second = topLevelAtoms(path);
-        // The newest movie was replaced in place behind a further wide and mdat;
-        // the backup stays the movie from before the first change.
-        QCOMPARE(second.size(), first.size() + 2);
+        // The new movie goes after everything behind a further wide and mdat
+        // (every step on the way stays a readable movie), and the movie it
+        // supersedes becomes `skip`: the backup stays the movie from before the
+        // first change, the only one kept as `free`.
+        QCOMPARE(second.size(), first.size() + 3);
         int movies = 0, backups = 0;
         for (const TopAtom &a : second) {
             movies += a.type == "moov";
@@ -258,7 +260,8 @@ private slots:
         }
         QCOMPARE(movies, 1);
         QCOMPARE(backups, 1);
-        QCOMPARE(QFileInfo(path).size(), size1 + 20 + second.last().size - first.last().size);
+        QCOMPARE(second[first.size() - 1].type, QByteArray("skip"));
+        QCOMPARE(QFileInfo(path).size(), size1 + 20 + second.last().size);
         QCOMPARE(timecodeStream(path).timecode, QStringLiteral("11:00:00:00"));
         QCOMPARE(timecodeStream(path).reel, QStringLiteral("R2-longer-name"));
 
@@ -363,6 +366,8 @@ private slots:
         QFETCH(QString, rate);
         const QString path = fresh(m_base23976, QStringLiteral("speed.mov"));
         const QByteArray videoMd5 = frameMd5(path, "v");
+        const QByteArray soundMd5 = frameMd5(path, "a");
+        const Parsed before = parse(path);
         auto u = ui();
         u->prefs().setStr("newspeed", newspeed);
         if (!custom.isEmpty())
@@ -374,16 +379,44 @@ private slots:
         const uint32_t D = sample * frames;
         QCOMPARE(u32At(path, moov.child("mvhd")->position + 20), timescale);
         QCOMPARE(u32At(path, moov.child("mvhd")->position + 24), D);
+        // The sound plays faster by the video's factor: its timescale and sample
+        // rate scale, its sample table and samples stay as they were.
+        const uint32_t soundRate = uint32_t(std::llround(48000.0 * timescale * 1001 / (24000.0 * sample)));
+        const Atom &oldMoov = *before.p.atomdict.find("moov");
         for (const TrackDict::Entry &e : p.t.trackdict) {
             const Atom &trak = *moov.child(e.track);
+            const Atom &mdhd = *trak.find("mdia/mdhd");
+            const Atom &stts = *trak.find("mdia/minf/stbl/stts");
+            if (e.handler == "soun") {
+                const Atom &old = *oldMoov.child(e.track);
+                QCOMPARE(u32At(path, mdhd.position + 20), soundRate);
+                QCOMPARE(u32At(path, mdhd.position + 24), u32At(m_base23976, old.find("mdia/mdhd")->position + 24));
+                QCOMPARE(u32At(path, stts.position + 20), u32At(m_base23976, old.find("mdia/minf/stbl/stts")->position + 20));
+                QCOMPARE(u32At(path, trak.find("mdia/minf/stbl/stsd")->position + 16 + 32) >> 16, soundRate);
+                continue;
+            }
             QCOMPARE(u32At(path, trak.find("tkhd")->position + 28), D);
-            QCOMPARE(u32At(path, trak.find("mdia/mdhd")->position + 20), timescale);
-            QCOMPARE(u32At(path, trak.find("mdia/mdhd")->position + 24), D);
+            QCOMPARE(u32At(path, mdhd.position + 20), timescale);
+            QCOMPARE(u32At(path, mdhd.position + 24), D);
             QCOMPARE(u32At(path, trak.find("edts/elst")->position + 16), D);
-            QCOMPARE(u32At(path, trak.find("mdia/minf/stbl/stts")->position + 20), e.handler == "tmcd" ? D : sample);
+            QCOMPARE(u32At(path, stts.position + 20), e.handler == "tmcd" ? D : sample);
         }
-        QCOMPARE(streams(path).first().rate, rate);
+        const QVector<Stream> st = streams(path);
+        QCOMPARE(st.first().rate, rate);
         QCOMPARE(frameMd5(path, "v").count('\n'), videoMd5.count('\n'));
+        // ffmpeg hears the whole sound, as long as the video, with the same samples.
+        for (const Stream &s : st)
+            if (s.type == "audio")
+                QVERIFY2(std::fabs(s.duration - st.first().duration) <= double(sample) / timescale,
+                         qPrintable(QStringLiteral("sound %1 s, video %2 s").arg(s.duration).arg(st.first().duration)));
+        auto md5s = [](const QByteArray &listing) {
+            QByteArrayList out;
+            for (const QByteArray &line : listing.split('\n'))
+                out << line.split(',').last().trimmed();
+            return out;
+        };
+        QCOMPARE(md5s(frameMd5(path, "a")), md5s(soundMd5));
+        QCOMPARE(timecodeStream(path).timecode, QStringLiteral("01:00:00:00"));
     }
 
     void colour()
@@ -464,7 +497,6 @@ private slots:
         const Atom *co64 = tc.find("mdia/minf/stbl/co64");
         QVERIFY(co64);
         QCOMPARE(co64->size, qint64(24));
-        QVERIFY(tc.find("mdia/minf/stbl/free"));
         QVERIFY(!tc.find("mdia/minf/stbl/stco"));
         QCOMPARE((qint64(u32At(path, co64->position + 16)) << 32) | u32At(path, co64->position + 20), start + 16);
         QCOMPARE(timecodeStream(path).timecode, QStringLiteral("03:00:00:00"));
@@ -597,13 +629,18 @@ private slots:
         QTest::addColumn<QString>("pref");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("ffmpeg missing") << "FFmpeg" << "/nonexistent/ffmpeg" << "could not be started";
-        QTest::newRow("ffmpeg failing") << "FFmpeg" << "/bin/false" << "no template movie";
-        QTest::newRow("template without timecode") << "FFmpeg" << "fake-no-tmcd" << "has no timecode track";
         QTest::newRow("speed beyond 32 bits") << "customspeed" << "2" << "does not fit";
-        QTest::newRow("speed too slow to count") << "customspeed" << "0.01" << "cannot be counted";
+        QTest::newRow("speed too slow to count") << "customspeed" << "0.01" << "cannot carry a timecode";
         QTest::newRow("custom speed not a number") << "customspeed" << "fast" << "not a number";
         QTest::newRow("bad timecode") << "tc" << "1:2" << "cannot be counted";
+        QTest::newRow("hour 24") << "tc" << "24:00:00:00" << "hours must be below 24";
+        QTest::newRow("hour 99") << "tc" << "99:00:00:00" << "hours must be below 24";
+        QTest::newRow("minute 60") << "tc" << "10:60:00:00" << "minutes must be below 60";
+        QTest::newRow("frame 30 at 25") << "tc" << "10:00:00:30" << "frames must be below 25";
+        QTest::newRow("frame 25 at 25") << "tc" << "10:00:00:25" << "frames must be below 25";
+        QTest::newRow("skipped drop-frame label") << "fps" << "29.97d 10:01:00;01" << "skips frames 00 to 01";
+        QTest::newRow("drop-frame at 25") << "fps" << "25d 10:00:00:00" << "only at 29.97 and 59.94";
+        QTest::newRow("damaged rate") << "fps" << "1000 10:00:00:00" << "above 240 fps";
     }
     void refused()
     {
@@ -611,8 +648,8 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, reason);
         const QString path = fresh(m_base25, QStringLiteral("refused.mov"));
-                auto u = ui();
-        QString tc = "10:00:00:00";
+        auto u = ui();
+        QString tc = "10:00:00:00", fps = "25";
         if (pref == "customspeed") {
             u->prefs().setStr("newspeed", "Custom");
             u->prefs().setStr(pref, value);
@@ -626,26 +663,19 @@ private slots:
             }
         } else if (pref == "tc") {
             tc = value;
-        } else if (value == "fake-no-tmcd") {
-            // A stand-in ffmpeg that writes a movie without a timecode track.
-            const QString script = m_dir.filePath("fakeffmpeg.sh");
-            writeAll(script, QStringLiteral("#!/bin/sh\nfor a; do out=\"$prev\"; prev=\"$a\"; done\ncp '%1' \"$out\"\n")
-                                 .arg(m_dir.filePath("notc.mov")).toUtf8());
-            QFile(script).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            MovieOptions s;
-            s.name = QStringLiteral("notc");
-            makeMovie(m_dir.path(), s);
-            u->prefs().setStr(pref, script);
-        } else {
-            u->prefs().setStr(pref, value);
+        } else if (pref == "fps") {
+            fps = value.section(' ', 0, 0);
+            tc = value.section(' ', 1);
         }
         const QByteArray start = readAll(path);
         try {
-            change(path, tc, "X", "25", *u);
+            change(path, tc, "X", fps, *u);
             QFAIL("the change should have failed");
         } catch (const Error &e) {
             QVERIFY2(e.message().contains(path), qPrintable(e.message()));
             QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+            if (pref == "tc")
+                QVERIFY2(e.message().contains(tc), qPrintable(e.message()));
         }
         QCOMPARE(readAll(path), start);
         QVERIFY(!QFile::exists(journalPathFor(path)));

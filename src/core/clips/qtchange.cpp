@@ -4,8 +4,6 @@
 #include "clips/mediaparser.h"
 #include "common/numfmt.h"
 #include "formats/quicktime/qtrewrite.h"
-#include "timecode/timecode.h"
-#include "tools/templatemovie.h"
 
 #include <cmath>
 #include <limits>
@@ -74,7 +72,7 @@ bool rewriteQuickTime(ClipRecord &clip, UserInterface &ui)
     Prefs &prefs = ui.prefs();
 
     // Everything that needs no file comes first, so a change that cannot be
-    // made never starts ffmpeg or touches the clip.
+    // made never touches the clip.
     QString aspect;
     if (!aspectArgument(prefs, aspect)) {
         ui.warnuser(QStringLiteral("Error, custom aspect must be formatted correctly\nEg: 240:100"));
@@ -84,31 +82,16 @@ bool rewriteQuickTime(ClipRecord &clip, UserInterface &ui)
         throw Error(name, QStringLiteral("no new timecode was given"));
     MovieRewrite change;
     change.path = clip.newpath;
-    change.newTC = clip.newTC;
     change.speed = speedPlan(prefs, name);
-    const QString rate = changeFrameRate(prefs, clip.fps);
-    try {
-        change.frameNumber = Timecode::fromLabel(rate, clip.newTC).frames;
-    } catch (const std::exception &e) {
-        throw Error(name, QStringLiteral("the timecode %1 cannot be counted at the frame rate \"%2\": %3")
-                              .arg(clip.newTC, rate, QString::fromStdString(e.what())));
-    }
-    if (change.frameNumber < 0 || uint64_t(change.frameNumber) > std::numeric_limits<uint32_t>::max())
-        throw Error(name, QStringLiteral("the timecode %1 gives the frame number %2, which a timecode sample cannot hold")
-                              .arg(clip.newTC)
-                              .arg(change.frameNumber));
+    // One rate for the frame number, the drop-frame flag and the track: the
+    // new speed when one is set, else the clip's own.
+    change.start = startTimecode(changeFrameRate(prefs, clip.fps), clip.newTC, name);
+    // "NA" is what the table shows for a clip without a reel name; it is no name to write.
+    const bool noReel = clip.reelname.isEmpty() || clip.reelname == QLatin1String("NA");
+    change.reel = noReel && clip.newReel == QLatin1String("NA") ? QString() : clip.newReel;
     change.patchlist = prefs.patchlist();
     change.removeDeselected = prefs.str(QStringLiteral("flagtracks")).toLower().contains(QLatin1String("remove"));
     change.colour = colourChoices(prefs);
-
-    // The template lives until the change is written; ffmpeg runs only once
-    // the clip has been read and found changeable.
-    std::unique_ptr<TemplateMovie> tm;
-    const TemplateMovie::Request request{prefs.str(QStringLiteral("FFmpeg")), clip.newpath, clip.newTC, clip.newReel, aspect};
-    change.makeTemplate = [&]() {
-        tm = std::make_unique<TemplateMovie>(request);
-        return TemplateFile{tm->exists() ? tm->path() : QString(), tm->diagnostic()};
-    };
     rewriteMovie(change, [&ui](const QString &m) { ui.warnuser(m); });
     return true;
 }

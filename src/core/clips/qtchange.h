@@ -1,7 +1,7 @@
 #pragma once
 // From a clip record and the preferences to a change of its movie: the speed,
-// colour, track and aspect choices, the frame number of the new timecode, and
-// the template movie that carries the new timecode track.
+// colour, track and aspect choices, and the start timecode, its rate and the
+// reel name that the new timecode track carries.
 #include "clips/cliprecord.h"
 #include "formats/quicktime/speedcolour.h"
 #include "formats/quicktime/tracks.h"
@@ -24,8 +24,8 @@ QString changeFrameRate(const Prefs &prefs, const QString &clipFps);
 // The three colour choices in the order the colour atom stores them.
 QStringList colourChoices(const Prefs &prefs);
 
-// The display aspect handed to ffmpeg: "" for "Same", the custom aspect for
-// "Custom". False when the custom aspect is not of the form W:H.
+// The display aspect choice: "" for "Same", the custom aspect for "Custom".
+// False when the custom aspect is not of the form W:H.
 bool aspectArgument(const Prefs &prefs, QString &out);
 
 // Changes the movie at `clip.newpath` to `clip.newTC`/`clip.newReel` with the

@@ -17,6 +17,22 @@ constexpr int64_t kMaxAtoms = 1000000;
 // No real atom comes near this; beyond it positions could overflow.
 constexpr uint64_t kMaxAtomSize = uint64_t(1) << 62;
 
+// True when `pos` is the end, or the start of a top-level atom header with a
+// size that fits (media bytes rarely look like one of these).
+bool followedByAtom(ByteReader &r, int64_t pos, int64_t end)
+{
+    if (pos == end)
+        return true;
+    if (pos + 8 > end)
+        return false;
+    static const QByteArray kinds[] = {"moov", "free", "skip", "wide", "mdat", "meta", "udta", "uuid", "pnot"};
+    const QByteArray type = r.bytes(pos + 4, 4);
+    if (std::find(std::begin(kinds), std::end(kinds), type) == std::end(kinds))
+        return false;
+    const uint64_t size = r.u32be(pos);
+    return size == 0 || size == 1 || (size >= 8 && size <= uint64_t(end - pos));
+}
+
 } // namespace
 
 bool decodesAsUtf8(const QByteArray &bytes)
@@ -209,8 +225,16 @@ void parseAtom(ByteReader &r, Atom &parent, int64_t start, int64_t limit, Parsed
             r.fail(QStringLiteral("the atom at offset %1 declares an impossible size (%2 bytes)").arg(at).arg(size));
         const QString name = namer.take(decodesAsUtf8(typ) ? QString::fromUtf8(typ) : QStringLiteral("XXXX"));
         if (size == 0 && name.contains(QLatin1String("mdat"))) {
-            size = 12;
-            out.fixKestranabug << at;
+            // Size 0 means "to the end of the file". An earlier version of this
+            // program wrote its 12-byte timecode mdat that way, with atoms
+            // after it; only a media atom that nothing follows runs to the end.
+            if (depth == 0 && !followedByAtom(r, at + 12, end)) {
+                size = uint64_t(end - at);
+                out.mdatToEnd << at;
+            } else {
+                size = 12;
+                out.fixKestranabug << at;
+            }
         }
         out.lastatomend = std::max(out.lastatomend, at + int64_t(size));
         if (size < 8)

@@ -62,6 +62,7 @@ struct ParsedMovie {
     AtomDict atomdict;
     int64_t lastatomend = 0;         // end of the last atom when unidentified data follows it; else 0
     QVector<int64_t> fixKestranabug; // positions of mdat atoms whose size field is 0 (taken as 12 bytes)
+    QVector<int64_t> mdatToEnd;      // positions of top-level mdat atoms of size 0 that run to the end of the file
     int64_t atomCount = 0;
 };
 

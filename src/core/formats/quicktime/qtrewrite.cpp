@@ -1,12 +1,11 @@
 #include "qtrewrite.h"
 
-#include "io/safewrite.h"
-#include "io/plannedchange.h"
-#include "formats/quicktime/speedcolour.h"
+#include "formats/quicktime/boxtree.h"
 #include "formats/quicktime/tracks.h"
-#include "timecode/timecode.h"
+#include "io/plannedchange.h"
 
 #include <QSet>
+#include <algorithm>
 #include <limits>
 
 namespace k64 {
@@ -14,87 +13,170 @@ namespace k64 {
 namespace {
 
 constexpr uint64_t kMax32 = std::numeric_limits<uint32_t>::max();
-// A timecode track is a few hundred bytes; anything far larger is not one.
-constexpr int64_t kMaxTemplateTrack = 1 << 20;
 // The sample tables of a day-long clip stay far below this; a movie atom that
 // claims more is damaged, and copying it would pull media data into memory.
 constexpr int64_t kMaxMovieAtom = int64_t(512) << 20;
 
 QByteArray be32(uint32_t v) { return encodeU32(v, Endian::Big); }
 
-// The template's timecode track in memory, with the offsets of the fields the
-// change patches, relative to the track's first byte.
-struct TimecodeTrack {
-    QByteArray bytes;
-    int64_t base = 0; // position of the track in the template
-    HeaderLayout tkhd, mdhd;
-    int64_t elst = 0, mdia = 0, minf = 0, stbl = 0, stts = 0, stco = 0;
-    int elstWidth = 4; // 8 in a version 1 edit list
-    bool mdiaLast = false, minfLast = false, stblLast = false;
+// Where the chunks of a track lie: [offset, offset + bytes) for every chunk of
+// its chunk-offset table, the bytes summed from its sample-to-chunk and sample
+// size tables. When those tables do not add up, a chunk counts as its first
+// byte only, so a damaged table never hides where media starts.
+struct Extent {
+    uint64_t begin = 0, end = 0;
 };
 
-int64_t rel(const TimecodeTrack &t, int64_t absolute) { return absolute - t.base; }
-
-// Puts `value` into a field of `bytes` that is `width` bytes wide, refusing a
-// value that the field cannot hold rather than storing it cut.
-void putField(QByteArray &bytes, int64_t pos, int width, uint64_t value, const QString &clip, const QString &what)
+std::vector<Extent> chunkExtents(const Box &trak)
 {
-    if (width == 4 && value > kMax32)
-        throw Error(clip, QStringLiteral("the %1 (%2) does not fit in the template's 32-bit field").arg(what).arg(value));
-    putBytes(bytes, pos, width == 8 ? encodeU64(value, Endian::Big) : be32(uint32_t(value)));
+    std::vector<Extent> out;
+    const Box *stbl = trak.find("mdia/minf/stbl");
+    if (!stbl)
+        return out;
+    const Box *stco = stbl->child("stco");
+    const Box *co64 = stbl->child("co64");
+    const Box *table = co64 ? co64 : stco;
+    if (!table || table->container || table->data.size() < 8)
+        return out;
+    const int width = co64 ? 8 : 4;
+    const QByteArray &t = table->data;
+    const uint64_t count = std::min<uint64_t>(getU32(t, 4, Endian::Big), uint64_t(t.size() - 8) / width);
+    out.reserve(count);
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint64_t at = readField(t, int(8 + i * width), width);
+        out.push_back({at, at + 1});
+    }
+
+    // Bytes per chunk from the sample tables, when they are complete.
+    const Box *stsc = stbl->child("stsc");
+    const Box *stsz = stbl->child("stsz");
+    if (!stsc || stsc->container || stsc->data.size() < 8 || !stsz || stsz->container || stsz->data.size() < 12)
+        return out;
+    const QByteArray &sc = stsc->data, &sz = stsz->data;
+    const uint64_t runs = getU32(sc, 4, Endian::Big);
+    if (runs == 0 || uint64_t(sc.size()) < 8 + runs * 12)
+        return out;
+    const uint64_t uniform = getU32(sz, 4, Endian::Big);
+    const uint64_t samples = getU32(sz, 8, Endian::Big);
+    if (uniform == 0 && uint64_t(sz.size()) < 12 + samples * 4)
+        return out;
+    uint64_t sample = 0;
+    std::vector<Extent> sized = out;
+    for (uint64_t r = 0; r < runs; ++r) {
+        const uint64_t first = getU32(sc, int(8 + r * 12), Endian::Big);
+        const uint64_t per = getU32(sc, int(8 + r * 12 + 4), Endian::Big);
+        const uint64_t last = r + 1 < runs ? getU32(sc, int(8 + (r + 1) * 12), Endian::Big) - 1 : count;
+        if (first == 0 || last > count || first > last + 1)
+            return out;
+        for (uint64_t c = first; c <= last; ++c) {
+            if (per > samples - std::min(sample, samples))
+                return out;
+            uint64_t bytes = 0;
+            if (uniform)
+                bytes = uniform * per;
+            else
+                for (uint64_t k = 0; k < per; ++k)
+                    bytes += getU32(sz, int(12 + (sample + k) * 4), Endian::Big);
+            sample += per;
+            sized[c - 1].end = sized[c - 1].begin + bytes;
+        }
+    }
+    return sized;
 }
 
-TimecodeTrack cutTimecodeTrack(const TemplateFile &tm, const QString &clip)
+QString handlerOf(const Box &trak)
 {
-    const QString why = tm.diagnostic.isEmpty() ? QString() : QStringLiteral(" (") + tm.diagnostic + QLatin1Char(')');
-    if (tm.path.isEmpty())
-        throw Error(clip, QStringLiteral("ffmpeg made no template movie") + why);
-    FileSource src(tm.path);
-    QtMovie m;
-    try {
-        m = readQtMovie(src);
-    } catch (const Error &e) {
-        throw Error(clip, QStringLiteral("the template movie made by ffmpeg cannot be read: ") + e.reason() + why);
-    }
-    const QStringList tc = m.tracks.trackdict.tracksWith(QStringLiteral("tmcd"));
-    if (tc.isEmpty())
-        throw Error(clip, QStringLiteral("the template movie made by ffmpeg has no timecode track") + why);
-    const Atom &moov = *m.tree().find(QStringLiteral("moov"));
-    const Atom &trak = *moov.child(tc.first());
-    auto need = [&](const QString &path) -> const Atom & {
-        const Atom *a = trak.find(path);
-        if (!a)
-            throw Error(clip, QStringLiteral("the timecode track of the template movie made by ffmpeg has no %1").arg(path));
-        return *a;
-    };
-    if (trak.size > kMaxTemplateTrack)
-        throw Error(clip, QStringLiteral("the timecode track of the template movie is implausibly large (%1 bytes)").arg(trak.size));
+    const Box *hdlr = trak.find("mdia/hdlr");
+    if (!hdlr || hdlr->container || hdlr->data.size() < 12)
+        return QString();
+    const QByteArray h = hdlr->data.mid(8, 4);
+    return decodesAsUtf8(h) ? QString::fromUtf8(h) : QString();
+}
 
-    ByteReader r(src);
-    TimecodeTrack t;
-    t.base = trak.position;
-    t.bytes = r.bytes(trak.position, trak.size);
-    const Atom &tkhd = need(QStringLiteral("tkhd"));
-    const Atom &mdia = need(QStringLiteral("mdia"));
-    const Atom &minf = need(QStringLiteral("mdia/minf"));
-    const Atom &stbl = need(QStringLiteral("mdia/minf/stbl"));
-    t.tkhd = headerLayout(r, tkhd);
-    t.mdhd = headerLayout(r, need(QStringLiteral("mdia/mdhd")));
-    t.elst = rel(t, need(QStringLiteral("edts/elst")).position);
-    t.elstWidth = r.u8(trak.position + t.elst + 8) == 1 ? 8 : 4;
-    t.mdia = rel(t, mdia.position);
-    t.minf = rel(t, minf.position);
-    t.stbl = rel(t, stbl.position);
-    t.stts = rel(t, need(QStringLiteral("mdia/minf/stbl/stts")).position);
-    t.stco = rel(t, need(QStringLiteral("mdia/minf/stbl/stco")).position);
-    // A box can be added at the track's end only if it then ends stbl, minf and mdia too.
-    t.mdiaLast = mdia.end() == trak.end();
-    t.minfLast = minf.end() == mdia.end();
-    t.stblLast = stbl.end() == minf.end();
-    r.require(trak.position + t.stco + 20, 0, "chunk offset");
-    r.require(trak.position + t.stts + 24, 0, "time-to-sample entry");
-    r.require(trak.position + t.elst + 16 + t.elstWidth, 0, "edit list entry");
-    return t;
+uint32_t trackIdOf(const Box &trak, const QString &file)
+{
+    const Box *tkhd = trak.child("tkhd");
+    if (!tkhd)
+        throw Error(file, QStringLiteral("a track has no track header (tkhd)"));
+    const HeaderFields f = headerFields(*tkhd, file);
+    return uint32_t(readField(tkhd->data, f.trackId, 4));
+}
+
+// Drops the references to `gone` tracks; a video track then refers to the new
+// timecode track, and only to it, for its timecode.
+void mendReferences(Box &trak, const QSet<uint32_t> &gone, bool video, uint32_t timecodeId)
+{
+    Box *tref = trak.child("tref");
+    if (tref && !tref->container) {
+        // A reference list that does not parse is left as it is.
+        if (!video)
+            return;
+        trak.children.erase(std::remove_if(trak.children.begin(), trak.children.end(), [](const Box &b) { return b.type == "tref"; }),
+                            trak.children.end());
+        tref = nullptr;
+    }
+    if (tref) {
+        for (Box &kind : tref->children) {
+            if (kind.container)
+                continue;
+            QByteArray kept;
+            for (int i = 0; i + 4 <= kind.data.size(); i += 4) {
+                const uint32_t id = getU32(kind.data, i, Endian::Big);
+                if (!gone.contains(id))
+                    kept += be32(id);
+            }
+            kind.data = kept;
+        }
+        auto &kids = tref->children;
+        kids.erase(std::remove_if(kids.begin(), kids.end(), [&](const Box &b) { return !b.container && (b.data.isEmpty() || (video && b.type == "tmcd")); }),
+                   kids.end());
+    }
+    if (video) {
+        if (!tref) {
+            Box fresh;
+            fresh.type = "tref";
+            fresh.container = true;
+            // After the header and edits, before the media, as QuickTime orders a track.
+            auto at = std::find_if(trak.children.begin(), trak.children.end(), [](const Box &b) { return b.type == "mdia"; });
+            tref = &*trak.children.insert(at, fresh);
+        }
+        tref->children.push_back(Box::leaf("tmcd", be32(timecodeId)));
+    }
+    if (tref && tref->children.empty())
+        trak.children.erase(std::remove_if(trak.children.begin(), trak.children.end(), [](const Box &b) { return b.type == "tref"; }),
+                            trak.children.end());
+}
+
+// A movie-level metadata item named "timecode" (as ffmpeg writes with
+// use_metadata_tags) is a second copy of the start timecode: it gets the new label.
+void rewriteTimecodeItem(Box &meta, const QString &label)
+{
+    const Box *hdlr = meta.child("hdlr");
+    const Box *keys = meta.child("keys");
+    Box *ilst = meta.child("ilst");
+    if (!hdlr || hdlr->container || hdlr->data.mid(8, 4) != "mdta" || !keys || keys->container || !ilst || !ilst->container)
+        return;
+    const QByteArray &k = keys->data;
+    if (k.size() < 8)
+        return;
+    const uint32_t count = getU32(k, 4, Endian::Big);
+    int at = 8;
+    for (uint32_t i = 1; i <= count && at + 8 <= k.size(); ++i) {
+        const uint32_t size = getU32(k, at, Endian::Big);
+        if (size < 8 || at + int64_t(size) > k.size())
+            return;
+        const QByteArray name = k.mid(at + 8, int(size) - 8);
+        at += int(size);
+        if (name != "timecode")
+            continue;
+        for (Box &item : ilst->children) {
+            if (item.type != be32(i) || !item.container)
+                continue;
+            for (Box &data : item.children)
+                if (data.type == "data" && !data.container && data.data.size() >= 8)
+                    data.data = be32(1) + data.data.mid(4, 4) + label.toUtf8(); // UTF-8 text
+        }
+    }
 }
 
 } // namespace
@@ -110,124 +192,212 @@ QtMovie readQtMovie(ByteSource &src)
 
 void rewriteMovie(const MovieRewrite &change, const Notice &notice)
 {
-    const QString P = change.path;
     const QString name = change.path;
-    const int64_t frameNumber = change.frameNumber;
 
-    // Opened before the read: the commit refuses a file whose length changed since.
-    FileTransaction tx = FileTransaction::open(P, notice);
-    // The clip as it is on disk now, whatever the record saw when it was loaded.
-    FileSource src(P);
+    // Locked before the read, and until the end: nobody else changes the file
+    // between what is read here and what is written.
+    FileTransaction tx = FileTransaction::open(name, notice);
+    FileSource src(name);
     const QtMovie clipMovie = readQtMovie(src);
     const AtomDict &tree = clipMovie.tree();
     const QtTracks &tracks = clipMovie.tracks;
-    const Atom &moov = tree.require(QStringLiteral("moov"), P);
+    const Atom &moov = tree.require(QStringLiteral("moov"), name);
+    if (tree.root.child(QStringLiteral("moof")) || moov.child(QStringLiteral("mvex")))
+        throw FormatError(name, QStringLiteral("fragmented movie: not supported"));
     if (moov.size > kMaxMovieAtom)
         throw FormatError(name, QStringLiteral("the movie atom claims %1 bytes, more than any movie header holds").arg(moov.size));
     for (const Atom &child : moov.atoms)
         if (child.position < moov.position || child.end() > moov.end())
             throw FormatError(name, QStringLiteral("the atom %1 runs past the end of the movie atom").arg(child.name));
-
-    TimecodeTrack T = cutTimecodeTrack(change.makeTemplate(), name);
-
-    // The timecode track spans the whole video media, in the video's timescale.
-    putField(T.bytes, T.elst + 16, T.elstWidth, uint64_t(tracks.trackduraton), name, QStringLiteral("track duration"));
-    putField(T.bytes, rel(T, T.tkhd.durationPos), T.tkhd.durationBytes, uint64_t(tracks.trackduraton), name, QStringLiteral("track duration"));
-    putField(T.bytes, rel(T, T.mdhd.timescalePos), 4, uint64_t(tracks.vidtimescale), name, QStringLiteral("video timescale"));
-    putField(T.bytes, rel(T, T.mdhd.durationPos), T.mdhd.durationBytes, uint64_t(tracks.vidduration), name, QStringLiteral("video duration"));
-    putField(T.bytes, T.stts + 20, 4, uint64_t(tracks.vidduration), name, QStringLiteral("video duration"));
-
-    // Where the new data goes: over the newest movie when an earlier change
-    // already kept the original one, else after everything.
-    const int64_t length = clipMovie.parsed.lastatomend > 0 ? clipMovie.parsed.lastatomend : src.size();
-    const bool inPlace = moov.end() > length - 7 && !tracks.hasbackup.isEmpty();
-    const int64_t start = inPlace ? moov.position : length;
-    const int64_t frameAt = start + 16; // after wide and the mdat header
-
-    if (uint64_t(frameAt) > kMax32) {
-        if (!T.mdiaLast || !T.minfLast || !T.stblLast)
-            throw Error(name, QStringLiteral("the timecode track of the template movie does not end with its sample table, "
-                                             "so it cannot take a 64-bit chunk offset"));
-        QByteArray co64 = be32(24) + QByteArray("co64") + be32(0) + be32(1) + encodeU64(uint64_t(frameAt), Endian::Big);
-        T.bytes += co64;
-        for (int64_t at : {T.mdia, T.minf, T.stbl})
-            putBytes(T.bytes, at, be32(getU32(T.bytes, at, Endian::Big) + 24));
-        putBytes(T.bytes, 0, be32(uint32_t(T.bytes.size())));
-        putBytes(T.bytes, T.stco + 4, QByteArray("free"));
-    } else {
-        putBytes(T.bytes, T.stco + 16, be32(uint32_t(frameAt)));
-    }
-
-    // The new movie: the clip's own children in their order, minus its old
-    // timecode tracks and (when asked) its deselected tracks, with every kept
-    // track flagged enabled or not, then the new timecode track.
-    const QStringList enabled = getEnabledTracks(tracks.trackdict, change.patchlist).enabled;
-    const QStringList oldTimecode = tracks.trackdict.tracksWith(QStringLiteral("tmcd"));
-    const bool removeDeselected = change.removeDeselected;
     ByteReader r(src);
-    QByteArray body;
-    QSet<uint32_t> ids;
-    for (const Atom &child : moov.atoms) {
-        if (oldTimecode.contains(child.name))
-            continue;
-        QByteArray bytes;
-        if (child.name.contains(QLatin1String("trak"))) {
-            const bool on = enabled.contains(child.name);
-            if (removeDeselected && !on)
-                continue;
-            const Atom *tkhd = child.child(QStringLiteral("tkhd"));
-            if (!tkhd)
-                throw Error(name, QStringLiteral("the track %1 has no track header (tkhd)").arg(child.name));
-            const HeaderLayout l = headerLayout(r, *tkhd);
-            ids.insert(r.u32be(l.trackIdPos));
-            bytes = r.bytes(child.position, child.size);
-            if (tkhd->position + 12 > child.end())
-                throw FormatError(name, QStringLiteral("the track header of %1 is too short").arg(child.name));
-            bytes[int(tkhd->position - child.position + 11)] = char(on ? 3 : 0);
-        } else {
-            bytes = r.bytes(child.position, child.size);
-        }
-        body += bytes;
+    Box movie = parseBox(r.bytes(moov.position, moov.size), name);
+    if (!movie.container)
+        throw FormatError(name, QStringLiteral("the children of the movie atom do not add up to its size"));
+
+    // The tracks in file order, named as the atom tree names them (trak, trak1 ...).
+    std::vector<int> trakAt;
+    for (int i = 0; i < int(movie.children.size()); ++i)
+        if (movie.children[i].type == "trak")
+            trakAt.push_back(i);
+    auto trackName = [](int n) { return n == 0 ? QStringLiteral("trak") : QStringLiteral("trak%1").arg(n); };
+
+    // Nothing may cut into media: trailing data goes only when no chunk of any
+    // track points into it.
+    const int64_t lastatomend = clipMovie.parsed.lastatomend;
+    const int64_t length = lastatomend > 0 ? lastatomend : src.size();
+    if (lastatomend > 0) {
+        for (int idx : trakAt)
+            for (const Extent &e : chunkExtents(movie.children[idx]))
+                if (e.end > uint64_t(lastatomend))
+                    throw FormatError(name, QStringLiteral("the data after the last atom (from byte %1) holds media that the tracks "
+                                                           "point to (a chunk at byte %2), so it cannot be cut; nothing was changed")
+                                                .arg(lastatomend)
+                                                .arg(e.begin));
     }
+    for (int64_t pos : clipMovie.parsed.mdatToEnd)
+        if (uint64_t(src.size() - pos) > kMax32)
+            throw FormatError(name, QStringLiteral("the media atom at byte %1 runs to the end of the file and is larger than 4 GiB, "
+                                                   "so its size cannot be written in place to make room after it")
+                                        .arg(pos));
+
+    // Which tracks stay, and how they are flagged. Only video and sound follow
+    // the track choices; subtitles, captions, chapters and data keep theirs.
+    const QStringList enabled = getEnabledTracks(tracks.trackdict, change.patchlist).enabled;
+    QSet<uint32_t> gone, kept;
+    std::vector<int> drop;
+    for (int n = 0; n < int(trakAt.size()); ++n) {
+        const QString key = trackName(n);
+        Box &trak = movie.children[trakAt[n]];
+        const QString handler = tracks.trackdict.value(key);
+        const bool follows = handler.isEmpty() || handler == QLatin1String("vide") || handler == QLatin1String("soun");
+        const bool on = enabled.contains(key);
+        if (handler == QLatin1String("tmcd") || (follows && change.removeDeselected && !on)) {
+            if (const Box *tkhd = trak.child("tkhd"); tkhd && tkhd->data.size() >= 16)
+                gone.insert(trackIdOf(trak, name));
+            drop.push_back(trakAt[n]);
+            continue;
+        }
+        const uint32_t id = trackIdOf(trak, name);
+        kept.insert(id);
+        if (follows) {
+            Box &tkhd = *trak.child("tkhd");
+            tkhd.data[3] = char(on ? 3 : 0);
+        }
+    }
+    gone.subtract(kept);
     uint32_t newId = 1;
-    while (ids.contains(newId))
+    while (kept.contains(newId))
         ++newId;
-    putBytes(T.bytes, rel(T, T.tkhd.trackIdPos), be32(newId));
-    body += T.bytes;
-    if (uint64_t(body.size()) + 8 > kMax32)
+
+    std::vector<MovieTrack> moved; // the kept tracks, in order, once dropped ones are gone
+    {
+        std::vector<Box> children;
+        std::vector<QString> handlers;
+        int n = 0;
+        for (int i = 0; i < int(movie.children.size()); ++i) {
+            const bool isTrak = movie.children[i].type == "trak";
+            const QString handler = isTrak ? tracks.trackdict.value(trackName(n)) : QString();
+            if (isTrak)
+                ++n;
+            if (std::find(drop.begin(), drop.end(), i) != drop.end())
+                continue;
+            children.push_back(std::move(movie.children[i]));
+            handlers.push_back(isTrak ? (handler.isEmpty() ? QStringLiteral("?") : handler) : QString());
+        }
+        movie.children = std::move(children);
+        for (int i = 0; i < int(movie.children.size()); ++i)
+            if (!handlers[i].isEmpty())
+                moved.push_back({&movie.children[i], handlers[i] == QLatin1String("?") ? QString() : handlers[i]});
+    }
+    for (const MovieTrack &t : moved)
+        mendReferences(*t.trak, gone, t.handler == QLatin1String("vide"), newId);
+
+    Box *mvhd = movie.child("mvhd");
+    if (!mvhd)
+        throw FormatError(name, QStringLiteral("the movie has no movie header (mvhd)"));
+    const HeaderFields mv = headerFields(*mvhd, name);
+    uint64_t movieTimescale = readField(mvhd->data, mv.timescale, 4);
+    const uint64_t movieDuration = readField(mvhd->data, mv.duration, mv.durationBytes);
+
+    // The timecode track's timing: over the video (or, without video, the
+    // whole movie), at the new speed when one is set.
+    const TimecodeRate &rate = change.start.rate;
+    TimecodeTrackSpec spec;
+    spec.start = change.start;
+    spec.trackId = newId;
+    spec.reel = change.reel;
+    const bool hasVideo = !tracks.trackdict.tracksWith(QStringLiteral("vide")).isEmpty();
+    if (change.speed) {
+        const Retiming timing = planRetiming(moved, *change.speed, name);
+        retime(movie, moved, timing, name);
+        movieTimescale = change.speed->timescale;
+        spec.timescale = timecodeTimescale(rate, change.speed->timescale);
+        spec.trackDuration = timing.duration;
+        spec.mediaDuration = spec.timescale == change.speed->timescale
+                                 ? timing.duration
+                                 : uint64_t((unsigned __int128)timing.duration * spec.timescale / change.speed->timescale);
+    } else if (hasVideo && tracks.vidtimescale > 0) {
+        spec.timescale = timecodeTimescale(rate, uint32_t(std::min<int64_t>(tracks.vidtimescale, kMax32)));
+        spec.trackDuration = uint64_t(tracks.trackduraton);
+        spec.mediaDuration = uint64_t((unsigned __int128)uint64_t(tracks.vidduration) * spec.timescale / uint64_t(tracks.vidtimescale));
+    } else {
+        if (movieTimescale == 0)
+            throw FormatError(name, QStringLiteral("the movie header has no timescale"));
+        spec.timescale = timecodeTimescale(rate, 0);
+        spec.trackDuration = movieDuration;
+        spec.mediaDuration = uint64_t((unsigned __int128)movieDuration * spec.timescale / movieTimescale);
+    }
+    patchColour(moved, change.colour, name);
+
+    // Every chunk of every kept track lies before the new data, which goes
+    // after everything (the trailing data cut first).
+    const int64_t start = length;
+    spec.sampleOffset = uint64_t(start) + 16; // after wide and the mdat header
+    const Box timecode = parseBox(timecodeTrack(spec, name), name);
+
+    // next_track_ID stays above every track ID the movie holds.
+    uint32_t highest = newId;
+    for (uint32_t id : kept)
+        highest = std::max(highest, id);
+    const uint64_t next = readField(mvhd->data, mv.nextTrackId, 4);
+    if (next <= highest)
+        writeField(mvhd->data, mv.nextTrackId, 4, uint64_t(highest) + 1);
+
+    for (Box *udta : movie.all("udta"))
+        if (Box *meta = udta->child("meta"))
+            rewriteTimecodeItem(*meta, change.start.label);
+    if (Box *meta = movie.child("meta"))
+        rewriteTimecodeItem(*meta, change.start.label);
+
+    // Every chunk of every kept track must lie inside the file, before the new data.
+    for (const MovieTrack &t : moved)
+        for (const Extent &e : chunkExtents(*t.trak))
+            if (e.begin >= uint64_t(start) || e.end > uint64_t(start))
+                throw FormatError(name, QStringLiteral("a track's chunk at byte %1 lies outside the media of the file (%2 bytes); "
+                                                       "nothing was changed")
+                                            .arg(e.begin)
+                                            .arg(start));
+    // (Pointers into the movie end here: the new track goes last.)
+    movie.children.push_back(timecode);
+    const QByteArray newMovie = movie.bytes();
+    if (uint64_t(newMovie.size()) > kMax32)
         throw Error(name, QStringLiteral("the new movie atom would be larger than 4 GiB"));
+    const QByteArray data = be32(8) + QByteArray("wide") + be32(12) + QByteArray("mdat") + timecodeSample(change.start.frameNumber) + newMovie;
 
-    QByteArray data = be32(8) + QByteArray("wide") + be32(12) + QByteArray("mdat") + be32(uint32_t(frameNumber)) +
-                      be32(uint32_t(body.size() + 8)) + QByteArray("moov") + body;
-
-    // The whole change, planned in memory.
+    // The writes, in an order that leaves a movie every reader opens after
+    // each step: sizes first (a media atom running to the end of the file
+    // stated, so what is appended stays outside it), then the new data after
+    // everything, durable, and only then the old movie retired.
     PlannedChange plan(src, tx);
-    if (clipMovie.parsed.lastatomend > 0)
-        plan.resize(clipMovie.parsed.lastatomend);
+    if (lastatomend > 0)
+        plan.resize(lastatomend);
     for (int64_t pos : clipMovie.parsed.fixKestranabug)
         plan.write(pos, be32(12));
+    for (int64_t pos : clipMovie.parsed.mdatToEnd)
+        plan.write(pos, be32(uint32_t(src.size() - pos)));
+    plan.sync();
+    plan.write(start, data);
+    plan.sync();
+    // The first change keeps the original movie as the backup; a later one
+    // retires the movie it supersedes as `skip`, so the backup stays the only
+    // movie kept under `free`. After a revert the restored movie is the backup
+    // again and the one it replaced is retired.
+    const bool changedBefore = !tracks.hasbackup.isEmpty() && moov.end() >= length - 6;
+    plan.write(moov.position + 4, changedBefore ? QByteArray("skip") : QByteArray("free"));
+    if (!changedBefore && !tracks.hasbackup.isEmpty())
+        if (const Atom *old = tree.root.child(tracks.hasbackup))
+            plan.write(old->position + 4, QByteArray("skip"));
     if (const Atom *meta = tree.root.child(QStringLiteral("meta")))
         plan.write(meta->position + 4, QByteArray("atem"));
-    if (inPlace) {
-        plan.write(start, data);
-        if (start + data.size() < plan.size())
-            plan.resize(start + data.size());
-    } else {
-        plan.write(moov.position + 4, QByteArray("free"));
-        plan.write(start, data);
-    }
 
-    // Colour and speed act on the changed file as a fresh read would see it.
-    QtMovie changed;
+    // The result must read back as the movie that was meant.
     try {
-        changed = readQtMovie(plan);
+        const QtMovie changed = readQtMovie(plan);
+        if (changed.tree().find(QStringLiteral("moov"))->position != start + 20)
+            throw FormatError(name, QStringLiteral("another movie atom comes first"));
     } catch (const Error &e) {
         throw Error(name, QStringLiteral("the changed movie would not read back (") + e.reason() + QStringLiteral("); nothing was written"));
     }
-    patchColour(plan, changed.tree(), changed.tracks, change.colour);
-    if (change.speed)
-        patchSpeed(plan, changed.tree(), changed.tracks, *change.speed, name);
-
     tx.commit();
 }
 

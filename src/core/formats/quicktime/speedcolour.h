@@ -1,14 +1,14 @@
 #pragma once
-// The two patches that follow a timecode track rewrite: new colour tags in the
-// video tracks' colour atoms, and a new playback speed (movie timescale and
-// the durations of every track). Both act on the new movie only, so the
-// backup movie keeps the old values for a revert.
-#include "formats/quicktime/qtanalysis.h"
-#include "io/plannedchange.h"
+// The two patches a change makes to the new movie besides its timecode track:
+// new colour tags in the video tracks' colour atoms, and a new playback speed.
+// Both act on the new movie, held in memory, so the backup movie keeps the old
+// values for a revert.
+#include "formats/quicktime/boxtree.h"
 
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace k64 {
 
@@ -25,16 +25,39 @@ std::optional<SpeedPlan> offeredSpeedPlan(const QString &speed);
 // the user gave it, for the message.
 SpeedPlan customSpeedPlan(double rate, const QString &text, const QString &clip);
 
-// Writes the chosen colour codes (primaries, transfer function, matrix: each
-// "No Change" or an item whose first word is the code) into the `colr` atoms
-// of the video tracks of `tracks` (a movie without an "nclc" colour atom is left
-// alone). A video track without a colour atom, or a choice whose first word is
-// no 16-bit number, ends the patch quietly; what was planned before stays.
-void patchColour(PlannedChange &plan, const AtomDict &tree, const QtTracks &tracks, const QStringList &choices);
+// A track of the new movie, with its media handler ("" when unreadable).
+struct MovieTrack {
+    Box *trak = nullptr;
+    QString handler;
+};
 
-// Retimes the movie of `tree`: the longest video track's frame count N gives
-// the new duration D = S x N in units of T. Error naming `clip` (before anything
-// is planned) when D does not fit in 32 bits or a track lacks tkhd, mdhd or stts.
-void patchSpeed(PlannedChange &plan, const AtomDict &tree, const QtTracks &tracks, const SpeedPlan &speed, const QString &clip);
+// Writes the chosen colour codes (primaries, transfer function, matrix: each
+// "No Change" or an item whose first word is the code) into the colour atoms
+// (`colr` of kind "nclc" or "nclx"; the range flag of "nclx" is kept) of the
+// video tracks. A movie without such an atom is left alone; a video track
+// without one, or a choice whose first word is no 16-bit number, ends the
+// patch quietly, and what was written before stays.
+void patchColour(const std::vector<MovieTrack> &tracks, const QStringList &choices, const QString &clip);
+
+// What a speed change makes of the movie: the longest video track's frame
+// count N gives the new duration D = S x N in units of T; every other track
+// keeps its samples and plays faster or slower by the same factor as the video.
+struct Retiming {
+    SpeedPlan speed;
+    uint64_t duration = 0;         // D, in units of T
+    uint64_t oldSampleDuration = 0; // one video frame before, in the old video timescale
+    uint64_t oldTimescale = 0;
+};
+// Error naming `clip` when the movie has no video track, D does not fit in 32
+// bits, or a video track lacks mdhd or stts.
+Retiming planRetiming(const std::vector<MovieTrack> &tracks, const SpeedPlan &speed, const QString &clip);
+
+// Retimes the movie: the movie header and video tracks to T and D; sound and
+// other tracks to a media timescale scaled by the video's factor (sound sample
+// descriptions too), their sample tables and bytes unchanged. Tracks whose
+// handler is "tmcd" are left alone (the new timecode track is made at the new
+// rate). Error naming `clip`, before `moov` is touched, when a track lacks a
+// header or a scaled rate no longer fits its field.
+void retime(Box &moov, const std::vector<MovieTrack> &tracks, const Retiming &r, const QString &clip);
 
 } // namespace k64

@@ -1,0 +1,224 @@
+#include "tmcdtrack.h"
+
+#include "common/fraction.h"
+#include "common/numfmt.h"
+#include "io/bytes.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace k64 {
+
+namespace {
+
+constexpr uint64_t kMax32 = std::numeric_limits<uint32_t>::max();
+
+QByteArray u16(uint16_t v) { return encodeU16(v, Endian::Big); }
+QByteArray u32(uint32_t v) { return encodeU32(v, Endian::Big); }
+QByteArray u64(uint64_t v) { return encodeU64(v, Endian::Big); }
+
+QByteArray box(const char *type, const QByteArray &body) { return u32(uint32_t(8 + body.size())) + QByteArray(type, 4) + body; }
+QByteArray fullBox(const char *type, int version, uint32_t flags, const QByteArray &body)
+{
+    return box(type, u32((uint32_t(version) << 24) | (flags & 0xFFFFFF)) + body);
+}
+QByteArray pascal(const QByteArray &s) { return QByteArray(1, char(s.size())) + s; }
+
+// The rates whose labels count 1000/1001 slower than their nominal rate.
+struct SlowRate {
+    const char *text;
+    uint32_t num;
+};
+constexpr SlowRate kSlowRates[] = {{"23.976", 24000}, {"23.98", 24000}, {"29.97", 30000}, {"47.952", 48000},
+                                   {"47.95", 48000},  {"59.94", 60000}, {"95.904", 96000}, {"119.88", 120000}};
+
+void reduce(uint64_t &n, uint64_t &d)
+{
+    const uint64_t g = std::gcd(n, d);
+    if (g > 1) {
+        n /= g;
+        d /= g;
+    }
+}
+
+// Throws with the reason the track field cannot hold `v`.
+uint32_t fit32(uint64_t v, const QString &file, const char *what)
+{
+    if (v > kMax32)
+        throw Error(file, QStringLiteral("the timecode track's %1 (%2) does not fit in 32 bits").arg(QLatin1String(what)).arg(v));
+    return uint32_t(v);
+}
+
+} // namespace
+
+TimecodeRate timecodeRate(const QString &rateText, const QString &file)
+{
+    TimecodeRate r;
+    r.text = rateText.trimmed();
+    QString t = r.text;
+    bool drop = false;
+    if (t.endsWith(QLatin1Char('d'), Qt::CaseInsensitive)) {
+        drop = true;
+        t.chop(1);
+        t = t.trimmed();
+    }
+    auto bad = [&](const QString &why) {
+        return Error(file, QStringLiteral("the frame rate \"%1\" cannot carry a timecode: %2").arg(rateText, why));
+    };
+    uint64_t num = 0, den = 1;
+    bool known = false;
+    for (const SlowRate &s : kSlowRates) {
+        if (t == QLatin1String(s.text)) {
+            num = s.num;
+            den = 1001;
+            known = true;
+        }
+    }
+    if (!known && t.contains(QLatin1Char('/'))) {
+        int64_t n = 0, d = 0;
+        if (!parseInt(t.section(QLatin1Char('/'), 0, 0).trimmed(), n) || !parseInt(t.section(QLatin1Char('/'), 1).trimmed(), d) ||
+            n <= 0 || d <= 0)
+            throw bad(QStringLiteral("not a rate"));
+        num = uint64_t(n);
+        den = uint64_t(d);
+        known = true;
+    }
+    if (!known) {
+        double v = 0;
+        if (!parseDouble(t, v) || !std::isfinite(v) || v <= 0)
+            throw bad(QStringLiteral("not a rate"));
+        if (v > 1e6)
+            throw bad(QStringLiteral("far above %1 fps").arg(kMaxTimecodeRate));
+        const Fraction f = float_to_fraction(v, 1000000);
+        num = uint64_t(f.numerator);
+        den = uint64_t(f.denominator);
+    }
+    reduce(num, den);
+    if (num == 0 || num > kMax32 || den > kMax32)
+        throw bad(QStringLiteral("not a rate"));
+    const double value = double(num) / double(den);
+    // Halves round up, as ffmpeg reads a track's rate: 12.5 fps counts 13 frames a second.
+    const int64_t nominal = den == 1001 ? int64_t(num / 1000) : int64_t(std::floor(value + 0.5));
+    if (nominal < 1)
+        throw bad(QStringLiteral("below one frame per second"));
+    if (nominal > kMaxTimecodeRate)
+        throw bad(QStringLiteral("above %1 fps, which points to a damaged sample table; give the frame rate (-fps on the command line)")
+                      .arg(kMaxTimecodeRate));
+    if (drop && !(den == 1001 && (num == 30000 || num == 60000)))
+        throw bad(QStringLiteral("drop-frame timecode exists only at 29.97 and 59.94 fps"));
+    r.num = uint32_t(num);
+    r.den = uint32_t(den);
+    r.framesPerSecond = int(nominal);
+    r.dropFrame = drop;
+    return r;
+}
+
+StartTimecode startTimecode(const QString &rateText, const QString &typed, const QString &file)
+{
+    StartTimecode s;
+    s.rate = timecodeRate(rateText, file);
+    const TimecodeRate &r = s.rate;
+    auto refuse = [&](const QString &why) {
+        return Error(file, QStringLiteral("the timecode %1 cannot be counted at the frame rate \"%2\": %3").arg(typed, r.text, why));
+    };
+    static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,2})[:;.](\\d{1,2})[:;.](\\d{1,2})[:;.](\\d{1,3})\\s*$"));
+    const QRegularExpressionMatch m = form.match(typed);
+    if (!m.hasMatch())
+        throw refuse(QStringLiteral("not a timecode of the form HH:MM:SS:FF"));
+    const int h = m.captured(1).toInt(), mi = m.captured(2).toInt(), sec = m.captured(3).toInt(), f = m.captured(4).toInt();
+    if (h >= 24)
+        throw refuse(QStringLiteral("hours must be below 24"));
+    if (mi >= 60)
+        throw refuse(QStringLiteral("minutes must be below 60"));
+    if (sec >= 60)
+        throw refuse(QStringLiteral("seconds must be below 60"));
+    if (f >= r.framesPerSecond)
+        throw refuse(QStringLiteral("frames must be below %1").arg(r.framesPerSecond));
+    const int dropPerMinute = r.dropFrame ? r.framesPerSecond / 15 : 0; // 2 at 29.97, 4 at 59.94
+    if (dropPerMinute && sec == 0 && mi % 10 != 0 && f < dropPerMinute)
+        throw refuse(QStringLiteral("drop-frame timecode skips frames 00 to %1 at the start of every minute but every tenth")
+                         .arg(dropPerMinute - 1, 2, 10, QLatin1Char('0')));
+    const int64_t minutes = 60 * int64_t(h) + mi;
+    const int64_t n = r.framesPerSecond;
+    const int64_t frame = n * (3600 * int64_t(h) + 60 * int64_t(mi) + sec) + f - dropPerMinute * (minutes - minutes / 10);
+    s.frameNumber = uint32_t(frame);
+    const QChar last = r.dropFrame ? QLatin1Char(';') : QLatin1Char(':');
+    auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    s.label = two(h) + QLatin1Char(':') + two(mi) + QLatin1Char(':') + two(sec) + last + two(f);
+    return s;
+}
+
+uint32_t timecodeTimescale(const TimecodeRate &rate, uint32_t preferred)
+{
+    if (preferred > 0 && (uint64_t(preferred) * rate.den) % rate.num == 0 && uint64_t(preferred) * rate.den / rate.num > 0)
+        return preferred;
+    if (rate.den == 1 && uint64_t(rate.num) * 1000 <= kMax32)
+        return rate.num * 1000;
+    uint64_t ts = rate.num;
+    if (ts < 512 && ts * 1000 <= kMax32)
+        ts *= 1000;
+    return uint32_t(ts);
+}
+
+QByteArray timecodeReference(uint32_t trackId) { return box("tref", box("tmcd", u32(trackId))); }
+
+QByteArray timecodeSample(uint32_t frameNumber) { return u32(frameNumber); }
+
+QByteArray timecodeTrack(const TimecodeTrackSpec &spec, const QString &file)
+{
+    const TimecodeRate &rate = spec.start.rate;
+    if (spec.timescale == 0 || (uint64_t(spec.timescale) * rate.den) % rate.num != 0)
+        throw Error(file, QStringLiteral("internal: the timecode track's timescale %1 does not count whole frames at %2").arg(spec.timescale).arg(rate.text));
+    const uint32_t frameDuration = fit32(uint64_t(spec.timescale) * rate.den / rate.num, file, "frame duration");
+    const bool longTrack = spec.trackDuration > kMax32;
+    const bool longMedia = spec.mediaDuration > kMax32;
+    // One sample spans the whole movie; its duration field has 32 bits only.
+    const uint32_t sampleDuration = fit32(spec.mediaDuration, file, "duration");
+
+    const QByteArray matrix = u32(0x00010000) + u32(0) + u32(0) + u32(0) + u32(0x00010000) + u32(0) + u32(0) + u32(0) + u32(0x40000000);
+    // In the movie but not enabled: a timecode track is read, never shown.
+    QByteArray tkhd;
+    if (longTrack)
+        tkhd = fullBox("tkhd", 1, 2, u64(0) + u64(0) + u32(spec.trackId) + u32(0) + u64(spec.trackDuration) + u64(0) + u16(0) + u16(0) + u16(0) +
+                                         u16(0) + matrix + u32(0) + u32(0));
+    else
+        tkhd = fullBox("tkhd", 0, 2, u32(0) + u32(0) + u32(spec.trackId) + u32(0) + u32(uint32_t(spec.trackDuration)) + u64(0) + u16(0) +
+                                         u16(0) + u16(0) + u16(0) + matrix + u32(0) + u32(0));
+    const QByteArray elst = longTrack ? fullBox("elst", 1, 0, u32(1) + u64(spec.trackDuration) + u64(0) + u32(0x00010000))
+                                      : fullBox("elst", 0, 0, u32(1) + u32(uint32_t(spec.trackDuration)) + u32(0) + u32(0x00010000));
+    const QByteArray mdhd = longMedia ? fullBox("mdhd", 1, 0, u64(0) + u64(0) + u32(spec.timescale) + u64(spec.mediaDuration) + u16(0) + u16(0))
+                                      : fullBox("mdhd", 0, 0, u32(0) + u32(0) + u32(spec.timescale) + u32(uint32_t(spec.mediaDuration)) + u16(0) + u16(0));
+    const QByteArray mediaHandler = fullBox("hdlr", 0, 0, QByteArray("mhlrtmcd") + u32(0) + u32(0) + u32(0) + pascal("TimeCodeHandler"));
+    const QByteArray gmin = fullBox("gmin", 0, 0, u16(0x0040) + u16(0x8000) + u16(0x8000) + u16(0x8000) + u16(0) + u16(0));
+    const QByteArray text = box("text", u16(1) + QByteArray(14, '\0') + u16(1) + QByteArray(14, '\0') + u16(0x4000) + u16(0));
+    const QByteArray tcmi = fullBox("tcmi", 0, 0, u16(0) + u16(0) + u16(12) + u16(0) + QByteArray(6, '\0') + QByteArray(6, '\xff') +
+                                                      pascal("Lucida Grande"));
+    const QByteArray gmhd = box("gmhd", gmin + text + box("tmcd", tcmi));
+    const QByteArray dataHandler = fullBox("hdlr", 0, 0, QByteArray("dhlrurl ") + u32(0) + u32(0) + u32(0) + pascal("DataHandler"));
+    const QByteArray dinf = box("dinf", fullBox("dref", 0, 0, u32(1) + fullBox("url ", 0, 1, {})));
+
+    const QByteArray reel = spec.reel.toUtf8();
+    if (reel.size() > 0xFFFF)
+        throw Error(file, QStringLiteral("the reel name is longer than a timecode track can hold"));
+    const uint32_t flags = rate.dropFrame ? 1 : 0;
+    QByteArray entry = QByteArray(6, '\0') + u16(1) + u32(0) + u32(flags) + u32(spec.timescale) + u32(frameDuration) +
+                       QByteArray(1, char(rate.framesPerSecond)) + QByteArray(1, '\0');
+    if (!reel.isEmpty())
+        entry += box("name", u16(uint16_t(reel.size())) + u16(0) + reel);
+    else
+        entry += u16(0);
+    const QByteArray stsd = fullBox("stsd", 0, 0, u32(1) + box("tmcd", entry));
+    const QByteArray stts = fullBox("stts", 0, 0, u32(1) + u32(1) + u32(sampleDuration));
+    const QByteArray stsc = fullBox("stsc", 0, 0, u32(1) + u32(1) + u32(1) + u32(1));
+    const QByteArray stsz = fullBox("stsz", 0, 0, u32(4) + u32(1));
+    const QByteArray chunk = spec.sampleOffset > kMax32 ? fullBox("co64", 0, 0, u32(1) + u64(spec.sampleOffset))
+                                                        : fullBox("stco", 0, 0, u32(1) + u32(uint32_t(spec.sampleOffset)));
+    const QByteArray stbl = box("stbl", stsd + stts + stsc + stsz + chunk);
+    const QByteArray minf = box("minf", gmhd + dataHandler + dinf + stbl);
+    const QByteArray mdia = box("mdia", mdhd + mediaHandler + minf);
+    return box("trak", tkhd + box("edts", elst) + mdia);
+}
+
+} // namespace k64
