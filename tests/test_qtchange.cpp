@@ -17,6 +17,8 @@
 #include "formats/quicktime/tracks.h"
 #include "clips/qtchange.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
@@ -112,6 +114,37 @@ uint8_t u8At(const QString &path, int64_t pos)
     return b.size() == 1 ? uint8_t(b[0]) : 0;
 }
 
+// The direct child of type `type` of the atom at `at` in `file`, or "".
+QByteArray childAtom(const QByteArray &file, int64_t at, const QByteArray &type)
+{
+    const int64_t end = at + getU32(file, at, Endian::Big);
+    for (int64_t p = at + 8; p + 8 <= end;) {
+        const int64_t size = getU32(file, p, Endian::Big);
+        if (size < 8 || p + size > end)
+            break;
+        if (file.mid(int(p) + 4, 4) == type)
+            return file.mid(int(p), int(size));
+        p += size;
+    }
+    return {};
+}
+
+// The IDs a reference list names (the body of a tref child).
+QList<uint32_t> referenced(const QByteArray &kind)
+{
+    QList<uint32_t> out;
+    for (int i = 8; i + 4 <= kind.size(); i += 4)
+        out << getU32(kind, i, Endian::Big);
+    return out;
+}
+
+// What MediaInfo reads as the first timecode of the movie's timecode track.
+QString mediainfoTimecode(const QString &path)
+{
+    const ToolResult r = runTool("mediainfo", {"--Inform=Other;%TimeCode_FirstFrame%", path});
+    return QString::fromUtf8(r.out).trimmed();
+}
+
 } // namespace
 
 class TestQtChange : public QObject {
@@ -185,6 +218,9 @@ private slots:
         QTest::newRow("25 fps") << m_base25 << "25" << "10:00:00:00" << "B002" << "10:00:00:00" << qint64(900000);
         QTest::newRow("29.97 drop") << m_base2997 << "29.97d" << "01:00:00;00" << "A001" << "01:00:00;00" << qint64(107892);
         QTest::newRow("23.976 three sound-less") << m_base23976 << "23.976" << "00:00:10:00" << "C003" << "00:00:10:00" << qint64(240);
+        // Drop-frame follows the clip's rate, whatever separator was typed.
+        QTest::newRow("29.97 drop typed with colons") << m_base2997 << "29.97d" << "10:00:00:00" << "A001" << "10:00:00;00" << qint64(1078920);
+        QTest::newRow("29.97 non-drop typed with ;") << m_base2997 << "29.97" << "10:00:36;00" << "A001" << "10:00:36:00" << qint64(1081080);
         QTest::newRow("mp4 without timecode")
             << m_baseMp4 << "25" << "01:00:00:00" << "" << "01:00:00:00" << qint64(90000);
     }
@@ -226,6 +262,14 @@ private slots:
 
         const Stream t = timecodeStream(path);
         QCOMPARE(t.timecode, shown);
+        if (haveProgram("mediainfo"))
+            QCOMPARE(mediainfoTimecode(path), shown);
+        {
+            // The drop-frame flag of the sample description agrees with the label.
+            const Parsed q = parse(path);
+            const Atom &tc = *q.p.atomdict.find("moov")->child(q.t.trackdict.tracksWith("tmcd").first());
+            QCOMPARE(u32At(path, tc.find("mdia/minf/stbl/stsd")->position + 36) & 1u, shown.contains(';') ? 1u : 0u);
+        }
         if (!reel.isEmpty() && path.endsWith(QLatin1String(".mov")))
             QCOMPARE(t.reel, reel);
         const Parsed p = parse(path);
@@ -344,6 +388,25 @@ private slots:
         for (const Stream &s : streams(path))
             enabledSound += s.type == "audio";
         QCOMPARE(enabledSound, tracks - 2);
+
+        // The video refers to the new timecode track, no reference names a
+        // track that is gone, and next_track_ID stays above every ID.
+        const QByteArray file = readAll(path);
+        for (const TrackDict::Entry &e : p.t.trackdict) {
+            const QByteArray tref = childAtom(file, moov.child(e.track)->position, "tref");
+            for (int at = 8; at + 8 <= tref.size(); at += int(getU32(tref, at, Endian::Big))) {
+                for (uint32_t id : referenced(tref.mid(at, int(getU32(tref, at, Endian::Big)))))
+                    QVERIFY2(ids.contains(id), qPrintable(QStringLiteral("%1 refers to missing track %2").arg(e.track).arg(id)));
+                if (getU32(tref, at, Endian::Big) < 8)
+                    break;
+            }
+            if (e.handler == "vide")
+                QCOMPARE(referenced(childAtom(tref, 0, "tmcd")), QList<uint32_t>{ids.last()});
+        }
+        const uint32_t next = u32At(path, moov.child("mvhd")->position + 104);
+        for (uint32_t id : ids)
+            QVERIFY(next > id);
+        QCOMPARE(streams(path).first().timecode, QStringLiteral("01:00:00:00"));
     }
 
     void speed_data()
@@ -866,6 +929,268 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("custom aspect must be formatted correctly") && r.err.contains("error\n" + path.toUtf8()), r.err.constData());
         QCOMPARE(readAll(path), before);
+    }
+
+    void damaged_data()
+    {
+        // What is done to a fresh faststart movie (ftyp, moov, wide, mdat) or
+        // to the usual layout, and the refusal expected ("" when the change
+        // must go through).
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("wide of size 0 before the media") << "wide0" << "holds media that the tracks point to";
+        // Its media then reads as atoms that lead nowhere: the result would not read back.
+        QTest::newRow("media atom cut short") << "mdat8" << "nothing was written";
+        QTest::newRow("media atom of size 0 to the end") << "mdat0" << "";
+        QTest::newRow("fragmented") << "fragmented" << "fragmented movie: not supported";
+        QTest::newRow("chunk past the end") << "chunk" << "lies outside the media of the file";
+    }
+    void damaged()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, reason);
+        const QString path = m_dir.filePath("damaged-" + damage + ".mov");
+        QStringList args{"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x36:rate=25", "-f", "lavfi", "-i", "sine=r=48000",
+                         "-t", "0.5", "-map", "0:v", "-map", "1:a", "-c:v", "mpeg4", "-c:a", "pcm_s16le", "-timecode", "01:00:00:00",
+                         "-movflags", damage == "fragmented" ? "frag_keyframe+empty_moov" : "faststart", path};
+        QVERIFY(runTool("ffmpeg", args).ok());
+        QByteArray b = readAll(path);
+        const QVector<TopAtom> top = topLevelAtoms(path);
+        auto atomOf = [&](const QByteArray &type) {
+            for (const TopAtom &a : top)
+                if (a.type == type)
+                    return a;
+            return TopAtom{};
+        };
+        if (damage == "wide0")
+            putBytes(b, atomOf("wide").position, encodeU32(0, Endian::Big));
+        else if (damage == "mdat8")
+            putBytes(b, atomOf("mdat").position, encodeU32(8, Endian::Big));
+        else if (damage == "mdat0")
+            putBytes(b, atomOf("mdat").position, encodeU32(0, Endian::Big));
+        else if (damage == "chunk") {
+            const Parsed p = parse(path);
+            const Atom &stco = *p.p.atomdict.find("moov")->child(p.t.trackdict.tracksWith("vide").first())->find("mdia/minf/stbl/stco");
+            putBytes(b, stco.position + 16, encodeU32(uint32_t(b.size() + 100000), Endian::Big));
+        }
+        writeAll(path, b);
+        const QByteArray videoMd5 = damage == "mdat0" ? frameMd5(path, "v") : QByteArray();
+        auto u = ui();
+        if (reason.isEmpty()) {
+            change(path, "05:00:00:00", "R5", "25", *u);
+            QCOMPARE(timecodeStream(path).timecode, QStringLiteral("05:00:00:00"));
+            QCOMPARE(frameMd5(path, "v"), videoMd5);
+            // The media atom now states its real size, so what follows it is outside it.
+            QCOMPARE(qint64(u32At(path, atomOf("mdat").position)), qint64(b.size()) - atomOf("mdat").position);
+            QCOMPARE(topLevelAtoms(path).last().type, QByteArray("moov"));
+            return;
+        }
+        try {
+            change(path, "05:00:00:00", "R5", "25", *u);
+            QFAIL("the change should have been refused");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().contains(path) && e.message().contains(reason), qPrintable(e.message()));
+        }
+        QCOMPARE(readAll(path), b);
+        QVERIFY(!QFile::exists(journalPathFor(path)));
+    }
+
+    void otherTracksKeepTheirFlags()
+    {
+        // Subtitles and chapters are neither video nor sound: the track choices
+        // do not touch them, under either choice.
+        const QString srt = m_dir.filePath("subs.srt");
+        writeAll(srt, "1\n00:00:00,000 --> 00:00:00,800\nhello\n");
+        const QString chapters = m_dir.filePath("chapters.txt");
+        writeAll(chapters, ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=500\ntitle=one\n");
+        const QString base = m_dir.filePath("captions.mov");
+        QVERIFY(runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x36:rate=25", "-f", "lavfi", "-i",
+                                   "sine=r=48000", "-i", srt, "-i", chapters, "-t", "1", "-map", "0:v", "-map", "1:a", "-map", "2:s",
+                                   "-map_metadata", "3", "-c:v", "mpeg4", "-c:a", "pcm_s16le", "-c:s", "mov_text", "-timecode",
+                                   "01:00:00:00", base})
+                    .ok());
+        auto flagsOf = [](const QString &path) {
+            QMap<QString, int> out; // handler (numbered in order) -> enable byte
+            const Parsed p = parse(path);
+            const Atom &moov = *p.p.atomdict.find("moov");
+            for (const TrackDict::Entry &e : p.t.trackdict) {
+                QString key = e.handler;
+                while (out.contains(key))
+                    key += '+';
+                out[key] = u8At(path, moov.child(e.track)->child("tkhd")->position + 11);
+            }
+            return out;
+        };
+        const QMap<QString, int> before = flagsOf(base);
+        QVERIFY2(before.contains("text") || before.contains("sbtl"), qPrintable(QStringList(before.keys()).join(' ')));
+        for (const QString choice : {"Flag as selected", "Remove deselected"}) {
+            const QString path = fresh(base, "captions-changed.mov");
+            auto u = ui();
+            u->prefs().setStr("flagtracks", choice);
+            Json pl = Json::array();
+            for (int i = 0; i < 17; ++i)
+                pl.push_back(i != 1); // the sound track off
+            u->prefs().set("patchlist", pl);
+            change(path, "02:00:00:00", "", "25", *u);
+            const QMap<QString, int> after = flagsOf(path);
+            for (auto it = before.begin(); it != before.end(); ++it) {
+                if (it.key() == "vide" || it.key() == "soun" || it.key() == "tmcd")
+                    continue;
+                QVERIFY2(after.contains(it.key()), qPrintable(choice + ": lost " + it.key()));
+                QCOMPARE(after.value(it.key()), it.value());
+            }
+            QCOMPARE(after.contains("soun"), choice.startsWith("Flag"));
+            int subtitles = 0;
+            for (const Stream &st : streams(path))
+                subtitles += st.type == "subtitle";
+            QCOMPARE(subtitles, 1);
+        }
+    }
+
+    void colourInNclx()
+    {
+        // Every ffmpeg .mp4 carries nclx: its codes are patched, its range flag kept.
+        MovieOptions o;
+        o.name = QStringLiteral("nclxbase");
+        o.container = QStringLiteral("mp4");
+        o.codec = QStringLiteral("mpeg4");
+        o.colour = true;
+        const QString base = makeMovie(m_dir.path(), o);
+        const QString path = fresh(base, QStringLiteral("nclx.mp4"));
+        const QByteArray before = readAll(path);
+        const int colr = before.indexOf("colrnclx") - 4;
+        QVERIFY(colr > 0);
+        auto u = ui();
+        u->prefs().setStr("colourprimaries", "9 ITU-R BT.2020");
+        u->prefs().setStr("transferfunction", "16 SMPTE ST 2084 (PQ)");
+        u->prefs().setStr("colourmatrix", "9 BT2020 Non-constant Luminance");
+        change(path, "01:00:00:00", "", "25", *u);
+        const Stream v = streams(path).first();
+        QCOMPARE(v.primaries, QStringLiteral("bt2020"));
+        QCOMPARE(v.transfer, QStringLiteral("smpte2084"));
+        QCOMPARE(v.matrix, QStringLiteral("bt2020nc"));
+        const QByteArray after = readAll(path);
+        const int newColr = after.lastIndexOf("colrnclx") - 4;
+        QVERIFY(newColr > colr);
+        QCOMPARE(after.mid(newColr + 18, 1), before.mid(colr + 18, 1));
+    }
+
+    void reelAndMovieTimecode()
+    {
+        // A clip without a reel name gets none (not "NA"); a movie-level
+        // timecode item, a second copy of the start, gets the new label.
+        const QString base = m_dir.filePath("tagged.mov");
+        QVERIFY(runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x36:rate=25", "-t", "0.4", "-c:v", "mpeg4",
+                                   "-timecode", "01:00:00:00", "-movflags", "use_metadata_tags", "-metadata", "timecode=01:00:00:00", base})
+                    .ok());
+        const QString path = fresh(base, QStringLiteral("tagged-changed.mov"));
+        auto u = ui();
+        TestClip c(*u, path, "07:00:00:00", "NA", "25");
+        QCOMPARE(c.reelname, QStringLiteral("NA"));
+        changeQtTc(c, *u);
+        QString formatTc;
+        const QVector<Stream> st = streams(path, &formatTc);
+        QCOMPARE(formatTc, QStringLiteral("07:00:00:00"));
+        QCOMPARE(timecodeStream(path).timecode, QStringLiteral("07:00:00:00"));
+        QCOMPARE(timecodeStream(path).reel, QString());
+        QVERIFY(!readAll(path).mid(topLevelAtoms(path).last().position).contains(QByteArray("name\0\x02\0\0NA", 11)));
+        // A reel that is asked for is written.
+        TestClip d(*u, path, "08:00:00:00", "R8", "25");
+        changeQtTc(d, *u);
+        QCOMPARE(timecodeStream(path).reel, QStringLiteral("R8"));
+    }
+
+    void soundOnlyMovie()
+    {
+        // With a rate, a movie without video takes a timecode track too.
+        const QString path = m_dir.filePath("sound.mov");
+        QVERIFY(runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=r=48000", "-t", "1", "-c:a", "pcm_s16le", path}).ok());
+        const QByteArray soundMd5 = frameMd5(path, "a");
+        auto u = ui();
+        change(path, "09:00:00:00", "S9", "25", *u);
+        QCOMPARE(timecodeStream(path).timecode, QStringLiteral("09:00:00:00"));
+        QCOMPARE(timecodeStream(path).reel, QStringLiteral("S9"));
+        QCOMPARE(frameMd5(path, "a"), soundMd5);
+        // Without one it says what is missing.
+        try {
+            change(path, "09:00:00:00", "", "-1", *u);
+            QFAIL("a change without a rate went through");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().contains("frame rate"), qPrintable(e.message()));
+        }
+    }
+
+    void loadsNeverUndoAChange()
+    {
+        // One process changes the file again and again while others load it,
+        // by its path and through a link: no load may take the running
+        // change's journal for a crashed one.
+        const QString path = fresh(m_base25, QStringLiteral("busy.mov"));
+        const QString link = m_dir.filePath("busy-link.mov");
+        QFile::remove(link);
+        QVERIFY(QFile::link(path, link));
+        const QStringList labels{"10:00:00:00", "11:00:00:00", "12:00:00:00", "13:00:00:00", "14:00:00:00"};
+        for (const QString &label : labels) {
+            QProcess changer;
+            changer.start(programPath(), {path, "-tc", label});
+            QVERIFY(changer.waitForStarted());
+            std::vector<std::unique_ptr<QProcess>> readers;
+            for (int i = 0; i < 10; ++i) {
+                readers.push_back(std::make_unique<QProcess>());
+                readers.back()->start(programPath(), {i % 2 ? link : path});
+            }
+            QVERIFY(changer.waitForFinished(120000));
+            const QString said = QString::fromUtf8(changer.readAllStandardError());
+            for (auto &r : readers) {
+                QVERIFY(r->waitForFinished(120000));
+                const QString out = QString::fromUtf8(r->readAllStandardError() + r->readAllStandardOutput());
+                QVERIFY2(!out.contains("restored"), qPrintable(out));
+            }
+            QVERIFY2(said.trimmed().endsWith("ok"), qPrintable(said));
+            QCOMPARE(timecodeStream(path).timecode, label);
+            QVERIFY(!QFile::exists(journalPathFor(path)));
+        }
+    }
+
+    void commandLineEdges()
+    {
+        // The first argument is always the file, even when it looks like an option.
+        const QString old = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        const QString path = fresh(m_base25, QStringLiteral("-reel.mov"));
+        ToolResult r = runTool(programPath(), {"-reel.mov", "-tc", "10:00:00:00", "-reel", "-B"});
+        QDir::setCurrent(old);
+        QCOMPARE(QString::fromUtf8(r.err).trimmed(), QStringLiteral("ok"));
+        QCOMPARE(timecodeStream(path).timecode, QStringLiteral("10:00:00:00"));
+        QCOMPARE(timecodeStream(path).reel, QStringLiteral("-B"));
+
+        // Labels that do not exist at the rate are refused, naming them.
+        const QByteArray before = readAll(path);
+        for (const QString &bad : {"24:00:00:00", "10:00:00:30", "99:00:00:00"}) {
+            r = runTool(programPath(), {path, "-tc", bad});
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.startsWith("error\n") && r.err.contains(bad.toUtf8()), r.err.constData());
+        }
+        QCOMPARE(readAll(path), before);
+
+        // A change needs no ffmpeg: only ffprobe is on the path.
+        const QString bin = m_dir.filePath("onlyffprobe");
+        QDir().mkpath(bin);
+        QFile::link(QStandardPaths::findExecutable("ffprobe"), bin + "/ffprobe");
+        Prefs saved;
+        saved.loadprefs();
+        saved.setStr("FFmpeg", "/nonexistent/ffmpeg");
+        saved.saveprefs();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PATH", bin);
+        p.setProcessEnvironment(env);
+        p.start(programPath(), {path, "-tc", "20:00:00:00"});
+        QVERIFY(p.waitForFinished(120000));
+        saved.setStr("FFmpeg", "ffmpeg");
+        saved.saveprefs();
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()).trimmed(), QStringLiteral("ok"));
+        QCOMPARE(timecodeStream(path).timecode, QStringLiteral("20:00:00:00"));
     }
 
     void otherKinds_data()

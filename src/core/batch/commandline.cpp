@@ -66,7 +66,8 @@ bool CommandLine::parsecommandline()
         end(first + QStringLiteral(" No such file"), 1);
         return false;
     }
-    for (int i = 0; i < m_args.size(); ++i) {
+    // The first argument is always the file, whatever its name looks like.
+    for (int i = 1; i < m_args.size(); ++i) {
         if (m_args[i].compare(QLatin1String("-fps"), Qt::CaseInsensitive) != 0)
             continue;
         if (i + 1 >= m_args.size()) {
@@ -139,7 +140,9 @@ void CommandLine::finishcommandline()
     }
     clip.newReel = clip.reelname;
     clip.newTC = clip.tc.toLower().contains(QLatin1String("na")) ? QStringLiteral("00:00:00:00") : clip.tc;
-    for (int i = 0; i < m_args.size(); ++i) {
+    // The file name (first) and the value after an option are never options,
+    // so a file called "-reel.mov" or a reel called "-B" stays what it is.
+    for (int i = 1; i < m_args.size(); ++i) {
         const QString a = m_args[i];
         if (!a.startsWith('-'))
             continue;
@@ -160,6 +163,9 @@ void CommandLine::finishcommandline()
                 return end(QStringLiteral("no Reelname entered"), 1);
             clip.newReel = m_args[i + 1];
         }
+        if (low.contains(QLatin1String("tc")) || low.contains(QLatin1String("timecode")) || low.contains(QLatin1String("fps")) ||
+            low.contains(QLatin1String("reel")))
+            ++i;
     }
     if (m_args.size() == 2 && m_args[1].contains(':'))
         clip.newTC = m_args[1];
