@@ -1,12 +1,14 @@
-// The two ways a clip is analysed, our own reading of the movie atom and
-// ffprobe, must give every field that the table, the generation and the change
+// The two ways a clip is analysed, our own reading of the movie atom or the
+// MXF header metadata, and ffprobe, must give every field that the table, the generation and the change
 // read equally; where the own reading cannot be sure it defers to ffprobe and
 // says why. Also: the timecode label of a timecode sample, deferral on damaged
-// or unusual movies, and the command line that needs no ffprobe for a movie
+// or unusual movies, and the command line that needs no ffprobe for a clip
 // the own reading decides.
 #include "batch/commandline.h"
 #include "clips/mediaparser.h"
+#include "formats/mxf/mxfstreams.h"
 #include "formats/quicktime/qtstreams.h"
+#include "mxfbuilder.h"
 #include "movies.h"
 #include "testsupport.h"
 
@@ -92,6 +94,8 @@ private slots:
     void timecodeLabel();
     void unusualMoviesDefer_data();
     void unusualMoviesDefer();
+    void unusualMxfDefers_data();
+    void unusualMxfDefers();
     void commandLineWithoutProbe_data();
     void commandLineWithoutProbe();
 
@@ -180,6 +184,11 @@ void TestAnalysisRoutes::initTestCase()
                     "-map", "0:v", "-map", "1:a", "-map", "1:a", "-c:v", "mpeg2video", "-c:a", "pcm_s24le", "-timecode",
                     "01:00:00;00", d + "/b.mxf"}));
     m_files["mxf 29.97 drop-frame two sound tracks"] = d + "/b.mxf";
+    QVERIFY(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x36:rate=24000/1001", "-t", "0.4", "-c:v", "mpeg2video", d + "/c.mxf"}));
+    m_files["mxf 23.976 without timecode"] = d + "/c.mxf";
+    QVERIFY(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x36:rate=60000/1001", "-f", "lavfi", "-i", "sine=r=48000", "-t", "0.4",
+                    "-c:v", "mpeg2video", "-c:a", "pcm_s16le", "-timecode", "10:00:00;00", d + "/e.mxf"}));
+    m_files["mxf 59.94 drop-frame"] = d + "/e.mxf";
 }
 
 void TestAnalysisRoutes::routesAgree_data()
@@ -189,8 +198,6 @@ void TestAnalysisRoutes::routesAgree_data()
     const QMap<QString, QString> defers = {
         {"variable frame rate", "variable frame rate"},
         {"timecode in title, album and artist", "tag"},
-        {"mxf 25", "no reader of its own"},
-        {"mxf 29.97 drop-frame two sound tracks", "no reader of its own"},
     };
     for (auto it = m_files.cbegin(); it != m_files.cend(); ++it)
         QTest::newRow(qPrintable(it.key())) << it.value() << defers.value(it.key());
@@ -318,6 +325,30 @@ void TestAnalysisRoutes::unusualMoviesDefer()
     QCOMPARE(readAll(path), before);
 }
 
+void TestAnalysisRoutes::unusualMxfDefers_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("defers");
+    const QByteArray real = readAll(m_files.value("mxf 29.97 drop-frame two sound tracks"));
+    // Timecode components without packages or tracks, as the writer tests build them.
+    QTest::newRow("no material package") << buildMxf(MxfLayout{}).bytes << "0 material packages";
+    QByteArray open = real;
+    open[14] = 0x01; // header partition: open and incomplete
+    QTest::newRow("open header partition") << open << "open or incomplete";
+    QTest::newRow("cut inside the metadata") << real.left(3000) << "past the end";
+    QTest::newRow("not MXF") << QByteArray(200, 'x') << "no header partition";
+}
+
+void TestAnalysisRoutes::unusualMxfDefers()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, defers);
+    BufferSource src(bytes, "clip.mxf");
+    const MxfStreamReport report = readMxfStreams(src);
+    QVERIFY2(report.deferral.contains(defers), qPrintable(report.deferral));
+    QVERIFY(report.streams.isEmpty() || !report.decided());
+}
+
 void TestAnalysisRoutes::commandLineWithoutProbe_data()
 {
     QTest::addColumn<QString>("file");
@@ -325,6 +356,7 @@ void TestAnalysisRoutes::commandLineWithoutProbe_data()
     QTest::addColumn<int>("status");
     QTest::newRow("decided by the own reading") << "mov 29.97 drop-frame with reel" << "tc:\t01:00:00;00" << 0;
     QTest::newRow("sound only") << "mov sound only" << "tc:\tNA" << 0;
+    QTest::newRow("mxf") << "mxf 59.94 drop-frame" << "tc:\t10:00:00;00" << 0;
     QTest::newRow("deferred to the missing ffprobe") << "variable frame rate"
                                                     << "error, could not analyse: " << 1;
 }

@@ -6,6 +6,7 @@
 #include "mediaparser.h"
 
 #include "clips/kinds.h"
+#include "formats/mxf/mxfstreams.h"
 #include "formats/quicktime/qtstreams.h"
 
 #include <QLoggingCategory>
@@ -47,6 +48,27 @@ Json probeDocument(const QString &duration, const QtTags &formatTags, const QVec
 QString Mediaparser::ownAnalysis()
 {
     const KindInfo *k = kindOf(ext);
+    if (k && k->kind == ClipKind::Mxf) {
+        const MxfStreamReport report = readMxfStreams(fullpath);
+        if (!report.decided())
+            return report.deferral;
+        QVector<QtStream> streams;
+        for (const MxfStream &m : report.streams) {
+            QtStream s;
+            s.index = m.index;
+            s.type = m.type;
+            s.rFrameRate = m.rFrameRate;
+            s.channels = m.channels;
+            s.width = m.width;
+            s.height = m.height;
+            streams << s;
+        }
+        QtTags tags;
+        if (!report.timecode.isEmpty())
+            tags.append({QStringLiteral("timecode"), report.timecode});
+        analyseprobe(probeDocument(report.duration, tags, streams));
+        return QString();
+    }
     if (!k || k->kind != ClipKind::Movie)
         return QStringLiteral("no reader of its own for %1 files").arg(ext.isEmpty() ? QStringLiteral("these") : ext);
     if (atomdict.root.atoms.empty())

@@ -1,5 +1,7 @@
 #include "qtstreams.h"
 
+#include "timecode/probelabel.h"
+
 #include <QDateTime>
 #include <QSet>
 #include <algorithm>
@@ -531,33 +533,7 @@ QString timecodeSampleLabel(uint32_t value, uint32_t flags, uint32_t timescale, 
     // differs from the rate the probe rescales, which is not followed here.
     if (framesPerSecond != fps)
         return no(QStringLiteral("the timecode counts %1 frames per second at a rate of %2").arg(framesPerSecond).arg(fps));
-    const bool drop = flags & 0x1;
-    if (drop && fps % 30 != 0)
-        return no(QStringLiteral("drop-frame timecode at %1 frames per second").arg(fps));
-    if (value > uint32_t(std::numeric_limits<int32_t>::max()))
-        return no(QStringLiteral("a negative timecode"));
-    int64_t frame = value;
-    if (drop) {
-        const int64_t dropFrames = fps / 30 * 2;
-        const int64_t per10 = fps / 30 * 17982;
-        const int64_t d = frame / per10, m = frame % per10;
-        frame += 9 * dropFrames * d + dropFrames * std::max<int64_t>(m - dropFrames, 0) / (per10 / 10);
-    }
-    const int64_t ff = frame % fps;
-    const int64_t ss = frame / fps % 60;
-    const int64_t mm = frame / (fps * 60) % 60;
-    int64_t hh = frame / (fps * 3600);
-    if (flags & 0x2)
-        hh %= 24;
-    if (hh >= 24)
-        return no(QStringLiteral("a timecode past 24 hours"));
-    const int width = fps > 10000 ? 5 : fps > 1000 ? 4 : fps > 100 ? 3 : fps > 10 ? 2 : 1;
-    return QStringLiteral("%1:%2:%3%4%5")
-        .arg(hh, 2, 10, QLatin1Char('0'))
-        .arg(mm, 2, 10, QLatin1Char('0'))
-        .arg(ss, 2, 10, QLatin1Char('0'))
-        .arg(drop ? QLatin1Char(';') : QLatin1Char(':'))
-        .arg(ff, width, 10, QLatin1Char('0'));
+    return probeTimecodeLabel(value, fps, flags & 0x1, flags & 0x2, why);
 }
 
 QtStreamReport readQtStreams(ByteReader &r, const AtomDict &tree)
