@@ -177,6 +177,15 @@ void TestAnalysisRoutes::initTestCase()
                     "-metadata", "album=rate=25", "-metadata", "artist=tc=10:00:00:00", d + "/tagged.mov"}));
     m_files["timecode in title, album and artist"] = d + "/tagged.mov";
 
+    // Movies after our own change: a new timecode track and reel, the old movie kept as a backup.
+    for (const QString &from : {QStringLiteral("mov 29.97 drop-frame with reel"), QStringLiteral("mp4 25 h264 aac")}) {
+        const QString changed = d + "/changed" + QString::number(n++) + "." + QFileInfo(m_files[from]).suffix();
+        QVERIFY(QFile::copy(m_files[from], changed));
+        const ToolResult r = runTool(programPath(), {changed, "-tc", "10:00:00:00", "-reel", "C003"});
+        QVERIFY2(r.ok(), r.err.constData());
+        m_files[from + ", changed"] = changed;
+    }
+
     QVERIFY(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x36:rate=25", "-f", "lavfi", "-i", "sine=r=48000", "-t", "0.4", "-c:v",
                     "mpeg2video", "-c:a", "pcm_s16le", "-timecode", "01:00:00:00", d + "/a.mxf"}));
     m_files["mxf 25"] = d + "/a.mxf";
