@@ -252,8 +252,11 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
         const bool follows = handler.isEmpty() || handler == QLatin1String("vide") || handler == QLatin1String("soun");
         const bool on = enabled.contains(key);
         if (handler == QLatin1String("tmcd") || (follows && change.removeDeselected && !on)) {
-            if (const Box *tkhd = trak.child("tkhd"); tkhd && tkhd->data.size() >= 16)
+            try {
                 gone.insert(trackIdOf(trak, name));
+            } catch (const Error &) {
+                // A dropped track without a readable ID leaves nothing to refer to.
+            }
             drop.push_back(trakAt[n]);
             continue;
         }

@@ -20,7 +20,10 @@ bool revertFile(const QString &path, const Notice &notice)
     if (!backup || !moov)
         throw FormatError(path, QStringLiteral("the backup movie or the current movie is missing"));
     PlannedChange plan(src, tx);
+    // The backup becomes a movie before the current one stops being one, so
+    // a reader in between finds one movie or the other, never none.
     plan.write(backup->position + 4, QByteArray("moov"));
+    plan.sync();
     plan.write(moov->position + 4, QByteArray("free"));
     if (const Atom *atem = root.child(QStringLiteral("atem")))
         plan.write(atem->position + 4, QByteArray("meta"));
