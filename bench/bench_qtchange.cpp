@@ -12,10 +12,18 @@
 // and the median of the per-pair ratios, so neither side profits from a warm
 // cache or a quiet moment the other did not get.
 //
+// Besides, the change alone is timed inside a child (`--change`: the rewrite
+// of the movie, no start-up and no analysis), next to the ffmpeg run that made
+// a template movie for every change before the change wrote its own timecode
+// track ("template s"): the template-based change cost that run on top of the
+// rest, so (template + change) / change is how much faster the change is now.
+//
 // The movies are real encoded media (one encoded second repeated by stream
 // copy), made once in WORKDIR (default: benchdata next to this program) and
 // reused by later runs.
+#include "clips/change.h"
 #include "testsupport.h"
+#include "tools/templatemovie.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,12 +138,38 @@ bool copyFresh(const QString &from, const QString &to)
     return r.ok();
 }
 
+// The change alone, in this process: prints its wall time in seconds.
+int changeMode(const QString &path)
+{
+    test::ScriptedUi ui;
+    struct Clip : ClipRecord {
+        Clip(UserInterface &u, const QString &p) : ClipRecord(u, p) { initNames(); }
+        Kind kind() const override { return Kind::Media; }
+    };
+    Clip c(ui, path);
+    c.newTC = QStringLiteral("10:00:00:00");
+    c.newReel = QStringLiteral("B002");
+    c.fps = QStringLiteral("25");
+    QElapsedTimer t;
+    t.start();
+    try {
+        changeQtTc(c, ui);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    std::printf("%.6f\n", double(t.nsecsElapsed()) / 1e9);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args.value(0) == QLatin1String("--change"))
+        return changeMode(args.value(1));
     auto option = [&](const QString &name, const QString &fallback) {
         const int i = args.indexOf(name);
         if (i < 0)
@@ -161,14 +195,17 @@ int main(int argc, char *argv[])
     }
 
     QTextStream out(stdout);
-    out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7\n")
+    out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10\n")
                .arg("movie", -9)
                .arg("pairs", 5)
                .arg("change s (median)", 17)
                .arg("remux s (median)", 16)
                .arg("remux/change (median of pairs)", 30)
                .arg("change peak MiB", 15)
-               .arg("remux peak MiB");
+               .arg("remux peak MiB", 14)
+               .arg("change alone s", 14)
+               .arg("template s", 10)
+               .arg("(template+change)/change");
     out.flush();
 
     for (const QString &size : sizes) {
@@ -193,7 +230,7 @@ int main(int argc, char *argv[])
             return 1;
         const QString work = dir + QStringLiteral("/work.mov");
         const QString remuxed = dir + QStringLiteral("/remuxed.mov");
-        std::vector<double> change, remux, ratio;
+        std::vector<double> change, remux, ratio, alone, templ;
         long changePeak = 0, remuxPeak = 0;
         bool failed = false;
         for (int p = 0; p < pairs && !failed; ++p) {
@@ -222,6 +259,20 @@ int main(int argc, char *argv[])
                 failed = true;
                 break;
             }
+            // The change alone, and the template run the change no longer makes.
+            copyFresh(source, work);
+            const test::ToolResult a = test::runTool(QCoreApplication::applicationFilePath(), {"--change", work}, 3600000);
+            const QString tmpl = dir + QStringLiteral("/temptrashdeleteme.mov");
+            QFile::remove(tmpl);
+            const Run t = measure(QStringLiteral("ffmpeg"), TemplateMovie::arguments(source, {}, "10:00:00:00", "B002", tmpl));
+            QFile::remove(tmpl);
+            if (!a.ok() || t.status != 0) {
+                std::fprintf(stderr, "%s: %s failed\n", qPrintable(size), !a.ok() ? "the change alone" : "the template run");
+                failed = true;
+                break;
+            }
+            alone.push_back(a.out.trimmed().toDouble());
+            templ.push_back(t.seconds);
             change.push_back(c.seconds);
             remux.push_back(x.seconds);
             ratio.push_back(x.seconds / std::max(c.seconds, 1e-9));
@@ -236,14 +287,17 @@ int main(int argc, char *argv[])
             out << QStringLiteral("%1 | FAILED\n").arg(sizeText, -9);
             continue;
         }
-        out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7\n")
+        out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10\n")
                    .arg(sizeText, -9)
                    .arg(pairs, 5)
                    .arg(QString::number(median(change), 'f', 3), 17)
                    .arg(QString::number(median(remux), 'f', 3), 16)
                    .arg(QString::number(median(ratio), 'f', 2) + "x", 30)
                    .arg(QString::number(changePeak / 1024.0, 'f', 1), 15)
-                   .arg(QString::number(remuxPeak / 1024.0, 'f', 1));
+                   .arg(QString::number(remuxPeak / 1024.0, 'f', 1), 14)
+                   .arg(QString::number(median(alone), 'f', 4), 14)
+                   .arg(QString::number(median(templ), 'f', 3), 10)
+                   .arg(QString::number((median(templ) + median(alone)) / std::max(median(alone), 1e-9), 'f', 1) + "x");
         out.flush();
         QFile::remove(work);
         QFile::remove(remuxed);
