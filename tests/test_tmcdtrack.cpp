@@ -153,43 +153,43 @@ private slots:
         QVERIFY(!theirs.isEmpty());
 
         // The same clip facts ffmpeg had: its timescale, durations, track ID and sample position.
-        TimecodeTrackSpec spec;
-        spec.start = startTimecode(rate, label, "clip.mov");
-        spec.timescale = timecodeTimescale(spec.start.rate, fieldAt(theirs, {"mdia", "mdhd"}, 20));
-        spec.mediaDuration = fieldAt(theirs, {"mdia", "mdhd"}, 24);
-        spec.trackDuration = fieldAt(theirs, {"tkhd"}, 28);
-        spec.trackId = fieldAt(theirs, {"tkhd"}, 20);
-        spec.reel = reel;
-        spec.sampleOffset = fieldAt(theirs, {"mdia", "minf", "stbl", "stco"}, 16);
-        const QByteArray ours = timecodeTrack(spec, "clip.mov");
+        TimecodeTrackFields fields;
+        fields.start = startTimecode(rate, label, "clip.mov");
+        fields.timescale = timecodeTimescale(fields.start.rate, fieldAt(theirs, {"mdia", "mdhd"}, 20));
+        fields.mediaDuration = fieldAt(theirs, {"mdia", "mdhd"}, 24);
+        fields.trackDuration = fieldAt(theirs, {"tkhd"}, 28);
+        fields.trackId = fieldAt(theirs, {"tkhd"}, 20);
+        fields.reel = reel;
+        fields.sampleOffset = fieldAt(theirs, {"mdia", "minf", "stbl", "stco"}, 16);
+        const QByteArray ours = timecodeTrack(fields, "clip.mov");
         QCOMPARE(ours.toHex(), theirs.toHex());
         // And the sample: ffmpeg's frame number for the label.
-        QCOMPARE(timecodeSample(spec.start.frameNumber), movie.mid(int(spec.sampleOffset), 4));
+        QCOMPARE(timecodeSample(fields.start.frameNumber), movie.mid(int(fields.sampleOffset), 4));
     }
 
     void beyond32Bits()
     {
         // Past 4 GiB the sample is found through a 64-bit chunk offset; a day-long
         // track at a fine timescale takes 64-bit durations.
-        TimecodeTrackSpec spec;
-        spec.start = startTimecode("25", "10:00:00:00", "clip.mov");
-        spec.trackId = 7;
-        spec.timescale = 25000;
-        spec.mediaDuration = 2000000;
-        spec.trackDuration = uint64_t(1) << 33;
-        spec.sampleOffset = (uint64_t(1) << 32) + 16;
-        const QByteArray t = timecodeTrack(spec, "clip.mov");
+        TimecodeTrackFields fields;
+        fields.start = startTimecode("25", "10:00:00:00", "clip.mov");
+        fields.trackId = 7;
+        fields.timescale = 25000;
+        fields.mediaDuration = 2000000;
+        fields.trackDuration = uint64_t(1) << 33;
+        fields.sampleOffset = (uint64_t(1) << 32) + 16;
+        const QByteArray t = timecodeTrack(fields, "clip.mov");
         QCOMPARE(getU32(t, 0, Endian::Big), uint32_t(t.size()));
         const int64_t co64 = findAtom(t, 8, t.size(), {"mdia", "minf", "stbl", "co64"});
         QVERIFY(co64 > 0);
-        QCOMPARE(getU64(t, co64 + 16, Endian::Big), spec.sampleOffset);
+        QCOMPARE(getU64(t, co64 + 16, Endian::Big), fields.sampleOffset);
         QCOMPARE(findAtom(t, 8, t.size(), {"mdia", "minf", "stbl", "stco"}), int64_t(-1));
         const int64_t tkhd = findAtom(t, 8, t.size(), {"tkhd"});
         QCOMPARE(int(uint8_t(t[int(tkhd) + 8])), 1);
-        QCOMPARE(getU64(t, tkhd + 36, Endian::Big), spec.trackDuration);
+        QCOMPARE(getU64(t, tkhd + 36, Endian::Big), fields.trackDuration);
         QCOMPARE(getU32(t, tkhd + 28, Endian::Big), 7u);
-        spec.mediaDuration = uint64_t(1) << 32;
-        QVERIFY_EXCEPTION_THROWN(timecodeTrack(spec, "clip.mov"), Error);
+        fields.mediaDuration = uint64_t(1) << 32;
+        QVERIFY_EXCEPTION_THROWN(timecodeTrack(fields, "clip.mov"), Error);
     }
 
     void timescales_data()

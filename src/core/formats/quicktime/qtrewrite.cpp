@@ -305,38 +305,38 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
     // The timecode track's timing: over the video (or, without video, the
     // whole movie), at the new speed when one is set.
     const TimecodeRate &rate = change.start.rate;
-    TimecodeTrackSpec spec;
-    spec.start = change.start;
-    spec.trackId = newId;
-    spec.reel = change.reel;
+    TimecodeTrackFields fields;
+    fields.start = change.start;
+    fields.trackId = newId;
+    fields.reel = change.reel;
     const bool hasVideo = !tracks.trackdict.tracksWith(QStringLiteral("vide")).isEmpty();
     if (change.speed) {
         const Retiming timing = planRetiming(moved, *change.speed, name);
         retime(movie, moved, timing, name);
         movieTimescale = change.speed->timescale;
-        spec.timescale = timecodeTimescale(rate, change.speed->timescale);
-        spec.trackDuration = timing.duration;
-        spec.mediaDuration = spec.timescale == change.speed->timescale
+        fields.timescale = timecodeTimescale(rate, change.speed->timescale);
+        fields.trackDuration = timing.duration;
+        fields.mediaDuration = fields.timescale == change.speed->timescale
                                  ? timing.duration
-                                 : uint64_t((unsigned __int128)timing.duration * spec.timescale / change.speed->timescale);
+                                 : uint64_t((unsigned __int128)timing.duration * fields.timescale / change.speed->timescale);
     } else if (hasVideo && tracks.vidtimescale > 0) {
-        spec.timescale = timecodeTimescale(rate, uint32_t(std::min<int64_t>(tracks.vidtimescale, kMax32)));
-        spec.trackDuration = uint64_t(tracks.trackduraton);
-        spec.mediaDuration = uint64_t((unsigned __int128)uint64_t(tracks.vidduration) * spec.timescale / uint64_t(tracks.vidtimescale));
+        fields.timescale = timecodeTimescale(rate, uint32_t(std::min<int64_t>(tracks.vidtimescale, kMax32)));
+        fields.trackDuration = uint64_t(tracks.trackduraton);
+        fields.mediaDuration = uint64_t((unsigned __int128)uint64_t(tracks.vidduration) * fields.timescale / uint64_t(tracks.vidtimescale));
     } else {
         if (movieTimescale == 0)
             throw FormatError(name, QStringLiteral("the movie header has no timescale"));
-        spec.timescale = timecodeTimescale(rate, 0);
-        spec.trackDuration = movieDuration;
-        spec.mediaDuration = uint64_t((unsigned __int128)movieDuration * spec.timescale / movieTimescale);
+        fields.timescale = timecodeTimescale(rate, 0);
+        fields.trackDuration = movieDuration;
+        fields.mediaDuration = uint64_t((unsigned __int128)movieDuration * fields.timescale / movieTimescale);
     }
     patchColour(moved, change.colour, name);
 
     // Every chunk of every kept track lies before the new data, which goes
     // after everything (the trailing data cut first).
     const int64_t start = length;
-    spec.sampleOffset = uint64_t(start) + 16; // after wide and the mdat header
-    const Box timecode = parseBox(timecodeTrack(spec, name), name);
+    fields.sampleOffset = uint64_t(start) + 16; // after wide and the mdat header
+    const Box timecode = parseBox(timecodeTrack(fields, name), name);
 
     // next_track_ID stays above every track ID the movie holds.
     uint32_t highest = newId;

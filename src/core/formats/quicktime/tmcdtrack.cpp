@@ -166,30 +166,30 @@ QByteArray timecodeReference(uint32_t trackId) { return box("tref", box("tmcd", 
 
 QByteArray timecodeSample(uint32_t frameNumber) { return u32(frameNumber); }
 
-QByteArray timecodeTrack(const TimecodeTrackSpec &spec, const QString &file)
+QByteArray timecodeTrack(const TimecodeTrackFields &fields, const QString &file)
 {
-    const TimecodeRate &rate = spec.start.rate;
-    if (spec.timescale == 0 || (uint64_t(spec.timescale) * rate.den) % rate.num != 0)
-        throw Error(file, QStringLiteral("internal: the timecode track's timescale %1 does not count whole frames at %2").arg(spec.timescale).arg(rate.text));
-    const uint32_t frameDuration = fit32(uint64_t(spec.timescale) * rate.den / rate.num, file, "frame duration");
-    const bool longTrack = spec.trackDuration > kMax32;
-    const bool longMedia = spec.mediaDuration > kMax32;
+    const TimecodeRate &rate = fields.start.rate;
+    if (fields.timescale == 0 || (uint64_t(fields.timescale) * rate.den) % rate.num != 0)
+        throw Error(file, QStringLiteral("internal: the timecode track's timescale %1 does not count whole frames at %2").arg(fields.timescale).arg(rate.text));
+    const uint32_t frameDuration = fit32(uint64_t(fields.timescale) * rate.den / rate.num, file, "frame duration");
+    const bool longTrack = fields.trackDuration > kMax32;
+    const bool longMedia = fields.mediaDuration > kMax32;
     // One sample spans the whole movie; its duration field has 32 bits only.
-    const uint32_t sampleDuration = fit32(spec.mediaDuration, file, "duration");
+    const uint32_t sampleDuration = fit32(fields.mediaDuration, file, "duration");
 
     const QByteArray matrix = u32(0x00010000) + u32(0) + u32(0) + u32(0) + u32(0x00010000) + u32(0) + u32(0) + u32(0) + u32(0x40000000);
     // In the movie but not enabled: a timecode track is read, never shown.
     QByteArray tkhd;
     if (longTrack)
-        tkhd = fullBox("tkhd", 1, 2, u64(0) + u64(0) + u32(spec.trackId) + u32(0) + u64(spec.trackDuration) + u64(0) + u16(0) + u16(0) + u16(0) +
+        tkhd = fullBox("tkhd", 1, 2, u64(0) + u64(0) + u32(fields.trackId) + u32(0) + u64(fields.trackDuration) + u64(0) + u16(0) + u16(0) + u16(0) +
                                          u16(0) + matrix + u32(0) + u32(0));
     else
-        tkhd = fullBox("tkhd", 0, 2, u32(0) + u32(0) + u32(spec.trackId) + u32(0) + u32(uint32_t(spec.trackDuration)) + u64(0) + u16(0) +
+        tkhd = fullBox("tkhd", 0, 2, u32(0) + u32(0) + u32(fields.trackId) + u32(0) + u32(uint32_t(fields.trackDuration)) + u64(0) + u16(0) +
                                          u16(0) + u16(0) + u16(0) + matrix + u32(0) + u32(0));
-    const QByteArray elst = longTrack ? fullBox("elst", 1, 0, u32(1) + u64(spec.trackDuration) + u64(0) + u32(0x00010000))
-                                      : fullBox("elst", 0, 0, u32(1) + u32(uint32_t(spec.trackDuration)) + u32(0) + u32(0x00010000));
-    const QByteArray mdhd = longMedia ? fullBox("mdhd", 1, 0, u64(0) + u64(0) + u32(spec.timescale) + u64(spec.mediaDuration) + u16(0) + u16(0))
-                                      : fullBox("mdhd", 0, 0, u32(0) + u32(0) + u32(spec.timescale) + u32(uint32_t(spec.mediaDuration)) + u16(0) + u16(0));
+    const QByteArray elst = longTrack ? fullBox("elst", 1, 0, u32(1) + u64(fields.trackDuration) + u64(0) + u32(0x00010000))
+                                      : fullBox("elst", 0, 0, u32(1) + u32(uint32_t(fields.trackDuration)) + u32(0) + u32(0x00010000));
+    const QByteArray mdhd = longMedia ? fullBox("mdhd", 1, 0, u64(0) + u64(0) + u32(fields.timescale) + u64(fields.mediaDuration) + u16(0) + u16(0))
+                                      : fullBox("mdhd", 0, 0, u32(0) + u32(0) + u32(fields.timescale) + u32(uint32_t(fields.mediaDuration)) + u16(0) + u16(0));
     const QByteArray mediaHandler = fullBox("hdlr", 0, 0, QByteArray("mhlrtmcd") + u32(0) + u32(0) + u32(0) + pascal("TimeCodeHandler"));
     const QByteArray gmin = fullBox("gmin", 0, 0, u16(0x0040) + u16(0x8000) + u16(0x8000) + u16(0x8000) + u16(0) + u16(0));
     const QByteArray text = box("text", u16(1) + QByteArray(14, '\0') + u16(1) + QByteArray(14, '\0') + u16(0x4000) + u16(0));
@@ -199,11 +199,11 @@ QByteArray timecodeTrack(const TimecodeTrackSpec &spec, const QString &file)
     const QByteArray dataHandler = fullBox("hdlr", 0, 0, QByteArray("dhlrurl ") + u32(0) + u32(0) + u32(0) + pascal("DataHandler"));
     const QByteArray dinf = box("dinf", fullBox("dref", 0, 0, u32(1) + fullBox("url ", 0, 1, {})));
 
-    const QByteArray reel = spec.reel.toUtf8();
+    const QByteArray reel = fields.reel.toUtf8();
     if (reel.size() > 0xFFFF)
         throw Error(file, QStringLiteral("the reel name is longer than a timecode track can hold"));
     const uint32_t flags = rate.dropFrame ? 1 : 0;
-    QByteArray entry = QByteArray(6, '\0') + u16(1) + u32(0) + u32(flags) + u32(spec.timescale) + u32(frameDuration) +
+    QByteArray entry = QByteArray(6, '\0') + u16(1) + u32(0) + u32(flags) + u32(fields.timescale) + u32(frameDuration) +
                        QByteArray(1, char(rate.framesPerSecond)) + QByteArray(1, '\0');
     if (!reel.isEmpty())
         entry += box("name", u16(uint16_t(reel.size())) + u16(0) + reel);
@@ -213,8 +213,8 @@ QByteArray timecodeTrack(const TimecodeTrackSpec &spec, const QString &file)
     const QByteArray stts = fullBox("stts", 0, 0, u32(1) + u32(1) + u32(sampleDuration));
     const QByteArray stsc = fullBox("stsc", 0, 0, u32(1) + u32(1) + u32(1) + u32(1));
     const QByteArray stsz = fullBox("stsz", 0, 0, u32(4) + u32(1));
-    const QByteArray chunk = spec.sampleOffset > kMax32 ? fullBox("co64", 0, 0, u32(1) + u64(spec.sampleOffset))
-                                                        : fullBox("stco", 0, 0, u32(1) + u32(uint32_t(spec.sampleOffset)));
+    const QByteArray chunk = fields.sampleOffset > kMax32 ? fullBox("co64", 0, 0, u32(1) + u64(fields.sampleOffset))
+                                                        : fullBox("stco", 0, 0, u32(1) + u32(uint32_t(fields.sampleOffset)));
     const QByteArray stbl = box("stbl", stsd + stts + stsc + stsz + chunk);
     const QByteArray minf = box("minf", gmhd + dataHandler + dinf + stbl);
     const QByteArray mdia = box("mdia", mdhd + mediaHandler + minf);

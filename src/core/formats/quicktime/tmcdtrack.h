@@ -48,7 +48,7 @@ StartTimecode startTimecode(const QString &rateText, const QString &typed, const
 // else a timescale of the rate's own (30000 for 29.97, 25000 for 25).
 uint32_t timecodeTimescale(const TimecodeRate &rate, uint32_t preferred);
 
-struct TimecodeTrackSpec {
+struct TimecodeTrackFields {
     StartTimecode start;
     uint32_t trackId = 0;
     uint32_t timescale = 0;      // media and sample-entry timescale (timecodeTimescale)
@@ -62,7 +62,7 @@ struct TimecodeTrackSpec {
 // hdlr, dinf and stbl with the `tmcd` sample entry, stts, stsc, stsz and stco,
 // or co64 when the sample lies beyond 4 GiB). Error naming `file` when a value
 // does not fit its field.
-QByteArray timecodeTrack(const TimecodeTrackSpec &spec, const QString &file);
+QByteArray timecodeTrack(const TimecodeTrackFields &fields, const QString &file);
 
 // The track reference a video track carries to its timecode track.
 QByteArray timecodeReference(uint32_t trackId);
