@@ -2,6 +2,7 @@
 
 #include "clips/kinds.h"
 #include "batch/rowcells.h"
+#include "batch/undojob.h"
 #include "common/numfmt.h"
 #include "manualfile.h"
 #include "pickffmpeg.h"
@@ -351,6 +352,11 @@ void Mywindow::refreshNow()
     m_statusAfterRefresh = false;
     if (!m_batch.everLoaded())
         return;
+    // A running job owns the records; the table is rebuilt once it has ended.
+    if (m_batch.jobRunning()) {
+        QTimer::singleShot(100, this, [this] { displayClips(); });
+        return;
+    }
     ++m_refreshCount;
     m_batch.regenerate();
     m_amountbusy = m_batch.scheduleProbes(24);
@@ -366,7 +372,7 @@ void Mywindow::refreshNow()
     bool anyBackup = false;
     for (int r = 0; r < rows; ++r) {
         const ClipRecord &rec = m_batch.atRow(r);
-        anyBackup = anyBackup || !rec.hasbackup.isEmpty();
+        anyBackup = anyBackup || canRevert(rec, m_prefs);
         const RowCells cells = clipRowCells(rec, m_prefs, justatt, imagebased);
         for (int c = 0; c < int(cells.size()); ++c) {
             QTableWidgetItem *item = t->item(r, c);

@@ -4,6 +4,7 @@
 // how the core reaches the user in window mode.
 #include "batch/batch.h"
 #include "batch/watch.h"
+#include "jobprogressdialog.h"
 #include "mainwin.h"
 #include "prefs/prefs.h"
 #include "ui/userinterface.h"
@@ -38,6 +39,8 @@ public:
     // are made once, at the end of that turn.
     void displayClips() override;
     bool exiftoolpresent() const override { return m_exiftoolpresent; }
+    JobProgress &progress() override { return m_progress; }
+    JobProgressDialog &jobProgress() { return m_progress; }
 
     // The refresh itself: generation, probe scheduling, every row rebuilt.
     void refreshNow();
@@ -108,6 +111,7 @@ private:
     Prefs m_prefs;
     Batch m_batch{*this};
     Watcher m_watcher{m_batch, *this};
+    JobProgressDialog m_progress{this};
     QStringList m_headerrefs;
     QAction *m_sortAction = nullptr;
     bool m_exiftoolpresent = false;

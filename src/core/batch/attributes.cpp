@@ -8,11 +8,6 @@
 
 namespace k64 {
 
-namespace {
-
-
-} // namespace
-
 void saveatt(const ClipList &todolist, UserInterface &ui)
 {
     for (const ClipRecord *clip : todolist) {
@@ -22,6 +17,17 @@ void saveatt(const ClipList &todolist, UserInterface &ui)
         }
     }
     QStringList failures;
+    // Each clip is one step of the progress, WAV clips last (they share a
+    // sidecar written for a clip before them).
+    const int total = int(todolist.size());
+    ProgressScope progress(ui.progress(), QStringLiteral("Saving attributes"), total);
+    int k = 0;
+    bool stopped = false;
+    auto step = [&](const ClipRecord &clip) {
+        if (!stopped && !progress->nextClip(++k, QFileInfo(clip.fullpath).fileName()))
+            stopped = true;
+        return !stopped;
+    };
     auto save = [&failures](const ClipRecord &clip) {
         try {
             clip.saveattributes();
@@ -30,12 +36,18 @@ void saveatt(const ClipList &todolist, UserInterface &ui)
         }
     };
     for (const ClipRecord *clip : todolist) {
-        if (!isKind(clip->ext, ClipKind::Wav))
+        if (!isKind(clip->ext, ClipKind::Wav) && step(*clip))
             save(*clip);
     }
     for (const ClipRecord *clip : todolist) {
-        if (isKind(clip->ext, ClipKind::Wav) && !QFileInfo::exists(clip->sidecarPath()))
+        if (isKind(clip->ext, ClipKind::Wav) && step(*clip) && !QFileInfo::exists(clip->sidecarPath()))
             save(*clip);
+    }
+    if (stopped) {
+        ui.info(QStringLiteral("Saving attributes stopped by Cancel: %1 of %2 clips done").arg(k - 1).arg(total));
+        if (!failures.isEmpty())
+            ui.warnuser(QStringLiteral("Failed to save .att file for %1 items:\n").arg(failures.size()) + failures.join('\n'));
+        return;
     }
     if (failures.isEmpty()) {
         ui.info(QStringLiteral("Saving attributes done"));

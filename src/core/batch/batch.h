@@ -92,12 +92,18 @@ public:
     bool busy = false;
     // While watching, "Do It" hands the batch to the watch job.
     std::function<void()> watchJob;
+    // True while "Do It", "Revert" or attribute saving runs (the window stays
+    // responsive meanwhile and must not start another or rebuild the records).
+    bool jobRunning() const { return m_jobRunning; }
 
 private:
+    void reloadAfterJob(const QStringList &paths);
+
     UserInterface &m_ui;
     bool m_everLoaded = false;
     int m_loading = 0;
     int m_loadGeneration = 0;
+    bool m_jobRunning = false;
 };
 
 } // namespace k64

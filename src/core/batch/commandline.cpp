@@ -1,6 +1,8 @@
 #include "commandline.h"
 
 #include "clips/recordfactory.h"
+#include "batch/jobreport.h"
+#include "batch/undojob.h"
 #include "clips/change.h"
 
 #include <QCoreApplication>
@@ -31,7 +33,7 @@ QString CommandLine::usageText() const
                    QStringLiteral(" Usage: Kestrana64 [filename] {-fps fps} {-tc timecode} {-reel reelname}\nfps can be: ");
     for (const QString &f : fpslist())
         text += f + QStringLiteral(", ");
-    return text;
+    return text + QStringLiteral("\nKestrana64 --revert filename undoes the last change of the file and its name");
 }
 
 void CommandLine::end(const QString &text, int status)
@@ -55,6 +57,13 @@ bool CommandLine::parsecommandline()
 {
     if (m_args.isEmpty()) {
         end(usageText(), 0);
+        return false;
+    }
+    if (m_args.first() == QLatin1String("--revert")) {
+        if (m_args.size() != 2)
+            end(QStringLiteral("Usage: Kestrana64 --revert filename"), 1);
+        else
+            revertcommandline(m_args[1]);
         return false;
     }
     const QString first = m_args.first();
@@ -170,6 +179,9 @@ void CommandLine::finishcommandline()
     if (m_args.size() == 2 && m_args[1].contains(':'))
         clip.newTC = m_args[1];
     try {
+        // Recorded like a job of the window, so "--revert" can undo it.
+        RecordedJob job(*this, QStringLiteral("Command line"), 1);
+        job.nextClip(1, clip.newpath);
         // A change skipped after a warning (a malformed custom aspect) is no success.
         if (!changeQtTc(clip, *this)) {
             end(QStringLiteral("error\n") + clip.newpath + QStringLiteral(": nothing was changed (see the warning above)"), 1);
@@ -180,6 +192,36 @@ void CommandLine::finishcommandline()
         return;
     }
     end(QStringLiteral("ok"), 0);
+}
+
+void CommandLine::revertcommandline(const QString &path)
+{
+    QString target = path;
+    if (!QFileInfo::exists(path)) {
+        // The file may have been renamed by the change being undone.
+        target = UndoStore(undoFolder(m_prefs)).renamedFrom(path);
+        if (target.isEmpty()) {
+            end(path + QStringLiteral(" No such file"), 1);
+            return;
+        }
+    }
+    JobReport report;
+    report.headline = QStringLiteral("Revert should be done!");
+    {
+        RecordedJob job(*this, QStringLiteral("Revert"), 1);
+        job.nextClip(1, target);
+        // A movie is read again by the swap itself, which tells whether it holds a backup.
+        const RevertOutcome o = revertClip(job, target, true);
+        switch (o.result) {
+        case RevertOutcome::Result::Reverted: report.reverted = 1; break;
+        case RevertOutcome::Result::Nothing: report.nothingToRevert = 1; break;
+        case RevertOutcome::Result::NotReverted: report.notReverted = o.problems; break;
+        }
+        report.namesBack = o.nameBack ? 1 : 0;
+        if (o.path != QFileInfo(target).absoluteFilePath() && o.nameBack)
+            report.tail = QStringLiteral("\n") + o.path;
+    }
+    end(report.text(), report.reverted == 1 && report.notReverted.isEmpty() ? 0 : 1);
 }
 
 void CommandLine::info(const QString &text)

@@ -32,6 +32,9 @@ public:
     // Reports or changes once the clip is analysed; ends the run with the
     // reason when its analysis failed.
     void finishcommandline();
+    // "--revert FILE": undoes the newest recorded change of the file and its
+    // name, or swaps a movie's backup back, and ends with the report.
+    void revertcommandline(const QString &path);
     // How long the analysis may take before the run gives up.
     int analysisTimeoutMs = 120000;
 

@@ -3,13 +3,50 @@
 #include "batch/attributes.h"
 #include "batch/batch.h"
 #include "batch/generate.h"
+#include "batch/jobreport.h"
+#include "batch/undojob.h"
 #include "clips/change.h"
+#include "clips/kinds.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <cstdio>
 
 namespace k64 {
+
+namespace {
+
+struct JobGuard {
+    bool &flag;
+    explicit JobGuard(bool &f) : flag(f) { flag = true; }
+    ~JobGuard() { flag = false; }
+};
+
+// What the change of one clip adds to the report.
+void tally(JobReport &report, const ClipRecord &rec, const QString &was, bool changed, bool attOnly)
+{
+    const QString name = QFileInfo(was).fileName();
+    if (QFileInfo(rec.fullpath).absoluteFilePath() != was)
+        ++report.renamed;
+    if (attOnly) {
+        report.unchangeable << name;
+        return;
+    }
+    if (!rec.doChange)
+        return;
+    if (!changed) {
+        report.skipped << name + QStringLiteral(": left as it was (see the warning before)");
+        return;
+    }
+    ++report.changed;
+    const KindInfo *kind = kindOf(rec.ext);
+    const bool newReel = !rec.newReel.isEmpty() && rec.newReel != rec.reelname && rec.newReel != QLatin1String("NA");
+    if (kind && !kind->takesReel && newReel)
+        report.noReel << name;
+}
+
+} // namespace
 
 ClipList Batch::clipList() const
 {
@@ -36,6 +73,8 @@ bool Batch::regenerate()
 
 void Batch::render()
 {
+    if (m_jobRunning)
+        return;
     Prefs &prefs = m_ui.prefs();
     if (prefs.flag(QStringLiteral("watch")) && watchJob) {
         watchJob();
@@ -79,6 +118,7 @@ void Batch::render()
     links.clear();
 
     const QStringList justatt = justattExtensions();
+    bool failedAt = false;
     { // the question before anything changes
         bool someAttOnly = false;
         bool someChangeable = false;
@@ -104,37 +144,65 @@ void Batch::render()
         }
     }
 
-    for (const int index : std::as_const(sortedlist)) {
-        ClipRecord &rec = *todolist[size_t(index)];
-        if (!justatt.contains(rec.ext))
-            links << QDir(QFileInfo(rec.newpath).absolutePath()).filePath(rec.newname + rec.ext);
-        try {
-            changeQtTc(rec, m_ui);
-        } catch (const std::exception &e) {
-            // The clips before this one keep their change; this one is as it
-            // was and the ones after it are not touched.
-            const Error *err = dynamic_cast<const Error *>(&e);
-            const QString reason = err ? err->reason() : QString::fromLocal8Bit(e.what());
-            m_ui.warnuser(QStringLiteral("Changing ") + rec.fullpath + QStringLiteral(" failed:\n") + reason +
-                          QStringLiteral("\n\nThe clips before it are changed, the clips after it are untouched."));
-            busy = false;
-            m_ui.displayClips();
-            return;
+    JobReport report;
+    report.headline = QStringLiteral("Changes should be done!");
+    {
+        const JobGuard running(m_jobRunning);
+        RecordedJob job(m_ui, QStringLiteral("Do It"), size());
+        int k = 0;
+        for (const int index : std::as_const(sortedlist)) {
+            ++k;
+            ClipRecord &rec = *todolist[size_t(index)];
+            if (report.cancelled) {
+                links << rec.fullpath;
+                continue;
+            }
+            if (!job.nextClip(k, rec.newpath)) {
+                report.cancelled = true;
+                report.untouched = size() - k + 1;
+                links << rec.fullpath;
+                continue;
+            }
+            const bool attOnly = justatt.contains(rec.ext);
+            if (!attOnly)
+                links << QDir(QFileInfo(rec.newpath).absolutePath()).filePath(rec.newname + rec.ext);
+            const QString was = QFileInfo(rec.newpath).absoluteFilePath();
+            bool changed = false;
+            try {
+                changed = changeQtTc(rec, m_ui);
+            } catch (const std::exception &e) {
+                // The clips before this one keep their change; this one is as it
+                // was and the ones after it are not touched.
+                const Error *err = dynamic_cast<const Error *>(&e);
+                const QString reason = err ? err->reason() : QString::fromLocal8Bit(e.what());
+                report.headline = QStringLiteral("Changing ") + rec.fullpath + QStringLiteral(" failed:\n") + reason +
+                                  QStringLiteral("\n\nThe clips before it are changed, the clips after it are untouched.");
+                report.failed << QFileInfo(rec.fullpath).fileName() + QStringLiteral(": ") + reason;
+                report.untouched = size() - k;
+                failedAt = true;
+                break;
+            }
+            tally(report, rec, was, changed, attOnly);
         }
+    }
+    if (failedAt) {
+        m_ui.warnuser(report.text());
+        busy = false;
+        m_ui.displayClips();
+        return;
     }
 
     clear();
     if (prefs.flag(QStringLiteral("reload")))
-        getfiles(links);
+        reloadAfterJob(links);
     else
         m_ui.displayClips();
 
-    QString text = QStringLiteral("Changes should be done!");
     const QString input = prefs.str(QStringLiteral("inputtimecode"));
     if (input != QLatin1String("Source TC") && prefs.flag(QStringLiteral("reload")))
-        text += QStringLiteral("\n\nMind you,\n'Assume TC to be from'  is set to:\n     ") + input +
-                QStringLiteral(".\nYou might want to switch that to 'Source TC'.");
-    m_ui.warnuser(text);
+        report.tail = QStringLiteral("\n\nMind you,\n'Assume TC to be from'  is set to:\n     ") + input +
+                      QStringLiteral(".\nYou might want to switch that to 'Source TC'.");
+    m_ui.warnuser(report.text());
     busy = false;
 }
 
@@ -144,21 +212,60 @@ void Batch::revertAll()
         m_ui.warnuser(QStringLiteral("nothing to do yet..."));
         return;
     }
-    QStringList paths;
-    try {
-        paths = k64::revert(clipList(), m_ui);
-    } catch (const Error &e) {
-        // The files before this one are reverted; the list stays so the user
-        // sees what was loaded.
-        m_ui.warnuser(QStringLiteral("Revert stopped at ") + e.file() + QStringLiteral(":\n") + e.reason());
-        m_ui.displayClips();
+    if (m_jobRunning)
         return;
+    JobReport report;
+    report.headline = QStringLiteral("Revert should be done!");
+    {
+        const JobGuard running(m_jobRunning);
+        RecordedJob job(m_ui, QStringLiteral("Revert"), size());
+        QSet<QString> done;
+        int k = 0;
+        for (const int index : std::as_const(sortedlist)) {
+            ++k;
+            ClipRecord &rec = *todolist[size_t(index)];
+            if (report.cancelled)
+                continue;
+            if (!job.nextClip(k, rec.fullpath)) {
+                report.cancelled = true;
+                report.untouched = size() - k + 1;
+                continue;
+            }
+            // Two records of one file: a second swap would undo the first.
+            const QString key = QFileInfo(rec.fullpath).absoluteFilePath();
+            if (done.contains(key))
+                continue;
+            done.insert(key);
+            const RevertOutcome o = revertClip(job, rec.fullpath, !rec.hasbackup.isEmpty());
+            switch (o.result) {
+            case RevertOutcome::Result::Reverted: ++report.reverted; break;
+            case RevertOutcome::Result::Nothing: ++report.nothingToRevert; break;
+            case RevertOutcome::Result::NotReverted: report.notReverted << o.problems; break;
+            }
+            if (o.nameBack)
+                ++report.namesBack;
+            rec.fullpath = o.path;
+        }
     }
+    QStringList paths;
+    for (const auto &rec : todolist)
+        paths << rec->fullpath;
     clear();
     if (m_ui.prefs().flag(QStringLiteral("reload")))
-        getfiles(paths);
+        reloadAfterJob(paths);
     else
         m_ui.displayClips();
+    m_ui.warnuser(report.text());
+}
+
+void Batch::reloadAfterJob(const QStringList &paths)
+{
+    // The clips are loaded again from where they now stand; the folder picker
+    // keeps starting where the user loaded them from.
+    Prefs &prefs = m_ui.prefs();
+    const QString root = prefs.str(QStringLiteral("lastinputloc"));
+    getfiles(paths);
+    prefs.setStr(QStringLiteral("lastinputloc"), root);
 }
 
 void Batch::saveatt() { k64::saveatt(clipList(), m_ui); }

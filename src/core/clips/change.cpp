@@ -5,6 +5,7 @@
 #include "clips/qtchange.h"
 #include "clips/wavechange.h"
 #include "formats/quicktime/revert.h"
+#include "io/writeobserver.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,8 +40,10 @@ void renameClip(ClipRecord &clip)
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         throw Error(clip.newpath, QStringLiteral("cannot rename to %1: a file of that name exists").arg(target));
     QFile f(clip.newpath);
+    ObservedRename observed(clip.newpath, target);
     if (!f.rename(target))
         throw Error(clip.newpath, QStringLiteral("cannot rename to %1: %2").arg(target, f.errorString()));
+    observed.done();
     clip.fullpath = target;
 }
 

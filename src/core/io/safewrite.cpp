@@ -1,5 +1,7 @@
 #include "safewrite.h"
 
+#include "io/writeobserver.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -321,6 +323,9 @@ void FileTransaction::commit()
         throw IoError(m_path, QStringLiteral("cannot examine: ") + errnoText());
     if (int64_t(st.st_size) != origSize)
         throw IoError(m_path, QStringLiteral("the file changed size while the change was prepared"));
+    // An undo record is made durable before the journal and taken back if the
+    // change does not happen.
+    ObservedChange observed({&m_writes});
 
     // Every original byte that any step may overwrite: writes inside the old
     // length, and the tail that a shorter length cuts off. Regions are merged so
@@ -422,6 +427,7 @@ void FileTransaction::commit()
         throw IoError(m_path, QStringLiteral("changed, but the safety journal %1 could not be removed: %2").arg(jpath, errnoText()));
     syncFolderOf(jpath);
     step(QStringLiteral("journal removed"));
+    observed.done();
 }
 
 QString recoverInterrupted(const QString &path)

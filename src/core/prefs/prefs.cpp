@@ -95,6 +95,8 @@ Json buildDefaults(const QString &os)
     d["FFmpegMacChecksum"] = "";
     d["FFmpegWinSite"] = "https://www.gyan.dev";
     d["FFmpegWinChecksum"] = ".sha256";
+    // How many jobs keep their undo records.
+    d["undojobs"] = 20;
     return d;
 }
 

@@ -4,6 +4,7 @@
 // scripted answers.
 #include "prefs/prefs.h"
 #include "platform/os.h"
+#include "ui/progress.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,12 @@ public:
     virtual bool exiftoolpresent() const { return false; }
     // The platform name that the OS-dependent rules test.
     virtual QString osName() const { return prefs().os(); }
+    // Progress of a job over the batch; the default shows nothing and never stops.
+    virtual JobProgress &progress()
+    {
+        static JobProgress none;
+        return none;
+    }
 };
 
 } // namespace k64

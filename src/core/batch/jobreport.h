@@ -1,0 +1,34 @@
+#pragma once
+// What a job over the batch did, said at its end: clips changed, renamed,
+// skipped and failed ("Do It"), reverted and not reverted ("Revert").
+#include <QString>
+#include <QStringList>
+
+namespace k64 {
+
+struct JobReport {
+    // The first line: "Changes should be done!", "Revert should be done!".
+    QString headline;
+
+    int changed = 0;
+    int renamed = 0;
+    QStringList unchangeable; // clips of kinds that are never changed
+    QStringList noReel;       // changed clips whose format cannot take the new reel name
+    QStringList skipped;      // "name: why" for clips left as they were
+    QStringList failed;       // "name: reason"
+
+    int reverted = 0;
+    int namesBack = 0;
+    int nothingToRevert = 0;
+    QStringList notReverted;  // "name: why"
+
+    int untouched = 0;        // clips not reached (after a failure or a cancel)
+    bool cancelled = false;
+    // Lines added after the details (reminders).
+    QString tail;
+
+    bool allDone() const { return failed.isEmpty() && notReverted.isEmpty() && !cancelled; }
+    QString text() const;
+};
+
+} // namespace k64

@@ -1,0 +1,150 @@
+#pragma once
+// Undo records: what each job overwrote and renamed, kept per job in the
+// settings folder, so that "Revert" can put back exactly those bytes and names.
+//
+// A record is written and synced before the file it describes is touched, and
+// taken back when that change does not happen. A record left behind by a crash
+// is harmless: a revert only restores a file that still holds exactly the bytes
+// the change wrote, so a file the change never reached is left alone.
+#include "io/bytes.h"
+#include "io/writeobserver.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace k64 {
+
+// A file as the file system knows it, whatever its name.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool valid() const { return inode != 0; }
+    bool operator==(const FileIdentity &o) const { return device == o.device && inode == o.inode; }
+    // Invalid when nothing exists at `path`.
+    static FileIdentity of(const QString &path);
+};
+inline size_t qHash(const FileIdentity &id, size_t seed = 0) { return ::qHash(id.inode ^ (id.device << 1), uint(seed)); }
+
+struct UndoRegion {
+    int64_t pos = 0;
+    QByteArray before; // what the file held here (as far as the old length went)
+    QByteArray after;  // what the change left here (as far as the new length goes)
+};
+
+struct UndoEntry {
+    enum class Kind { Bytes, Rename };
+    Kind kind = Kind::Bytes;
+    FileIdentity id;
+    QString path;     // Bytes: the file as it was named; Rename: the new name
+    QString from;     // Rename: the old name
+    int64_t sizeBefore = 0;
+    int64_t sizeAfter = 0;
+    std::vector<UndoRegion> regions;
+};
+
+struct UndoJob {
+    QString file;     // the record file
+    QString title;
+    QDateTime started;
+    std::vector<UndoEntry> entries; // in the order they happened
+};
+
+// The bytes entry of a planned change: every region it touches, with the
+// bytes there before (read from `before`, the file as it is now) and after (the
+// steps laid over them in order), and the lengths before and after.
+UndoEntry bytesEntryFor(const WriteList &change, ByteSource &before);
+
+// Where a file stands against a bytes entry.
+enum class UndoState { AsAfter, AsBefore, Other };
+UndoState undoStateOf(const UndoEntry &e, ByteSource &file);
+
+// One line of a record file; decoding is false for anything malformed (a line
+// cut short by a crash, a hand edit), which is then ignored.
+QByteArray encodeUndoLine(const std::vector<UndoEntry> &entries);
+bool decodeUndoLine(const QByteArray &line, std::vector<UndoEntry> &out);
+QByteArray encodeUndoHeader(const QString &title, const QDateTime &started);
+// A whole record file; malformed lines are skipped.
+UndoJob parseUndoJob(const QByteArray &contents, const QString &file);
+
+// The folder of record files, one file per job, named so that their order is
+// the order of the jobs.
+class UndoStore {
+public:
+    explicit UndoStore(QString folder);
+    // The store in a settings folder.
+    static QString folderIn(const QString &settingsFolder);
+    const QString &folder() const { return m_folder; }
+
+    // Every job, oldest first.
+    std::vector<UndoJob> jobs() const;
+    // A new, unused record file name for a job starting now.
+    QString newJobFile() const;
+
+    // Drops the entries of files that no longer exist, then every job beyond
+    // the newest `keep`.
+    void prune(int keep);
+
+    // Whether any job holds an entry of the file at `path`, or of a file in
+    // the folder `folder`. Cheap: the index is read again only when the folder
+    // changed.
+    bool hasEntriesFor(const QString &path) const;
+    bool hasEntriesInFolder(const QString &folder) const;
+
+    // The newest job holding entries of `id`, and those entries in the order
+    // they happened; empty when there is none.
+    std::vector<UndoEntry> latestEntriesOf(const FileIdentity &id, QString *jobTitle = nullptr) const;
+    // The file that a rename moved away from `oldPath` most recently, if it still exists.
+    QString renamedFrom(const QString &oldPath) const;
+
+private:
+    void refreshIndex() const;
+    QString m_folder;
+    mutable QString m_signature;
+    mutable QSet<FileIdentity> m_ids;
+    mutable QSet<QString> m_folders;
+};
+
+// Writes the undo record of one job while it runs: every change the write
+// layer announces and every rename, synced before it happens and taken back
+// when it does not.
+class UndoRecorder : public WriteObserver {
+public:
+    UndoRecorder(UndoStore &store, QString title);
+    ~UndoRecorder() override;
+
+    // Off for QuickTime movies: they keep their earlier movie in the file.
+    // Renames are recorded either way.
+    void setRecordBytes(bool on) { m_recordBytes = on; }
+    // Called with each file about to change (progress inside a clip).
+    std::function<void(const QString &path)> onChange;
+
+    int entries() const { return m_entries; }
+    const QString &file() const { return m_file; }
+
+    void aboutToChange(const std::vector<const WriteList *> &changes) override;
+    void changeFinished(bool done) override;
+    void aboutToRename(const QString &from, const QString &to) override;
+    void renameFinished(bool done) override;
+
+private:
+    void append(const std::vector<UndoEntry> &entries);
+    void takeBack();
+
+    UndoStore &m_store;
+    QString m_title;
+    QString m_file;
+    QDateTime m_started;
+    bool m_recordBytes = true;
+    bool m_pending = false;
+    int64_t m_pendingFrom = 0;
+    int m_pendingEntries = 0;
+    int m_entries = 0;
+};
+
+} // namespace k64
