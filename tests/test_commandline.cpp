@@ -28,7 +28,8 @@ void TestCommandLine::initTestCase()
 void TestCommandLine::endings_data()
 {
     const QString usage = "Version: 3.4.5 Usage: Kestrana64 [filename] {-fps fps} {-tc timecode} {-reel reelname}\n"
-                          "fps can be: 23.976, 24, 25, 29.97, 29.97d, 30, 47.952, 48, 50, 59.94, 59.94d, 60, \n";
+                          "fps can be: 23.976, 24, 25, 29.97, 29.97d, 30, 47.952, 48, 50, 59.94, 59.94d, 60, \n"
+                          "Kestrana64 --revert filename undoes the last change of the file and its name\n";
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("expected"); // "@FILE" stands for the test file
     QTest::addColumn<int>("status");

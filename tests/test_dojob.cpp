@@ -116,7 +116,9 @@ private slots:
 
         m_answer = true;
         w->form().pushButton_render->click();
-        QCOMPARE(m_warnings, QStringList{"Warning: Changes should be done!"});
+        // The report: what was done, and what a WAV file cannot take.
+        QCOMPARE(m_warnings, QStringList{"Warning: Changes should be done!\n\nChanged: 2 clips\n"
+                                         "Reel name not written, the format cannot take one: 2 clips\n   S001.wav\n   S002.wav"});
         QCOMPARE(startOf(a), QStringLiteral("10:00:00:00"));
         QCOMPARE(startOf(b), QStringLiteral("10:00:00:00"));
 
@@ -144,7 +146,7 @@ private slots:
         QVERIFY(!w->form().pushButton_revert->isEnabled());
 
         w->form().pushButton_render->click();
-        QCOMPARE(m_warnings, QStringList{"Warning: Changes should be done!"});
+        QCOMPARE(m_warnings, QStringList{"Warning: Changes should be done!\n\nChanged: 2 clips"});
         QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
         QCoreApplication::processEvents();
         QCOMPARE(w->batch().size(), 2);
@@ -181,7 +183,8 @@ private slots:
         QCOMPARE(m_warnings.size(), 1);
         const QString reminder = "\n\nMind you,\n'Assume TC to be from'  is set to:\n     Creation time.\n"
                                  "You might want to switch that to 'Source TC'.";
-        QCOMPARE(m_warnings.first(), "Warning: Changes should be done!" + (reload ? reminder : QString()));
+        const QString report = "\n\nChanged: 1 clip\nReel name not written, the format cannot take one: 1 clip\n   S001.wav";
+        QCOMPARE(m_warnings.first(), "Warning: Changes should be done!" + report + (reload ? reminder : QString()));
         QCOMPARE(w->batch().size(), reload ? 1 : 0);
     }
 

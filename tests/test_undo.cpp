@@ -1,0 +1,332 @@
+// Undo records of a job: what every change through the write layer and every
+// rename keeps in the settings folder, how a revert puts back exactly those
+// bytes and names (and only where the file still holds what the change wrote),
+// and how the records are kept from growing.
+#include "batch/undo.h"
+#include "batch/undojob.h"
+#include "clips/change.h"
+#include "crashpoints.h"
+#include "io/safewrite.h"
+#include "testclips.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+using namespace k64;
+using namespace k64::test;
+
+namespace {
+
+// A planned change as a writer makes it: steps in order.
+struct Step {
+    char kind; // 'w' write, 'a' append, 'r' resize
+    int64_t pos;
+    QByteArray data;
+};
+using Steps = QVector<Step>;
+
+void plan(FileTransaction &tx, const Steps &steps)
+{
+    for (const Step &s : steps) {
+        if (s.kind == 'w')
+            tx.write(s.pos, s.data);
+        else if (s.kind == 'a')
+            tx.append(s.data);
+        else
+            tx.resize(s.pos);
+    }
+}
+
+// A stand-in for a sound or image file: every byte differs from its neighbours,
+// so a byte put back at the wrong place shows.
+QByteArray fixture(int size)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char((i * 7 + 3) & 0xff);
+    return b;
+}
+
+int entriesIn(const QString &folder)
+{
+    int n = 0;
+    for (const UndoJob &j : UndoStore(folder).jobs())
+        n += int(j.entries.size());
+    return n;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Steps)
+
+class TestUndo : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedUi> m_ui;
+
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString store() const { return undoFolder(m_ui->prefs()); }
+
+    // Changes `file` as one job of the batch would.
+    void change(const QString &file, const Steps &steps, const QString &title = "Do It")
+    {
+        RecordedJob job(*m_ui, title, 1);
+        job.nextClip(1, file);
+        FileTransaction tx = FileTransaction::open(file, {});
+        plan(tx, steps);
+        tx.commit();
+    }
+    RevertOutcome revert(const QString &file)
+    {
+        RecordedJob job(*m_ui, "Revert", 1);
+        job.nextClip(1, file);
+        return revertClip(job, file, false);
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        isolateSettings(*m_dir);
+        m_ui = std::make_unique<ScriptedUi>();
+    }
+
+    // Every shape of change a writer makes comes back byte for byte, and the
+    // revert is itself undone by a second revert.
+    void revertPutsBackExactlyTheBytes_data()
+    {
+        QTest::addColumn<Steps>("steps");
+        QTest::newRow("overwrite inside") << Steps{{'w', 100, "TIMEREF1"}};
+        QTest::newRow("two overlapping writes") << Steps{{'w', 100, QByteArray(40, 'x')}, {'w', 120, QByteArray(40, 'y')}};
+        QTest::newRow("far apart writes") << Steps{{'w', 0, "RIFF"}, {'w', 4000, "bext"}};
+        QTest::newRow("append") << Steps{{'a', 0, QByteArray(611, 'i')}};
+        QTest::newRow("write and append") << Steps{{'w', 4, "SIZE"}, {'a', 0, QByteArray(30, 'j')}};
+        QTest::newRow("shorter") << Steps{{'r', 3000, {}}};
+        QTest::newRow("shorter, then a new tail") << Steps{{'r', 3000, {}}, {'a', 0, QByteArray(1500, 'k')}};
+        QTest::newRow("longer with zeros, then a write") << Steps{{'r', 4200, {}}, {'w', 4150, "end"}};
+        QTest::newRow("write then cut through it") << Steps{{'w', 3990, QByteArray(10, 'z')}, {'r', 3995, {}}};
+    }
+    void revertPutsBackExactlyTheBytes()
+    {
+        QFETCH(Steps, steps);
+        const QString file = path("take.bin");
+        const QByteArray before = fixture(4096);
+        writeAll(file, before);
+        change(file, steps);
+        const QByteArray after = readAll(file);
+        QVERIFY(after != before);
+        QCOMPARE(entriesIn(store()), 1);
+
+        const RevertOutcome o = revert(file);
+        QCOMPARE(int(o.result), int(RevertOutcome::Result::Reverted));
+        QVERIFY(o.problems.isEmpty());
+        QCOMPARE(readAll(file), before);
+
+        // The revert was recorded too, so reverting again brings the change back.
+        QCOMPARE(int(revert(file).result), int(RevertOutcome::Result::Reverted));
+        QCOMPARE(readAll(file), after);
+    }
+
+    // Only the newest job of a file is undone, one job per revert.
+    void newestJobFirst()
+    {
+        const QString file = path("take.bin");
+        const QByteArray v0 = fixture(512);
+        writeAll(file, v0);
+        change(file, {{'w', 10, "first"}});
+        const QByteArray v1 = readAll(file);
+        change(file, {{'w', 12, "second"}, {'a', 0, "tail"}});
+        revert(file);
+        QCOMPARE(readAll(file), v1);
+    }
+
+    // What the revert must leave alone: a file changed since by something
+    // else, and a record of a change that never reached the file (a crash
+    // between the record and the change).
+    void leftAloneWhenTheFileDoesNotHoldTheChange()
+    {
+        const QString touched = path("touched.bin");
+        writeAll(touched, fixture(1024));
+        change(touched, {{'w', 200, "NEWVALUE"}});
+        QByteArray other = readAll(touched);
+        other[203] = 'X';
+        writeAll(touched, other);
+        const RevertOutcome o = revert(touched);
+        QCOMPARE(int(o.result), int(RevertOutcome::Result::NotReverted));
+        QCOMPARE(o.problems, QStringList{"touched.bin: changed since by something else; left as it is"});
+        QCOMPARE(readAll(touched), other);
+
+        // The same length but the bytes of a different change are no match either.
+        const QString grown = path("grown.bin");
+        writeAll(grown, fixture(1024));
+        change(grown, {{'a', 0, "chunk"}});
+        writeAll(grown, readAll(grown) + "more");
+        QCOMPARE(int(revert(grown).result), int(RevertOutcome::Result::NotReverted));
+
+        const QString never = path("never.bin");
+        const QByteArray untouched = fixture(800);
+        writeAll(never, untouched);
+        {
+            // Exactly what a crash right after the record leaves: the record
+            // and the file as it was.
+            FileTransaction tx = FileTransaction::open(never, {});
+            plan(tx, {{'w', 5, "CHANGED"}, {'r', 700, {}}});
+            FileSource src(never);
+            UndoEntry e = bytesEntryFor(tx.writes(), src);
+            e.id = FileIdentity::of(never);
+            e.path = never;
+            QDir().mkpath(store());
+            writeAll(UndoStore(store()).newJobFile(), encodeUndoHeader("Do It", QDateTime::currentDateTimeUtc()) +
+                                                          encodeUndoLine({e}));
+        }
+        QCOMPARE(int(revert(never).result), int(RevertOutcome::Result::Nothing));
+        QCOMPARE(readAll(never), untouched);
+    }
+
+    // A change that fails or dies takes its record back; a record that cannot
+    // be written stops the change before the file is touched.
+    void recordFollowsTheChange()
+    {
+        const QString file = path("take.bin");
+        const QByteArray before = fixture(2048);
+        writeAll(file, before);
+        try {
+            StepRecorder crash(2); // right after the first write to the file
+            change(file, {{'w', 64, "NEW"}});
+            QFAIL("no crash");
+        } catch (const SimulatedCrash &) {
+        }
+        recoverInterrupted(file);
+        QCOMPARE(readAll(file), before);
+        QCOMPARE(entriesIn(store()), 0);
+
+        // A folder of records that cannot be made: nothing is written.
+        QVERIFY(QDir(store()).removeRecursively());
+        writeAll(store(), "a file where the folder should be");
+        QVERIFY(QFileInfo(store()).isFile());
+        try {
+            change(file, {{'w', 64, "NEW"}});
+            QFAIL("changed without a record");
+        } catch (const IoError &e) {
+            QVERIFY2(e.reason().contains("undo record") && e.reason().contains("nothing was changed"), qPrintable(e.reason()));
+        }
+        QCOMPARE(readAll(file), before);
+        QVERIFY(!QFileInfo::exists(journalPathFor(file)));
+    }
+
+    // Renames come back with the bytes, in the right order, unless the old
+    // name has been taken meanwhile.
+    void namesComeBack()
+    {
+        const QString oldName = path("A001.bin");
+        const QByteArray before = fixture(300);
+        writeAll(oldName, before);
+        FakeClip clip(*m_ui, oldName);
+        clip.newname = "A001_10-00-00-00";
+        {
+            RecordedJob job(*m_ui, "Do It", 1);
+            job.nextClip(1, oldName);
+            FileTransaction tx = FileTransaction::open(oldName, {});
+            tx.write(8, "CHANGED!");
+            tx.commit();
+            renameClip(clip);
+        }
+        const QString newName = clip.fullpath;
+        QVERIFY(!QFileInfo::exists(oldName));
+
+        RevertOutcome o = revert(newName);
+        QCOMPARE(int(o.result), int(RevertOutcome::Result::Reverted));
+        QVERIFY(o.nameBack);
+        QCOMPARE(o.path, QFileInfo(oldName).absoluteFilePath());
+        QCOMPARE(readAll(oldName), before);
+        QVERIFY(!QFileInfo::exists(newName));
+
+        // Again: the change and its name return; then the old name is taken.
+        revert(oldName);
+        QVERIFY(QFileInfo::exists(newName));
+        const QByteArray changed = readAll(newName);
+        writeAll(oldName, "someone else's file");
+        o = revert(newName);
+        QCOMPARE(int(o.result), int(RevertOutcome::Result::NotReverted));
+        QVERIFY2(o.problems.value(0).contains("a file of that name exists"), qPrintable(o.problems.join('\n')));
+        QCOMPARE(readAll(newName), changed);
+        QCOMPARE(readAll(oldName), QByteArray("someone else's file"));
+
+        // A file renamed since by hand is left as it is.
+        QFile::remove(oldName);
+        const QString byHand = path("renamed by hand.bin");
+        QVERIFY(QFile::rename(newName, byHand));
+        o = revert(byHand);
+        QCOMPARE(o.problems, QStringList{"renamed by hand.bin: renamed or moved since; left as it is"});
+        QCOMPARE(readAll(byHand), changed);
+    }
+
+    // Records of files that are gone are dropped, and only the newest
+    // `undojobs` jobs are kept.
+    void pruning()
+    {
+        m_ui->prefs().set("undojobs", 3);
+        QStringList files;
+        for (int i = 0; i < 5; ++i) {
+            files << path(QString("f%1.bin").arg(i));
+            writeAll(files.last(), fixture(100 + i));
+            change(files.last(), {{'w', 1, "x"}});
+        }
+        std::vector<UndoJob> jobs = UndoStore(store()).jobs();
+        QCOMPARE(int(jobs.size()), 3);
+        QCOMPARE(jobs.back().entries.front().path, files[4]);
+        QCOMPARE(jobs.front().entries.front().path, files[2]);
+
+        QFile::remove(files[3]);
+        change(files[4], {{'w', 2, "y"}});
+        jobs = UndoStore(store()).jobs();
+        QCOMPARE(int(jobs.size()), 3);
+        for (const UndoJob &j : jobs)
+            for (const UndoEntry &e : j.entries)
+                QVERIFY(e.path != files[3]);
+
+        // A file whose change is not undoable any more shows no revert.
+        FakeClip gone(*m_ui, files[0]);
+        QVERIFY(!canRevert(gone, m_ui->prefs()));
+        FakeClip kept(*m_ui, files[4]);
+        QVERIFY(canRevert(kept, m_ui->prefs()));
+    }
+
+    // Record files are read line by line: a line a crash cut short, or one
+    // damaged by hand, is skipped and the rest still count.
+    void damagedRecordLines()
+    {
+        UndoEntry e;
+        e.id = {1, 2};
+        e.path = "/card/S001.wav";
+        e.sizeBefore = 10;
+        e.sizeAfter = 12;
+        e.regions.push_back({4, "ab", "cd"});
+        e.regions.push_back({10, {}, "xy"});
+        UndoEntry r;
+        r.kind = UndoEntry::Kind::Rename;
+        r.id = {1, 2};
+        r.from = "/card/S001.wav";
+        r.path = "/card/S001_10.wav";
+        const QByteArray good = encodeUndoLine({e, r});
+        const QByteArray text = encodeUndoHeader("Do It", QDateTime::currentDateTimeUtc()) + good +
+                                "{\"entries\":[{\"kind\":\"bytes\",\"dev\":1}]}\n" // fields missing
+                                + good.left(good.size() / 2) + "\n"             // cut short
+                                + "{\"entries\":[{\"kind\":\"bytes\",\"dev\":1,\"ino\":2,\"path\":\"/x\",\"sizeBefore\":4,"
+                                  "\"sizeAfter\":4,\"regions\":[{\"pos\":3,\"before\":\"YWJj\",\"after\":\"YWJj\"}]}]}\n" // past the end
+                                + good.left(good.size() - 1);                  // never finished
+        const UndoJob job = parseUndoJob(text, "job");
+        QCOMPARE(job.title, QStringLiteral("Do It"));
+        QCOMPARE(int(job.entries.size()), 2);
+        QCOMPARE(job.entries[0].regions[1].after, QByteArray("xy"));
+        QCOMPARE(job.entries[1].from, r.from);
+        QCOMPARE(int(job.entries[1].kind), int(UndoEntry::Kind::Rename));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUndo)
+#include "test_undo.moc"
