@@ -28,7 +28,7 @@ QString JobReport::text() const
     if (reverted > 0)
         lines << QStringLiteral("Reverted: ") + clips(reverted);
     if (namesBack > 0)
-        lines << QStringLiteral("Old name given back: ") + clips(namesBack);
+        lines << QStringLiteral("Renamed back: ") + clips(namesBack);
     if (nothingToRevert > 0)
         lines << QStringLiteral("Nothing to revert: ") + clips(nothingToRevert);
     listed(lines, QStringLiteral("Skipped, this kind cannot be changed"), unchangeable);
