@@ -70,8 +70,8 @@ bool JobProgressDialog::nextClip(int k, const QString &name)
     show();
     breathe(true);
     const bool stop = m_dialog->wasCanceled();
-    if (clipHook && !stop)
-        clipHook(*m_dialog);
+    if (updateHook && !stop)
+        updateHook(*m_dialog);
     return !stop;
 }
 
@@ -82,6 +82,8 @@ void JobProgressDialog::inside(const QString &what)
     m_inside = what;
     show();
     breathe(false);
+    if (updateHook && m_dialog && !m_dialog->wasCanceled())
+        updateHook(*m_dialog);
 }
 
 void JobProgressDialog::end()

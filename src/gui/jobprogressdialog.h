@@ -26,8 +26,8 @@ public:
 
     // The dialog while a job runs, else null.
     QProgressDialog *dialog() const { return m_dialog; }
-    // Tests see the dialog after each clip was announced, as the user sees it.
-    std::function<void(QProgressDialog &dialog)> clipHook;
+    // Tests see the dialog after each update (a clip, a frame) as the user sees it.
+    std::function<void(QProgressDialog &dialog)> updateHook;
 
 private:
     void show();
