@@ -315,7 +315,7 @@ private slots:
         QFETCH(int, heightLoss);
         QFETCH(int, firstWidth);
         auto w = makeWindow(os);
-        w->resize(1400, 800);
+        w->resize(1500, 800);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QTableWidget *t = w->form().tableWidget;
@@ -331,7 +331,7 @@ private slots:
     {
         {
             auto w = makeWindow();
-            w->resize(1300, 700);
+            w->resize(1500, 700);
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w.get()));
             w->form().tableWidget->setColumnWidth(1, 111);
@@ -342,13 +342,13 @@ private slots:
         const QVector<int64_t> pos = p.intList("mainPos");
         QCOMPARE(pos.size(), 4);
         QCOMPARE(pos[2], int64_t(700));
-        QCOMPARE(pos[3], int64_t(1300));
+        QCOMPARE(pos[3], int64_t(1500));
         const QVector<int64_t> widths = p.intList("columnwidth");
         QCOMPARE(widths.size(), 9);
         QCOMPARE(widths[1], int64_t(111));
 
         auto again = makeWindow();
-        QCOMPARE(again->size(), QSize(1300, 700));
+        QCOMPARE(again->size(), QSize(1500, 700));
         QCOMPARE(again->form().tableWidget->columnWidth(1), 111);
     }
 

@@ -51,8 +51,8 @@ void TestStartup::geometryRestoredOnlyFromFourNumbers_data()
 {
     QTest::addColumn<QVector<int>>("pos");
     QTest::addColumn<bool>("applied");
-    QTest::newRow("four numbers") << QVector<int>{40, 50, 600, 900} << true;
-    QTest::newRow("three numbers") << QVector<int>{40, 50, 600} << false;
+    QTest::newRow("four numbers") << QVector<int>{40, 50, 820, 1500} << true;
+    QTest::newRow("three numbers") << QVector<int>{40, 50, 820} << false;
     QTest::newRow("empty") << QVector<int>{} << false;
 }
 
@@ -67,9 +67,9 @@ void TestStartup::geometryRestoredOnlyFromFourNumbers()
     Mywindow w;
     if (applied) {
         QCOMPARE(w.pos(), QPoint(40, 50));
-        QCOMPARE(w.size(), QSize(900, 600)); // stored as height before width
+        QCOMPARE(w.size(), QSize(1500, 820)); // stored as height before width
     } else {
-        QVERIFY(w.size() != QSize(900, 600));
+        QVERIFY(w.size() != QSize(1500, 820));
     }
 }
 
@@ -78,7 +78,7 @@ void TestStartup::closeSavesPreferences()
     {
         Mywindow w;
         w.prefs().setStr("reelname", "CLOSED");
-        w.resize(1000, 700);
+        w.resize(1500, 700);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.close();
@@ -89,7 +89,7 @@ void TestStartup::closeSavesPreferences()
     const QVector<int64_t> pos = p.intList("mainPos");
     QCOMPARE(pos.size(), 4);
     QCOMPARE(pos[2], int64_t(700));
-    QCOMPARE(pos[3], int64_t(1000));
+    QCOMPARE(pos[3], int64_t(1500));
     QVERIFY(p.value("prefpath").is_string());
 }
 

@@ -5,10 +5,12 @@
 #include "batch/undo.h"
 #include "batch/undojob.h"
 #include "clips/change.h"
+#include "clips/waveparser.h"
 #include "crashpoints.h"
 #include "io/safewrite.h"
 #include "testclips.h"
 #include "testsupport.h"
+#include "wavfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -294,6 +296,66 @@ private slots:
         QVERIFY(!canRevert(gone, m_ui->prefs()));
         FakeClip kept(*m_ui, files[4]);
         QVERIFY(canRevert(kept, m_ui->prefs()));
+    }
+
+    // "--revert FILE" as a user runs it after a change from the command line
+    // or from the window, with the report on standard error.
+    void commandLine_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("changed") << "changed" << 0 << "Revert should be done!\n\nReverted: 1 clip\n";
+        QTest::newRow("by its old name") << "renamed" << 0
+                                         << "Revert should be done!\n\nReverted: 1 clip\nRenamed back: 1 clip\n@OLD\n";
+        QTest::newRow("changed since") << "touched" << 1
+                                       << "Revert should be done!\n\nCould not be reverted: 1 clip\n"
+                                          "   S001.wav: changed since by something else; left as it is\n";
+        QTest::newRow("never changed") << "untouched" << 1 << "Revert should be done!\n\nNothing to revert: 1 clip\n";
+    }
+    void commandLine()
+    {
+        QFETCH(QString, situation);
+        QFETCH(int, status);
+        QFETCH(QString, report);
+        const QString file = path("S001.wav");
+        const QByteArray before = buildWav({{"fmt ", wavFmt(1, 48000, 16)}, {"bext", wavBext("take", 1)},
+                                            {"data", QByteArray(960, '\x22')}});
+        writeAll(file, before);
+        QString target = file;
+        if (situation == "renamed") {
+            // Changed and renamed by a job of the window.
+            Waveparser clip(*m_ui, file);
+            clip.newTC = "10:00:00:00";
+            clip.newname = "S001_10-00-00-00";
+            m_ui->prefs().setFlag("renameclips", true);
+            {
+                RecordedJob job(*m_ui, "Do It", 1);
+                job.nextClip(1, file);
+                QVERIFY(changeQtTc(clip, *m_ui));
+            }
+            target = clip.fullpath;
+        } else if (situation != "untouched") {
+            const ToolResult r = runTool(programPath(), {file, "-tc", "10:00:00:00"});
+            QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("ok\n"));
+        }
+        const QByteArray changed = readAll(target);
+        if (situation != "untouched")
+            QVERIFY(changed != before);
+        QByteArray touched = changed;
+        if (situation == "touched") {
+            touched[touched.indexOf("bext") + 8 + 338] = '\x05';
+            writeAll(file, touched);
+        }
+
+        // The old name is given when the file was renamed.
+        const ToolResult r = runTool(programPath(), {"--revert", file});
+        report.replace("@OLD", QFileInfo(file).absoluteFilePath());
+        QCOMPARE(QString::fromUtf8(r.err), report);
+        QCOMPARE(r.exitCode, status);
+        QCOMPARE(readAll(file), situation == "touched" ? touched : before);
+        if (situation == "renamed")
+            QVERIFY(!QFileInfo::exists(target));
     }
 
     // Record files are read line by line: a line a crash cut short, or one

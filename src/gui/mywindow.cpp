@@ -3,6 +3,7 @@
 #include "clips/kinds.h"
 #include "batch/rowcells.h"
 #include "batch/undojob.h"
+#include "windowpolish.h"
 #include "common/numfmt.h"
 #include "manualfile.h"
 #include "pickffmpeg.h"
@@ -60,6 +61,7 @@ Mywindow::Mywindow(QWidget *parent, const QString &os)
     setiface();
     ui.groupBox_aspect->setEnabled(false);
     ui.pushButton_revert->setEnabled(false);
+    setMinimumSize(minimumWindowSize(ui, isMacName(osName()) ? 310 : 334));
     fitTable();
 
     // Watching saved as on starts again through the same checks as the menu
@@ -385,6 +387,13 @@ void Mywindow::refreshNow()
     }
     t->setUpdatesEnabled(true);
     ui.pushButton_revert->setEnabled(anyBackup);
+    // The arrow stays while the rows are in the order of the column last sorted by.
+    const int order = m_sortColumn < 0 ? 0
+                                       : displayOrderBy(m_batch, m_headerrefs.value(m_sortColumn),
+                                                        m_prefs.str(QStringLiteral("inputtimecode")));
+    t->horizontalHeader()->setSortIndicatorShown(order != 0);
+    if (order != 0)
+        t->horizontalHeader()->setSortIndicator(m_sortColumn, order > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
     if (!keepStatus)
         info(m_batch.size() == 1 ? QStringLiteral("1 file is loaded")
                                  : QString::number(m_batch.size()) + QStringLiteral(" files are loaded"));
@@ -403,6 +412,9 @@ void Mywindow::customsift(const QString &field)
         for (const QModelIndex &i : selected)
             column = std::min(column, i.column());
         f = m_headerrefs.value(column);
+        m_sortColumn = column;
+    } else {
+        m_sortColumn = int(m_headerrefs.indexOf(f));
     }
     ui.tableWidget->clearSelection();
     m_batch.sortBy(f);

@@ -123,6 +123,7 @@ private:
     std::unique_ptr<FindFFmpeg> m_findff;
     std::unique_ptr<ManualFile> m_manual;
     bool m_toolCheckStarted = false;
+    int m_sortColumn = -1; // the column last sorted by, for the header's arrow
 };
 
 } // namespace k64
