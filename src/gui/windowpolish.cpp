@@ -2,6 +2,8 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTableWidget>
 
 namespace k64 {
@@ -16,8 +18,12 @@ QSize minimumWindowSize(const Ui_MainWindow &ui, int tableOffset)
     const QTableWidget *t = ui.tableWidget;
     const int rows = 3 * t->verticalHeader()->defaultSectionSize();
     const int table = t->horizontalHeader()->height() + rows + 2 * t->frameWidth();
-    // The table is as wide as the window less 41 pixels, its left edge at the groups' left edge.
-    return {right + 21, tableOffset + table};
+    // The table is as wide as the window less 41 pixels, its left edge at the
+    // groups' left edge. Its height follows the window by a fixed rule, which
+    // the bars of some systems exceed by a few pixels: the rows must fit both.
+    const int bars = ui.menubar->sizeHint().height() + ui.statusbar->sizeHint().height();
+    const int byBars = bars + t->geometry().top() + table + 4;
+    return {right + 21, std::max(tableOffset + table, byBars)};
 }
 
 int displayOrderBy(const Batch &batch, const QString &requested, const QString &inputtimecode)
