@@ -59,7 +59,8 @@ bool CommandLine::parsecommandline()
         end(usageText(), 0);
         return false;
     }
-    if (m_args.first() == QLatin1String("--revert")) {
+    // "--revert FILE", unless a file of that very name is meant.
+    if (m_args.first() == QLatin1String("--revert") && !QFileInfo(m_args.first()).isFile()) {
         if (m_args.size() != 2)
             end(QStringLiteral("Usage: Kestrana64 --revert filename"), 1);
         else

@@ -54,6 +54,8 @@ UndoEntry bytesEntryFor(const WriteList &change, ByteSource &before)
             spans[a] = std::max(spans[a], b);
     };
     for (const WriteList::Op &op : change.ops()) {
+        if (op.isSync)
+            continue;
         if (op.isResize) {
             cur = op.pos;
             shortest = std::min(shortest, cur);
