@@ -1,4 +1,5 @@
 #include "mywindow.h"
+#include "outfolderswindow.h"
 
 #include "clips/kinds.h"
 #include "batch/rowcells.h"
@@ -140,7 +141,18 @@ void Mywindow::connectActions()
     connect(ui.actionPick_Watchfolder, &QAction::triggered, this, &Mywindow::pick_watchfolder);
     connect(ui.actionPick_Watch_outputfolder, &QAction::triggered, this, &Mywindow::pick_watch_outputfolder);
     connect(ui.actionPick_FFmpeg, &QAction::triggered, this, &Mywindow::pickFFmpeg);
-    connect(ui.pushButton_render, &QPushButton::clicked, this, [this] { m_batch.render(); });
+    connect(ui.pushButton_render, &QPushButton::clicked, this, [this] {
+        // With "Copy first" the output folders are chosen before anything else;
+        // any result but 0 cancels.
+        if (m_prefs.flag(QStringLiteral("copyfirst")) && !m_prefs.flag(QStringLiteral("watch")) && !m_batch.copyJobRunning()) {
+            Outfolderswindow folders(*this, this);
+            if (folders.exec() != 0) {
+                std::printf("cancel\n");
+                return;
+            }
+        }
+        m_batch.render();
+    });
     connect(ui.pushButton_revert, &QPushButton::clicked, this, [this] { m_batch.revertAll(); });
     connect(ui.pushButton_saveatt, &QPushButton::clicked, this, [this] { m_batch.saveatt(); });
     connect(ui.pushButton_loadatt, &QPushButton::clicked, this, [this] { m_batch.loadatt(); });

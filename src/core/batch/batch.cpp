@@ -17,12 +17,17 @@ namespace k64 {
 
 void Batch::clear()
 {
+    // A copy job works on these records: it is stopped first, its copy
+    // programs with it, and no copy is changed after this.
+    m_copyjob.reset();
     todolist.clear();
     sortedlist.clear();
 }
 
 void Batch::getfiles(const QStringList &paths)
 {
+    if (refuseWhileCopying())
+        return;
     Prefs &prefs = m_ui.prefs();
     const Gathered g = gatherClips(paths, prefs.flag(QStringLiteral("sourceSub")), imagebasedExtensions());
     if (!g.valid)
@@ -108,6 +113,8 @@ int Batch::checkpermissions() const
 
 void Batch::removeRows(QVector<int> rows)
 {
+    if (refuseWhileCopying())
+        return;
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {

@@ -3,6 +3,7 @@
 // order, sorting, removal and the checks before a change. The window shows the
 // batch; watch mode and tests drive it without a window.
 #include "batch/cliplist.h"
+#include "batch/copyjob.h"
 #include "clips/cliprecord.h"
 #include "ui/userinterface.h"
 
@@ -34,6 +35,10 @@ struct SortValue {
 class Batch {
 public:
     explicit Batch(UserInterface &ui) : m_ui(ui) {}
+    // A copy job still running is stopped: its copies are left unchanged.
+    ~Batch();
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
 
     // The clip records in load order, and the display order as indexes into it.
     std::vector<std::unique_ptr<ClipRecord>> todolist;
@@ -78,8 +83,17 @@ public:
     // at most `limit` run at once. Returns how many are running.
     int scheduleProbes(int limit = 24);
 
-    // "Do It": changes every clip in place, in display order.
+    // "Do It": changes every clip in place, in display order, or with "Copy
+    // first" copies every clip to the stored output folders and changes the
+    // copies (the output folders dialog comes before, in the window).
     void render();
+    // The copy job over the whole batch: the table sorted by path, the copies
+    // made, proven and changed, then the copies loaded (or the table redrawn)
+    // and the closing message. False when it could not start.
+    bool copyfirst(const OutputFolders &folders);
+    // While the copy job runs, the batch is neither loaded anew, nor cut, nor
+    // changed otherwise: the job works on its records.
+    bool copyJobRunning() const { return m_copyjob && m_copyjob->running(); }
     // Swaps the backup movie of every clip that has one back in, then loads
     // the clips again.
     void revertAll();
@@ -98,12 +112,15 @@ public:
 
 private:
     void reloadAfterJob(const QStringList &paths);
+    bool refuseWhileCopying();
+    void copyJobEnded(const CopyJobResult &result);
 
     UserInterface &m_ui;
     bool m_everLoaded = false;
     int m_loading = 0;
     int m_loadGeneration = 0;
     bool m_jobRunning = false;
+    std::unique_ptr<CopyJob> m_copyjob;
 };
 
 } // namespace k64

@@ -71,18 +71,30 @@ bool Batch::regenerate()
     }
 }
 
+Batch::~Batch() = default;
+
+bool Batch::refuseWhileCopying()
+{
+    if (!copyJobRunning())
+        return false;
+    const QString text = QStringLiteral("The copy job is still running; please wait until it has ended.");
+    // A watch tick asks every second; it gets the status line, not a box.
+    if (m_ui.prefs().flag(QStringLiteral("watch")))
+        m_ui.info(text);
+    else
+        m_ui.warnuser(text);
+    return true;
+}
+
 void Batch::render()
 {
     if (m_jobRunning)
         return;
     Prefs &prefs = m_ui.prefs();
+    if (refuseWhileCopying())
+        return;
     if (prefs.flag(QStringLiteral("watch")) && watchJob) {
         watchJob();
-        return;
-    }
-    if (prefs.flag(QStringLiteral("copyfirst"))) {
-        m_ui.warnuser(QStringLiteral("Copying to output folders first is not available in this version yet.\n"
-                                     "Switch off 'Copy first' to change the clips in place."));
         return;
     }
     if (todolist.empty()) {
@@ -116,6 +128,10 @@ void Batch::render()
         return;
     }
     links.clear();
+    if (prefs.flag(QStringLiteral("copyfirst"))) {
+        copyfirst(prefs.outfolderlist());
+        return;
+    }
 
     const QStringList justatt = justattExtensions();
     bool failedAt = false;
@@ -206,8 +222,41 @@ void Batch::render()
     busy = false;
 }
 
+bool Batch::copyfirst(const OutputFolders &folders)
+{
+    if (refuseWhileCopying())
+        return false;
+    // Only the display is sorted; the job takes the clips in load order.
+    sortBy(QStringLiteral("fullpath"));
+    m_ui.displayClips();
+    m_copyjob = std::make_unique<CopyJob>(m_ui);
+    CopyJob *job = m_copyjob.get();
+    job->onFinished = [this](const CopyJobResult &result) { copyJobEnded(result); };
+    if (job->start(clipList(), folders, CopySettings::fromPrefs(m_ui)))
+        return true;
+    if (m_copyjob.get() == job)
+        m_copyjob.reset();
+    return false;
+}
+
+void Batch::copyJobEnded(const CopyJobResult &result)
+{
+    // Called from the job's own step: it goes once that step has returned.
+    if (m_copyjob)
+        m_copyjob.release()->deleteLater();
+    links = result.links;
+    if (m_ui.prefs().flag(QStringLiteral("reload")))
+        getfiles(links);
+    else
+        m_ui.displayClips();
+    m_ui.warnuser(result.message());
+    m_ui.info(result.status());
+}
+
 void Batch::revertAll()
 {
+    if (refuseWhileCopying())
+        return;
     if (todolist.empty()) {
         m_ui.warnuser(QStringLiteral("nothing to do yet..."));
         return;

@@ -1,0 +1,538 @@
+#include "copyjob.h"
+
+#include "clips/change.h"
+#include "clips/kinds.h"
+#include "clips/recordfactory.h"
+#include "clips/waveparser.h"
+#include "common/error.h"
+#include "common/numfmt.h"
+#include "timecode/timecode.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSet>
+#include <cstdio>
+
+namespace k64 {
+
+namespace {
+
+constexpr double kGb = 1024.0 * 1024.0 * 1024.0;
+
+QString join(const QString &folder, const QString &rel) { return QDir::cleanPath(folder + QLatin1Char('/') + rel); }
+
+// The files a copy program takes from a clip's folder, below that folder:
+// the clip's own file, or every frame (and whatever else the folder holds)
+// of an image sequence; rsync also copies what lies below it.
+QStringList copiedFiles(const QString &source, bool sequence, bool recursive, int64_t &bytes)
+{
+    const QFileInfo src(source);
+    bytes = 0;
+    if (!sequence) {
+        bytes = src.size();
+        return {src.fileName()};
+    }
+    QStringList files;
+    const QDir root(src.absolutePath());
+    QDirIterator it(root.absolutePath(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                    recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext()) {
+        it.next();
+        files << root.relativeFilePath(it.filePath());
+        bytes += it.fileInfo().size();
+    }
+    files.sort();
+    return files;
+}
+
+QString canonical(const QString &path) { return QFileInfo(path).canonicalFilePath(); }
+
+} // namespace
+
+CopyJob::CopyTargets CopyJob::CopyTargets::of(const ClipRecord &rec)
+{
+    CopyTargets t;
+    t.fps = rec.fps;
+    t.tc = rec.tc;
+    t.reelname = rec.reelname;
+    t.newTC = rec.newTC;
+    t.newReel = rec.newReel;
+    t.newname = rec.newname;
+    if (const auto *wav = dynamic_cast<const Waveparser *>(&rec)) {
+        t.newsam = wav->newsam;
+        t.newsamasseconds = wav->newsamasseconds;
+    }
+    return t;
+}
+
+void CopyJob::CopyTargets::applyTo(ClipRecord &rec) const
+{
+    rec.fps = fps;
+    rec.tc = tc;
+    rec.reelname = reelname;
+    rec.newTC = newTC;
+    rec.newReel = newReel;
+    rec.newname = newname;
+    rec.processed = true;
+    if (auto *wav = dynamic_cast<Waveparser *>(&rec)) {
+        wav->newsam = newsam;
+        wav->newsamasseconds = newsamasseconds;
+    }
+}
+
+CopySettings CopySettings::fromPrefs(const UserInterface &ui)
+{
+    CopySettings s;
+    const Prefs &p = ui.prefs();
+    s.os = ui.osName();
+    s.autodate = p.flag(QStringLiteral("autodate"));
+    s.retainSub = p.flag(QStringLiteral("retainSub"));
+    s.lastinputloc = p.str(QStringLiteral("lastinputloc"));
+    s.today = QDate::currentDate();
+    return s;
+}
+
+int CopyJobResult::failedClips() const
+{
+    QSet<QString> clipsFailed;
+    for (const CopyFailure &f : failures)
+        clipsFailed.insert(f.clip);
+    return int(clipsFailed.size());
+}
+
+QString CopyJobResult::message() const
+{
+    if (failures.isEmpty())
+        return QStringLiteral("Changes should be done!");
+    QString text = QStringLiteral("Changes should be done, except for these clips:\n");
+    for (const CopyFailure &f : failures)
+        text += QStringLiteral("\n") + f.clip + QStringLiteral("\n    in ") + f.folder + QStringLiteral(": ") + f.reason;
+    text += QStringLiteral("\n\nA clip whose copy failed or differs from the source has none of its copies changed.");
+    return text;
+}
+
+QString CopyJobResult::status() const
+{
+    const int n = failedClips();
+    if (n == 0)
+        return QStringLiteral("Copy job done!");
+    return QStringLiteral("Copy job done! %1 of %2 clips failed.").arg(n).arg(clips);
+}
+
+QString copyTarget(const QString &fullpath, const QString &base, bool retainSub, const QString &lastinputloc, bool sequence)
+{
+    const QFileInfo fi(fullpath);
+    QString rel;
+    if (retainSub && !lastinputloc.isEmpty()) {
+        rel = QDir(lastinputloc).relativeFilePath(fi.absoluteFilePath());
+        // A clip beside the loaded folder rather than below it: its copy still
+        // goes below the output folder, never beside it.
+        while (rel.startsWith(QLatin1String("../")))
+            rel.remove(0, 3);
+        if (rel == QLatin1String("..") || QDir::isAbsolutePath(rel))
+            rel.clear();
+    }
+    if (rel.isEmpty())
+        rel = fi.fileName();
+    if (sequence && !rel.contains(QLatin1Char('/')))
+        rel = fi.absoluteDir().dirName() + QLatin1Char('/') + rel;
+    return join(base, rel);
+}
+
+QString progressLine(double totalGb, double doneGb, double elapsed, const QTime &now, const QString &name)
+{
+    if (!(doneGb > 0))
+        return QStringLiteral("waiting for copy to start");
+    const double speed = doneGb / std::max(elapsed, 0.001);
+    const double left = std::max(0.0, (totalGb - doneGb) / speed);
+    const Timecode leftTc = Timecode::fromSeconds(QStringLiteral("25"), left);
+    const Timecode clock = Timecode::fromLabel(QStringLiteral("25"), now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(":00"));
+    return QStringLiteral("Total: ") + formatNumber(roundDecimals(totalGb, 2)) + QStringLiteral(" GB. ") +
+           QStringLiteral("Currently done: ") + formatNumber(roundDecimals(doneGb, 2)) + QStringLiteral(" GB, ") +
+           QStringLiteral("Speed: ") + formatNumber(roundDecimals(speed * 1024, 1)) + QStringLiteral(" MB/s.") +
+           QStringLiteral("   Time left: ") + leftTc.toString().left(8) + QStringLiteral("   ETA: ") +
+           (leftTc + clock).toString().left(8) + QStringLiteral("   Copying: ") + name;
+}
+
+CopyJob::CopyJob(UserInterface &ui, QObject *parent) : QObject(parent), m_ui(ui), m_cancel(std::make_shared<std::atomic<bool>>(false)) {}
+
+CopyJob::~CopyJob()
+{
+    m_cancel->store(true);
+    m_running = false;
+    joinThreads();
+    // The workers' child processes are stopped as the workers go.
+    copylist.clear();
+}
+
+template <typename T, typename F>
+std::future<T> CopyJob::inThread(F work)
+{
+    auto promise = std::make_shared<std::promise<T>>();
+    std::future<T> result = promise->get_future();
+    m_threads.emplace_back([this, promise, work = std::move(work)] {
+        promise->set_value(work());
+        // The job outlives the thread (it joins them before it goes), so the
+        // step can be asked for here; it runs on the job's own thread.
+        QMetaObject::invokeMethod(this, [this] { advance(); }, Qt::QueuedConnection);
+    });
+    return result;
+}
+
+void CopyJob::joinThreads()
+{
+    for (std::thread &t : m_threads)
+        if (t.joinable())
+            t.join();
+    m_threads.clear();
+}
+
+bool CopyJob::start(const ClipList &clips, const OutputFolders &folders, const CopySettings &settings)
+{
+    m_settings = settings;
+    m_result = CopyJobResult();
+    m_result.clips = int(clips.size());
+    copylist.clear();
+    m_current = 0;
+
+    OutputFolders outs;
+    QSet<QString> seen;
+    for (const auto &f : folders) {
+        const QString folder = QDir::cleanPath(f.first);
+        if (folder.isEmpty() || seen.contains(folder))
+            continue;
+        seen.insert(folder);
+        outs.push_back({folder, f.second});
+    }
+    // A missing output folder is not made here: it most likely is a drive that
+    // is not connected, and its copies would fill the system disk instead.
+    for (const auto &o : std::as_const(outs)) {
+        if (!QFileInfo(o.first).isDir()) {
+            m_ui.warnuser(QStringLiteral("The output folder\n") + o.first +
+                          QStringLiteral("\nis missing, so nothing was copied.\nConnect its drive or choose the folder again."));
+            return false;
+        }
+    }
+
+    const QString date = settings.today.toString(QStringLiteral("yyyy-MM-dd"));
+    const bool robocopy = isWindowsName(settings.os);
+    std::vector<ClipCopies> planned;
+    if (!outs.isEmpty()) {
+        for (ClipRecord *clip : clips) {
+            ClipCopies c;
+            c.clip = clip;
+            c.source = QFileInfo(clip->fullpath).absoluteFilePath();
+            c.sequence = isSequenceFrame(clip->ext);
+            c.files = copiedFiles(c.source, c.sequence, !robocopy, c.bytes);
+            c.targets = CopyTargets::of(*clip);
+            c.newname = clip->newname;
+            for (const auto &o : std::as_const(outs)) {
+                const QString base = settings.autodate ? join(o.first, date) : o.first;
+                Copy copy;
+                copy.folder = o.first;
+                copy.change = o.second;
+                copy.target = copyTarget(c.source, base, settings.retainSub, settings.lastinputloc, c.sequence);
+                const QString folder = QFileInfo(copy.target).absolutePath();
+                if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+                    std::printf("mkdir outfolder failed\n");
+                    m_ui.warnuser(QStringLiteral("Creating output folder:\n") + folder + QStringLiteral("\n failed!"));
+                    return false;
+                }
+                c.copies.push_back(std::move(copy));
+            }
+            planned.push_back(std::move(c));
+        }
+    }
+    copylist = std::move(planned);
+
+    totalSizeToCopy = 0;
+    for (const ClipCopies &c : copylist)
+        totalSizeToCopy += c.bytes;
+    totalAmountCopied = 0;
+    copyStartMs = QDateTime::currentMSecsSinceEpoch();
+    m_running = true;
+    m_timer = new QTimer(this);
+    m_timer->setInterval(kStepMs);
+    connect(m_timer, &QTimer::timeout, this, &CopyJob::giveFeedBack);
+    m_timer->start();
+    createclip();
+    return true;
+}
+
+void CopyJob::createclip()
+{
+    if (m_current >= copylist.size()) {
+        finish();
+        return;
+    }
+    ClipCopies &c = copylist[m_current];
+    cursize = c.bytes;
+    feedbackname = QFileInfo(c.source).fileName();
+    // Each clip has its own stop flag, so reads for a settled clip end at once.
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+
+    // The source is read once for all its copies, while they are made.
+    const QString root = QFileInfo(c.source).absolutePath();
+    const QStringList files = c.files;
+    auto cancel = m_cancel;
+    c.hashes = inThread<SourceHashes>([root, files, cancel] {
+                   SourceHashes h;
+                   for (const QString &f : files) {
+                       FileHash r = hashFile(join(root, f), false, cancel.get());
+                       if (!r.ok) {
+                           h.error = f + QStringLiteral(": ") + r.error;
+                           break;
+                       }
+                       h.files[f] = r;
+                   }
+                   return h;
+               }).share();
+    for (Copy &copy : c.copies)
+        step(c, copy);
+    wake();
+}
+
+void CopyJob::wake()
+{
+    QTimer::singleShot(0, this, [this] { advance(); });
+}
+
+void CopyJob::fail(Copy &copy, const QString &why)
+{
+    copy.stage = Stage::Failed;
+    copy.failure = why;
+}
+
+void CopyJob::startWorker(ClipCopies &c, Copy &copy)
+{
+    copy.stage = Stage::Copying;
+    copy.worker = std::make_unique<Copyworker>(copyCommand(m_settings.os, c.sequence, c.source, copy.target), m_settings.os,
+                                               [this] { wake(); });
+}
+
+void CopyJob::check(ClipCopies &c, Copy &copy, bool afterCopy)
+{
+    copy.stage = afterCopy ? Stage::Verifying : Stage::Checking;
+    const QString root = QFileInfo(copy.target).absolutePath();
+    const QStringList files = c.files;
+    const bool sequence = c.sequence;
+    const std::shared_future<SourceHashes> hashes = c.hashes;
+    auto cancel = m_cancel;
+    copy.pending = inThread<Verdict>([=] {
+        Verdict v;
+        const SourceHashes &src = hashes.get();
+        if (!src.error.isEmpty()) {
+            v.reason = QStringLiteral("cannot read the source: ") + src.error;
+            return v;
+        }
+        const QString differs = afterCopy ? QStringLiteral("copy differs from the source") : QStringLiteral("target exists and differs");
+        for (const QString &f : files) {
+            const QString path = join(root, f);
+            if (!afterCopy && !QFileInfo::exists(path)) {
+                v.complete = false;
+                continue;
+            }
+            const FileHash r = hashFile(path, afterCopy, cancel.get());
+            const auto s = src.files.find(f);
+            if (!r.ok && QFileInfo::exists(path)) {
+                v.reason = QStringLiteral("cannot read the copy %1: %2").arg(path, r.error);
+                return v;
+            }
+            if (!r.ok || s == src.files.end() || r.hash != s->second.hash || r.size != s->second.size) {
+                v.reason = sequence ? differs + QStringLiteral(" (") + f + QLatin1Char(')') : differs;
+                return v;
+            }
+        }
+        v.same = true;
+        return v;
+    });
+}
+
+void CopyJob::step(ClipCopies &c, Copy &copy)
+{
+    switch (copy.stage) {
+    case Stage::Waiting: {
+        const QString srcRoot = QFileInfo(c.source).absolutePath();
+        const QString tgtRoot = QFileInfo(copy.target).absolutePath();
+        bool existing = false;
+        for (const QString &f : std::as_const(c.files)) {
+            const QString target = join(tgtRoot, f);
+            const QFileInfo ti(target);
+            if (!ti.exists() && !ti.isSymLink())
+                continue;
+            existing = true;
+            // Proving a file against itself proves nothing, and its change
+            // would change the source.
+            if (canonical(target) == canonical(join(srcRoot, f))) {
+                fail(copy, QStringLiteral("the target is the source itself"));
+                return;
+            }
+        }
+        if (existing)
+            check(c, copy, false);
+        else
+            startWorker(c, copy);
+        return;
+    }
+    case Stage::Checking: {
+        if (copy.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        const Verdict v = copy.pending.get();
+        if (!v.same)
+            fail(copy, v.reason);
+        else if (v.complete)
+            copy.stage = Stage::Proven;
+        else
+            startWorker(c, copy);
+        return;
+    }
+    case Stage::Copying:
+        if (copy.worker->failed)
+            fail(copy, copy.worker->failure);
+        else if (copy.worker->copydone)
+            check(c, copy, true);
+        return;
+    case Stage::Verifying: {
+        if (copy.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        const Verdict v = copy.pending.get();
+        if (v.same)
+            copy.stage = Stage::Proven;
+        else
+            fail(copy, v.reason);
+        return;
+    }
+    case Stage::Proven:
+    case Stage::Failed:
+        return;
+    }
+}
+
+void CopyJob::advance()
+{
+    if (!m_running || m_inStep || m_current >= copylist.size())
+        return;
+    m_inStep = true;
+    ClipCopies &c = copylist[m_current];
+    bool settled = true;
+    for (Copy &copy : c.copies) {
+        step(c, copy);
+        settled = settled && (copy.stage == Stage::Proven || copy.stage == Stage::Failed);
+    }
+    if (!settled) {
+        m_inStep = false;
+        return;
+    }
+    m_cancel->store(true);
+    joinThreads();
+    changeCopies(c);
+    totalAmountCopied += c.bytes;
+    for (Copy &copy : c.copies)
+        copy.worker.reset();
+    ++m_current;
+    m_inStep = false;
+    createclip();
+}
+
+void CopyJob::changeCopies(ClipCopies &c)
+{
+    bool anyFailed = false;
+    for (const Copy &copy : c.copies)
+        anyFailed = anyFailed || copy.stage == Stage::Failed;
+
+    ClipRecord &src = *c.clip;
+    for (Copy &copy : c.copies) {
+        if (copy.stage == Stage::Failed) {
+            m_result.failures.push_back({c.source, copy.folder, copy.failure});
+            continue;
+        }
+        if (anyFailed) {
+            // Proven, but left exactly as the source is, with its own name.
+            m_result.links << copy.target;
+            continue;
+        }
+        QString link = copy.target;
+        try {
+            if (!copy.change) {
+                // Only renamed, when renaming is on: nothing of the file is
+                // read, so the source's record stands in for the copy, with the
+                // name it had when the job started.
+                const QString fullpath = src.fullpath, newpath = src.newpath, newname = src.newname;
+                const bool doChange = src.doChange;
+                src.fullpath = src.newpath = copy.target;
+                src.newname = c.newname;
+                src.doChange = false;
+                try {
+                    changeQtTc(src, m_ui);
+                    link = src.fullpath;
+                } catch (...) {
+                    src.fullpath = fullpath, src.newpath = newpath, src.newname = newname, src.doChange = doChange;
+                    throw;
+                }
+                src.fullpath = fullpath, src.newpath = newpath, src.newname = newname, src.doChange = doChange;
+            } else {
+                // The copy gets a record of its own, read from the copy, so
+                // that what a change learns about one file never stands for
+                // another; the targets are those of the source at the start.
+                std::unique_ptr<ClipRecord> rec = makeClipRecord(m_ui, copy.target, false);
+                c.targets.applyTo(*rec);
+                rec->doChange = true;
+                if (!changeQtTc(*rec, m_ui))
+                    m_result.failures.push_back({c.source, copy.folder, QStringLiteral("the copy was left unchanged")});
+                link = rec->fullpath;
+            }
+        } catch (const Error &e) {
+            m_result.failures.push_back({c.source, copy.folder, QStringLiteral("the change failed: ") + e.reason()});
+        } catch (const std::exception &e) {
+            m_result.failures.push_back({c.source, copy.folder, QStringLiteral("the change failed: ") + QString::fromLocal8Bit(e.what())});
+        }
+        m_result.links << link;
+    }
+}
+
+void CopyJob::giveFeedBack()
+{
+    if (!m_running || m_inStep)
+        return;
+    advance();
+    if (!m_running || m_inStep || m_current >= copylist.size())
+        return;
+    const ClipCopies &c = copylist[m_current];
+    double p = 101;
+    bool copying = false;
+    for (const Copy &copy : c.copies) {
+        double pct = 100;
+        if (copy.stage == Stage::Copying) {
+            pct = copy.worker->percentageDone;
+            copying = true;
+        } else if (copy.stage == Stage::Waiting || copy.stage == Stage::Checking) {
+            pct = -1;
+        }
+        p = std::min(p, pct);
+    }
+    p = std::min(p, 100.0);
+    const double done = (p * double(cursize) / 100 + double(totalAmountCopied)) / kGb;
+    const double elapsed = double(QDateTime::currentMSecsSinceEpoch() - copyStartMs) / 1000.0;
+    QString line = progressLine(double(totalSizeToCopy) / kGb, done, elapsed, QTime::currentTime(), feedbackname);
+    if (!copying)
+        line.replace(QStringLiteral("   Copying: "), QStringLiteral("   Verifying: "));
+    m_ui.info(line);
+}
+
+void CopyJob::finish()
+{
+    m_running = false;
+    if (m_timer) {
+        m_timer->stop();
+        m_timer->deleteLater();
+        m_timer = nullptr;
+    }
+    joinThreads();
+    const CopyJobResult result = m_result;
+    if (onFinished)
+        onFinished(result);
+}
+
+} // namespace k64

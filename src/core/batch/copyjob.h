@@ -1,0 +1,179 @@
+#pragma once
+// "Copy first": every clip is copied to each output folder, the copies of one
+// clip side by side and the clips one after the other; then each copy is
+// changed in place or only renamed, as its folder's "And Change" flag says.
+// The clip in its source folder is never changed.
+//
+// A copy counts only once it is proven: the copy program ended well and every
+// copied file hashes the same as its source (the source is hashed once per
+// clip, while the copies run). A clip with any copy that is not proven has
+// none of its copies changed; the job goes on with the next clip and reports
+// every failed clip at the end. No widgets: the window and watch mode both
+// drive it, and it reaches the user only through UserInterface.
+#include "batch/cliplist.h"
+#include "batch/copyworker.h"
+#include "io/filehash.h"
+#include "ui/userinterface.h"
+
+#include <QDate>
+#include <QObject>
+#include <QPair>
+#include <QTime>
+#include <QTimer>
+#include <QVector>
+#include <atomic>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace k64 {
+
+// An output folder and its "And Change" flag, as `outfolderlist` holds them.
+using OutputFolders = QVector<QPair<QString, bool>>;
+
+// What a job works with, fixed when it starts.
+struct CopySettings {
+    QString os;
+    bool autodate = true;
+    bool retainSub = true;
+    QString lastinputloc;
+    QDate today;
+    // The preferences and today's date, as "Do It" and watch mode take them.
+    static CopySettings fromPrefs(const UserInterface &ui);
+};
+
+struct CopyFailure {
+    QString clip;   // the source file
+    QString folder; // the output folder
+    QString reason;
+};
+
+struct CopyJobResult {
+    // Where each proven copy stands now (renamed where it was renamed), in
+    // job order; failed copies are left out.
+    QStringList links;
+    QVector<CopyFailure> failures;
+    int clips = 0;
+    // Clips with at least one failure.
+    int failedClips() const;
+    // The closing message and status line.
+    QString message() const;
+    QString status() const;
+};
+
+// The target of a clip's copy below `base` (the output folder, date folder
+// included). Below the loaded location when `retainSub` is on, without any
+// step out of it; else the file name alone. An image sequence always keeps
+// its own folder, so two sequences never share one.
+QString copyTarget(const QString &fullpath, const QString &base, bool retainSub, const QString &lastinputloc, bool sequence);
+
+// The status line while copying. Sizes in GB (2^30 bytes), `elapsed` in
+// seconds, `now` the local time of day; nothing done yet gives the waiting line.
+QString progressLine(double totalGb, double doneGb, double elapsed, const QTime &now, const QString &name);
+
+class CopyJob : public QObject {
+    Q_OBJECT
+public:
+    explicit CopyJob(UserInterface &ui, QObject *parent = nullptr);
+    // Stops the copy programs and the hashing; no copy is changed after this.
+    ~CopyJob() override;
+
+    // Prepares the targets and starts copying the clips of `clips` (which must
+    // outlive the job) to `folders`. False, after telling the user, when an
+    // output folder is missing or a target folder cannot be made: nothing has
+    // been copied and the records are as they were. An empty folder list ends
+    // the job at once.
+    bool start(const ClipList &clips, const OutputFolders &folders, const CopySettings &settings);
+    bool running() const { return m_running; }
+
+    // Called once when the job is over, after the last change.
+    std::function<void(const CopyJobResult &)> onFinished;
+
+    // Starts the copies of the next clip, or ends the job.
+    void createclip();
+    // The step: moves every copy of the current clip on, changes the copies
+    // once all of them are settled, and writes the progress line.
+    void giveFeedBack();
+
+    // The step timer's interval.
+    static constexpr int kStepMs = 1000;
+
+private:
+    enum class Stage { Waiting, Checking, Copying, Verifying, Proven, Failed };
+    // What a check of a copy against its source found.
+    struct Verdict {
+        bool same = false;    // every file looked at equals its source
+        bool complete = true; // every file of the source was there
+        QString reason;
+    };
+    struct SourceHashes {
+        QString error;
+        std::map<QString, FileHash> files; // by path below the source folder
+    };
+    struct Copy {
+        QString folder;
+        QString target;
+        bool change = false;
+        Stage stage = Stage::Waiting;
+        bool existed = false; // some target file was there before the job
+        std::unique_ptr<Copyworker> worker;
+        std::future<Verdict> pending;
+        QString failure;
+    };
+    // What the change of a copy takes from its source's record: the analysis
+    // a copy's own reading may lack (the probe's rate and start) and the
+    // targets generated before the job began.
+    struct CopyTargets {
+        QString fps, tc, reelname, newTC, newReel, newname;
+        int64_t newsam = -1;
+        double newsamasseconds = -1;
+        static CopyTargets of(const ClipRecord &rec);
+        void applyTo(ClipRecord &rec) const;
+    };
+    struct ClipCopies {
+        ClipRecord *clip = nullptr;
+        QString source;
+        bool sequence = false;
+        // The files the copy program copies, below the source's folder.
+        QStringList files;
+        CopyTargets targets;
+        QString newname;
+        int64_t bytes = 0;
+        std::vector<Copy> copies;
+        std::shared_future<SourceHashes> hashes;
+    };
+
+    void advance();
+    void step(ClipCopies &c, Copy &copy);
+    template <typename T, typename F>
+    std::future<T> inThread(F work);
+    void joinThreads();
+    void startWorker(ClipCopies &c, Copy &copy);
+    void check(ClipCopies &c, Copy &copy, bool afterCopy);
+    void changeCopies(ClipCopies &c);
+    void fail(Copy &copy, const QString &why);
+    void finish();
+    void wake();
+
+    UserInterface &m_ui;
+    CopySettings m_settings;
+    std::vector<ClipCopies> copylist;
+    size_t m_current = 0;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    std::vector<std::thread> m_threads;
+    QTimer *m_timer = nullptr;
+    CopyJobResult m_result;
+    int64_t totalSizeToCopy = 0;   // bytes
+    int64_t totalAmountCopied = 0; // bytes
+    int64_t cursize = 0;
+    QString feedbackname;
+    qint64 copyStartMs = 0;
+    bool m_running = false;
+    bool m_inStep = false;
+    bool m_finished = false;
+};
+
+} // namespace k64

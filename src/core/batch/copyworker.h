@@ -1,0 +1,75 @@
+#pragma once
+// One copy program run for one clip and one output folder: rsync, or robocopy
+// where the system is Windows. It follows the program's progress and decides
+// from its exit status whether the copy ended well. That is not yet proof that
+// the copy is right; the copy job verifies it afterwards.
+#include "tools/childprocess.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace k64 {
+
+// The program and its argument lists for one copy.
+struct CopyCommand {
+    QString cmd;
+    QStringList args;
+    // robocopy only: the list of the one second attempt; empty for rsync,
+    // which is never run twice (a second run cannot mend a full or failing disk).
+    QStringList fallbackargs;
+};
+
+// `sourceFile` and `targetFile` are absolute; for an image sequence they are
+// its first frames, and the whole folder is copied into the target's folder.
+CopyCommand copyCommand(const QString &os, bool sequence, const QString &sourceFile, const QString &targetFile);
+
+// The newest percentage in a piece of the program's output, if it holds one.
+std::optional<double> progressFigure(const QString &text, const QString &os);
+
+// Whether an exit status counts as a copy that ended well: rsync 0; robocopy
+// below 8, the range in which it reports no failure.
+bool copySucceeded(const QString &cmd, int exitCode, QProcess::ExitStatus status);
+
+class Copyworker {
+public:
+    // Starts the first attempt at once; `ended` is called (from the event
+    // loop) when the copy has ended well or for good badly.
+    Copyworker(const CopyCommand &command, const QString &os, std::function<void()> ended);
+    Copyworker(const Copyworker &) = delete;
+    Copyworker &operator=(const Copyworker &) = delete;
+
+    QString cmd;
+    QStringList fallbackargs;
+    // -1 until the program has reported a figure.
+    double percentageDone = -1;
+    // The last attempt ended with a status that counts as done.
+    bool copydone = false;
+    // Every attempt allowed has ended badly; `failure` says why, in the
+    // program's own words where it gave any.
+    bool failed = false;
+    QString failure;
+    int attempts() const { return int(m_runs.size()); }
+    bool finished() const { return copydone || failed; }
+
+    void docopy(const QStringList &args);
+    void readStdOutput(const QByteArray &chunk);
+    void renderdone(int exitCode, QProcess::ExitStatus status);
+
+private:
+    void fail(const QString &why);
+    QString programMessage(int exitCode, QProcess::ExitStatus status) const;
+
+    QString m_os;
+    std::function<void()> m_ended;
+    // One child process per attempt; kept until the worker goes, since an
+    // attempt ends inside its own notification.
+    std::vector<std::unique_ptr<AsyncTool>> m_runs;
+    QByteArray m_outTail;
+};
+
+} // namespace k64

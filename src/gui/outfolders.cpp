@@ -1,0 +1,49 @@
+#include "outfolders.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace k64 {
+
+void Ui_Outfolders::setupUi(QDialog *dialog)
+{
+    dialog->resize(654, 296);
+
+    pushButton_addfolder = new QPushButton(QStringLiteral("Add"), dialog);
+    pushButton_addfolder->setObjectName(QStringLiteral("pushButton_addfolder"));
+    pushButton_addfolder->setGeometry(20, 10, 113, 32);
+    pushButton_addfolder->setAutoDefault(false);
+
+    pushButton_removefolder = new QPushButton(QStringLiteral("Remove"), dialog);
+    pushButton_removefolder->setObjectName(QStringLiteral("pushButton_removefolder"));
+    pushButton_removefolder->setGeometry(140, 10, 113, 32);
+    pushButton_removefolder->setAutoDefault(false);
+
+    checkBox_autodate = new QCheckBox(QStringLiteral("auto add date folder"), dialog);
+    checkBox_autodate->setObjectName(QStringLiteral("checkBox_autodate"));
+    checkBox_autodate->setGeometry(270, 10, 151, 20);
+
+    label_doubleclick = new QLabel(QStringLiteral("Double click to toggle"), dialog);
+    label_doubleclick->setObjectName(QStringLiteral("label_doubleclick"));
+    label_doubleclick->setGeometry(460, 30, 141, 16);
+
+    tableWidget_outputfolders = new QTableWidget(dialog);
+    tableWidget_outputfolders->setObjectName(QStringLiteral("tableWidget_outputfolders"));
+    tableWidget_outputfolders->setGeometry(20, 60, 401, 171);
+    tableWidget_outputfolders->setColumnCount(2);
+    tableWidget_outputfolders->setHorizontalHeaderLabels({QStringLiteral("Target folder"), QStringLiteral("And Change")});
+    tableWidget_outputfolders->horizontalHeader()->setFixedHeight(28);
+    tableWidget_outputfolders->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    buttonBox = new QDialogButtonBox(Qt::Horizontal, dialog);
+    buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    buttonBox->setGeometry(80, 240, 341, 32);
+    buttonBox->setStandardButtons(QDialogButtonBox::Cancel | QDialogButtonBox::Ok);
+}
+
+} // namespace k64

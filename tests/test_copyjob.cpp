@@ -1,0 +1,553 @@
+// The copy job without a window: where copies go, the copy programs' command
+// lines and progress, which exit statuses count, and whole jobs against the
+// real rsync and stand-in copy programs that fail in the ways disks and
+// programs fail: short copies, corrupt copies, full disks, a missing source,
+// an existing target, and robocopy's retry.
+#include "batch/copyjob.h"
+#include "clips/recordfactory.h"
+#include "clips/waveparser.h"
+#include "copystandins.h"
+#include "imagefixtures.h"
+#include "testclips.h"
+#include "testsupport.h"
+
+#include <QtTest>
+#include <unistd.h>
+
+using namespace k64;
+using namespace k64::test;
+
+namespace {
+
+struct JobRun {
+    bool started = false;
+    bool finished = false;
+    CopyJobResult result;
+};
+
+} // namespace
+
+class TestCopyJob : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CopyStandIns> m_standins;
+
+    QString path(const QString &rel) const { return m_dir->path() + "/" + rel; }
+    QString file(const QString &rel, const QByteArray &data)
+    {
+        const QString p = path(rel);
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        writeAll(p, data);
+        return p;
+    }
+    static QByteArray pattern(int size, int seed)
+    {
+        QByteArray b(size, '\0');
+        for (int i = 0; i < size; ++i)
+            b[i] = char(seed + i * 7 + (i >> 9));
+        return b;
+    }
+    // A Broadcast WAV of three seconds, big enough to pass the full-disk limit.
+    QString wav(const QString &rel)
+    {
+        const QString p = path(rel);
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        const auto r = runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000",
+                                          "-t", "3", "-c:a", "pcm_s16le", "-write_bext", "1", p});
+        if (!r.ok())
+            qWarning("%s", r.err.constData());
+        return p;
+    }
+    static CopySettings settings(const QString &os = "Linux", bool autodate = true)
+    {
+        CopySettings s;
+        s.os = os;
+        s.autodate = autodate;
+        s.retainSub = false;
+        s.today = QDate(2026, 1, 2);
+        return s;
+    }
+    JobRun run(ScriptedUi &ui, const ClipList &clips, const OutputFolders &folders, const CopySettings &s,
+               const std::function<void()> &afterStart = {})
+    {
+        JobRun r;
+        CopyJob job(ui);
+        job.onFinished = [&r](const CopyJobResult &res) {
+            r.finished = true;
+            r.result = res;
+        };
+        r.started = job.start(clips, folders, s);
+        if (afterStart)
+            afterStart();
+        if (r.started)
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(r.finished, 60000); }();
+        return r;
+    }
+    static QString failuresText(const CopyJobResult &r)
+    {
+        QStringList out;
+        for (const CopyFailure &f : r.failures)
+            out << f.clip + " | " + f.folder + " | " + f.reason;
+        return out.join('\n');
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        isolateSettings(*m_dir);
+        m_standins = std::make_unique<CopyStandIns>(path("bin"));
+    }
+    void cleanup() { m_standins.reset(); }
+
+    void targets_data()
+    {
+        QTest::addColumn<QString>("fullpath");
+        QTest::addColumn<bool>("retainSub");
+        QTest::addColumn<QString>("lastinputloc");
+        QTest::addColumn<bool>("sequence");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("file name only") << "/src/card1/x.mov" << false << "/src" << false << "/out/x.mov";
+        QTest::newRow("below the loaded folder") << "/src/card1/clip/x.mov" << true << "/src" << false << "/out/card1/clip/x.mov";
+        QTest::newRow("beside the loaded folder") << "/src/b/x.mov" << true << "/src/a" << false << "/out/b/x.mov";
+        QTest::newRow("two steps out stays inside") << "/src/c/x.mov" << true << "/src/a/b" << false << "/out/c/x.mov";
+        QTest::newRow("no loaded folder") << "/src/c/x.mov" << true << "" << false << "/out/x.mov";
+        QTest::newRow("sequence keeps its folder") << "/src/A001/f_0001.dng" << false << "/src" << true << "/out/A001/f_0001.dng";
+        QTest::newRow("sequence loaded as itself") << "/src/A001/f_0001.dng" << true << "/src/A001" << true << "/out/A001/f_0001.dng";
+        QTest::newRow("sequence below") << "/src/card/A001/f_0001.dng" << true << "/src" << true << "/out/card/A001/f_0001.dng";
+        QTest::newRow("leading dash and spaces") << "/src/-n it's \"q\" é.mov" << false << "/src" << false << "/out/-n it's \"q\" é.mov";
+    }
+    void targets()
+    {
+        QFETCH(QString, fullpath);
+        QFETCH(bool, retainSub);
+        QFETCH(QString, lastinputloc);
+        QFETCH(bool, sequence);
+        QFETCH(QString, target);
+        QCOMPARE(copyTarget(fullpath, "/out", retainSub, lastinputloc, sequence), target);
+    }
+
+    void progress_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("done");
+        QTest::addColumn<double>("elapsed");
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("half of a clip after two") << 10.0 << 4.0 << 40.0 << QTime(12, 0, 0, 700)
+                                                  << "Total: 10.0 GB. Currently done: 4.0 GB, Speed: 102.4 MB/s.   Time left: "
+                                                     "00:01:00   ETA: 12:01:00   Copying: x y.mov";
+        QTest::newRow("rounded, past midnight") << 3.256 << 1.0 << 10.0 << QTime(23, 59, 30)
+                                                << "Total: 3.26 GB. Currently done: 1.0 GB, Speed: 102.4 MB/s.   Time left: "
+                                                   "00:00:22   ETA: 23:59:52   Copying: x y.mov";
+        QTest::newRow("nothing yet") << 10.0 << 0.0 << 1.0 << QTime(12, 0, 0) << "waiting for copy to start";
+        QTest::newRow("before the first figure") << 10.0 << -0.04 << 1.0 << QTime(12, 0, 0) << "waiting for copy to start";
+    }
+    void progress()
+    {
+        QFETCH(double, total);
+        QFETCH(double, done);
+        QFETCH(double, elapsed);
+        QFETCH(QTime, now);
+        QFETCH(QString, line);
+        QCOMPARE(progressLine(total, done, elapsed, now, "x y.mov"), line);
+    }
+
+    void commands_data()
+    {
+        QTest::addColumn<QString>("os");
+        QTest::addColumn<bool>("sequence");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("fallback");
+        QTest::newRow("rsync file") << "Linux" << false << "/a/-v x.mov" << "/b/d/-v x.mov"
+                                    << QStringList{"-r", "--progress", "-a", "--", "/a/-v x.mov", "/b/d/-v x.mov"} << QStringList{};
+        QTest::newRow("rsync on macOS") << "Darwin" << false << "/a/x.mov" << "/b/x.mov"
+                                        << QStringList{"-r", "--progress", "-a", "--", "/a/x.mov", "/b/x.mov"} << QStringList{};
+        QTest::newRow("rsync sequence") << "Linux" << true << "/a/S/f_1.dng" << "/b/S/f_1.dng"
+                                        << QStringList{"-r", "--progress", "-a", "--", "/a/S/", "/b/S"} << QStringList{};
+        QTest::newRow("robocopy file") << "Windows" << false << "/a/x.mov" << "/b/d/x.mov"
+                                       << QStringList{"/J", "\\a", "\\b\\d", "x.mov", "/R:2", "/W:5", "/COPY:DT", "/DCOPY:T"}
+                                       << QStringList{"\\a", "\\b\\d", "x.mov", "/R:5", "/W:5", "/COPY:DT", "/DCOPY:T"};
+        QTest::newRow("robocopy sequence") << "Windows" << true << "/a/S/f_1.dng" << "/b/S/f_1.dng"
+                                           << QStringList{"\\a\\S", "\\b\\S", "/R:5", "/W:5", "/COPY:DT", "/DCOPY:T"}
+                                           << QStringList{"\\a\\S", "\\b\\S", "/R:5", "/W:5", "/COPY:DT", "/DCOPY:T"};
+    }
+    void commands()
+    {
+        QFETCH(QString, os);
+        QFETCH(bool, sequence);
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, fallback);
+        const CopyCommand c = copyCommand(os, sequence, source, target);
+        QCOMPARE(c.cmd, QString(os == "Windows" ? "robocopy" : "rsync"));
+        QCOMPARE(c.args, args);
+        QCOMPARE(c.fallbackargs, fallback);
+    }
+
+    void figures_data()
+    {
+        QTest::addColumn<QString>("os");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("figure"); // -1: none
+        QTest::newRow("rsync line") << "Linux" << "  1,048,576  50%   10.00MB/s    0:00:01" << 50.0;
+        QTest::newRow("rsync redraws, newest wins") << "Linux" << "x.mov\n     32,768  10%  1.00MB/s    0:00:09\r     65,536  20%  1.00MB/s    0:00:08\r" << 20.0;
+        QTest::newRow("rsync end of file") << "Darwin" << "  2,097,152 100%   10.00MB/s    0:00:00 (xfr#1, to-chk=0/1)\n" << 100.0;
+        QTest::newRow("rsync file name only") << "Linux" << "sending incremental file list\nx.mov\n" << -1.0;
+        QTest::newRow("rsync not a number") << "Linux" << "100 of%" << -1.0;
+        QTest::newRow("robocopy figure") << "Windows" << "  42.5%\r" << 42.5;
+        QTest::newRow("robocopy late percent") << "Windows" << "New File  1.2 g x.mov 100%" << -1.0;
+    }
+    void figures()
+    {
+        QFETCH(QString, os);
+        QFETCH(QString, text);
+        QFETCH(double, figure);
+        const auto f = progressFigure(text, os);
+        QCOMPARE(f.value_or(-1.0), figure);
+    }
+
+    void exitStatuses_data()
+    {
+        QTest::addColumn<QString>("cmd");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("crashed");
+        QTest::addColumn<bool>("done");
+        QTest::newRow("rsync 0") << "rsync" << 0 << false << true;
+        QTest::newRow("rsync 23 partial") << "rsync" << 23 << false << false;
+        QTest::newRow("rsync 11 disk full") << "rsync" << 11 << false << false;
+        QTest::newRow("rsync killed") << "rsync" << 0 << true << false;
+        QTest::newRow("robocopy 0 nothing to copy") << "robocopy" << 0 << false << true;
+        QTest::newRow("robocopy 1 copied") << "robocopy" << 1 << false << true;
+        QTest::newRow("robocopy 7") << "robocopy" << 7 << false << true;
+        QTest::newRow("robocopy 8 failures") << "robocopy" << 8 << false << false;
+        QTest::newRow("robocopy 16 fatal") << "robocopy" << 16 << false << false;
+    }
+    void exitStatuses()
+    {
+        QFETCH(QString, cmd);
+        QFETCH(int, code);
+        QFETCH(bool, crashed);
+        QFETCH(bool, done);
+        QCOMPARE(copySucceeded(cmd, code, crashed ? QProcess::CrashExit : QProcess::NormalExit), done);
+    }
+    // Real rsync: single files with names a shell or an option parser would
+    // misread, and a frame folder, to two output folders with date folders;
+    // every copy is byte for byte its source and rsync was told where its
+    // options end.
+    void copiesProven()
+    {
+        ScriptedUi ui;
+        FakeBatch batch;
+        const QString odd = file("card/-n it's \"q\" é.mov", pattern(300000, 1));
+        const QString plain = file("card/A002.mov", pattern(1000, 2));
+        QStringList frames;
+        for (int i = 1; i <= 5; ++i)
+            frames << file(QString("card/S001/f_%1.dng").arg(i, 4, 10, QChar('0')), pattern(5000 + i, i));
+        batch.add<FakeClip>(ui, odd);
+        batch.add<FakeClip>(ui, plain);
+        batch.add<FakeClip>(ui, frames.first());
+        QDir().mkpath(path("A"));
+        QDir().mkpath(path("B"));
+
+        const JobRun r = run(ui, batch.list(), {{path("A"), false}, {path("B"), false}}, settings());
+        QVERIFY(r.started);
+        QVERIFY2(r.result.failures.isEmpty(), qPrintable(failuresText(r.result)));
+        QCOMPARE(r.result.status(), QStringLiteral("Copy job done!"));
+        QCOMPARE(r.result.message(), QStringLiteral("Changes should be done!"));
+        QStringList expected;
+        for (const QString &out : {path("A/2026-01-02"), path("B/2026-01-02")}) {
+            QCOMPARE(readAll(out + "/-n it's \"q\" é.mov"), readAll(odd));
+            QCOMPARE(readAll(out + "/A002.mov"), readAll(plain));
+            for (const QString &f : frames)
+                QCOMPARE(readAll(out + "/S001/" + QFileInfo(f).fileName()), readAll(f));
+        }
+        QCOMPARE(r.result.links,
+                 (QStringList{path("A/2026-01-02/-n it's \"q\" é.mov"), path("B/2026-01-02/-n it's \"q\" é.mov"),
+                              path("A/2026-01-02/A002.mov"), path("B/2026-01-02/A002.mov"),
+                              path("A/2026-01-02/S001/f_0001.dng"), path("B/2026-01-02/S001/f_0001.dng")}));
+        const QVector<QStringList> runs = m_standins->rsyncRuns();
+        QCOMPARE(runs.size(), 6);
+        QVERIFY(runs.contains(QStringList{"-r", "--progress", "-a", "--", odd, path("B/2026-01-02/-n it's \"q\" é.mov")}));
+        QVERIFY(runs.contains(QStringList{"-r", "--progress", "-a", "--", path("card/S001/"), path("A/2026-01-02/S001")}));
+        // The clip records still stand for the sources.
+        for (ClipRecord *c : batch.list())
+            QCOMPARE(c->newpath, c->fullpath);
+    }
+
+    // A copy that rsync leaves short, one it corrupts, one a full disk stops:
+    // on Linux and on macOS (whose rsync was once trusted whatever its exit
+    // status) the clip fails by name and none of its copies is changed; the
+    // next clip is copied and its copy in the "And Change" folder changed.
+    void faults_data()
+    {
+        QTest::addColumn<QString>("os");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("short copy, exit 23") << "Linux" << "short" << "(code 23)";
+        QTest::newRow("short copy on macOS") << "Darwin" << "short" << "(code 23)";
+        QTest::newRow("corrupt copy, exit 0") << "Linux" << "corrupt" << "copy differs from the source";
+        QTest::newRow("full disk") << "Linux" << "full" << "rsync";
+    }
+    void faults()
+    {
+        QFETCH(QString, os);
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        if (!haveProgram("ffmpeg"))
+            QSKIP("ffmpeg is not installed");
+        ScriptedUi ui(os);
+        const QString bad = wav("card/S001.wav");
+        const QString good = wav("card/S002.wav");
+        const QByteArray badBytes = readAll(bad), goodBytes = readAll(good);
+        std::vector<std::unique_ptr<ClipRecord>> recs;
+        ClipList clips;
+        for (const QString &p : {bad, good}) {
+            recs.push_back(makeClipRecord(ui, p, false));
+            auto *w = dynamic_cast<Waveparser *>(recs.back().get());
+            QVERIFY(w);
+            w->newTC = "10:00:00:00";
+            w->newsam = int64_t(36000) * 48000 + 1;
+            clips.push_back(w);
+        }
+        QDir().mkpath(path("A"));
+        QDir().mkpath(path("B"));
+        m_standins->fault(fault, "B/2026-01-02/S001.wav");
+
+        const JobRun r = run(ui, clips, {{path("A"), false}, {path("B"), true}}, settings(os));
+        QVERIFY(r.started);
+        QCOMPARE(r.result.failures.size(), 1);
+        QCOMPARE(r.result.failures[0].clip, bad);
+        QCOMPARE(r.result.failures[0].folder, path("B"));
+        QVERIFY2(r.result.failures[0].reason.contains(reason), qPrintable(r.result.failures[0].reason));
+        QCOMPARE(r.result.status(), QStringLiteral("Copy job done! 1 of 2 clips failed."));
+        QVERIFY(r.result.message().contains(bad + "\n    in " + path("B") + ": " + r.result.failures[0].reason));
+
+        // The failed clip: its proven copy is the source as it is, its other
+        // copy holds only what the copy program left, never a change.
+        QCOMPARE(readAll(path("A/2026-01-02/S001.wav")), badBytes);
+        const QByteArray left = readAll(path("B/2026-01-02/S001.wav"));
+        const QVector<int64_t> diff = differingOffsets(left, badBytes.left(left.size()));
+        QVERIFY2(diff.isEmpty() || diff == QVector<int64_t>{100}, qPrintable(QString::number(diff.size())));
+        QVERIFY(!r.result.links.contains(path("B/2026-01-02/S001.wav")));
+        // The next clip went on: unchanged in A, changed in B.
+        QCOMPARE(readAll(path("A/2026-01-02/S002.wav")), goodBytes);
+        auto changed = makeClipRecord(ui, path("B/2026-01-02/S002.wav"), false);
+        QCOMPARE(dynamic_cast<Waveparser &>(*changed).sam, int64_t(36000) * 48000 + 1);
+        // And the sources are untouched.
+        QCOMPARE(readAll(bad), badBytes);
+        QCOMPARE(readAll(good), goodBytes);
+    }
+
+    // The Windows branch with a stand-in robocopy: statuses below 8 count as
+    // done, a failure gets exactly one second attempt without "/J", and a
+    // failed second attempt is a failed copy.
+    void robocopy_data()
+    {
+        QTest::addColumn<bool>("sequence");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<bool>("proven");
+        QTest::newRow("1 copied") << false << QList<int>{1} << 1 << true;
+        QTest::newRow("0 already there") << false << QList<int>{0} << 1 << true;
+        QTest::newRow("3 copied, extras") << false << QList<int>{3} << 1 << true;
+        QTest::newRow("16 then 1") << false << QList<int>{16, 1} << 2 << true;
+        QTest::newRow("16 twice") << false << QList<int>{16, 16, 1} << 2 << false;
+        QTest::newRow("8 then 9") << false << QList<int>{8, 9, 1} << 2 << false;
+        QTest::newRow("sequence 1") << true << QList<int>{1} << 1 << true;
+        QTest::newRow("sequence 16 twice") << true << QList<int>{16, 16, 1} << 2 << false;
+    }
+    void robocopy()
+    {
+        QFETCH(bool, sequence);
+        QFETCH(QList<int>, codes);
+        QFETCH(int, runs);
+        QFETCH(bool, proven);
+        ScriptedUi ui("Windows");
+        FakeBatch batch;
+        const QString src = sequence ? file("card/S001/f_0001.dng", pattern(4000, 3)) : file("card/A001.mov", pattern(4000, 3));
+        if (sequence)
+            file("card/S001/f_0002.dng", pattern(4000, 4));
+        batch.add<FakeClip>(ui, src);
+        QDir().mkpath(path("A"));
+        m_standins->robocopyCodes(codes);
+
+        const JobRun r = run(ui, batch.list(), {{path("A"), false}}, settings("Windows", false));
+        QVERIFY(r.started);
+        const QStringList lines = m_standins->robocopyRuns();
+        QCOMPARE(lines.size(), runs);
+        if (!sequence) {
+            QVERIFY(lines[0].startsWith("/J ") && lines[0].contains("/R:2"));
+            if (runs > 1)
+                QVERIFY(!lines[1].contains("/J") && lines[1].contains("/R:5"));
+        }
+        QCOMPARE(r.result.failures.isEmpty(), proven);
+        if (!proven) {
+            QVERIFY2(r.result.failures[0].reason.contains("ERROR 112") &&
+                         r.result.failures[0].reason.contains(QString("robocopy ended with exit status %1").arg(codes[1])),
+                     qPrintable(r.result.failures[0].reason));
+        } else {
+            const QString target = sequence ? path("A/S001/f_0002.dng") : path("A/A001.mov");
+            QCOMPARE(readAll(target), sequence ? pattern(4000, 4) : pattern(4000, 3));
+        }
+    }
+
+    // A target that is there before the job: the same bytes count as copied
+    // and nothing is run; different bytes are never written over; the source
+    // itself is never its own copy.
+    void existingTargets_data()
+    {
+        QTest::addColumn<bool>("sequence");
+        QTest::addColumn<QByteArray>("there");  // what the target file holds before; empty: the source's bytes
+        QTest::addColumn<bool>("intoSource");
+        QTest::addColumn<int>("rsyncRuns");
+        QTest::addColumn<QString>("reason");    // empty: proven
+        QTest::newRow("same file") << false << QByteArray() << false << 0 << "";
+        QTest::newRow("different file") << false << QByteArray("other take") << false << 0 << "target exists and differs";
+        QTest::newRow("the source folder") << false << QByteArray() << true << 0 << "the target is the source itself";
+        QTest::newRow("same frame, rest missing") << true << QByteArray() << false << 1 << "";
+        QTest::newRow("different frame") << true << QByteArray("other frame") << false << 0
+                                         << "target exists and differs (f_0002.dng)";
+        QTest::newRow("the frame folder itself") << true << QByteArray() << true << 0 << "the target is the source itself";
+    }
+    void existingTargets()
+    {
+        QFETCH(bool, sequence);
+        QFETCH(QByteArray, there);
+        QFETCH(bool, intoSource);
+        QFETCH(int, rsyncRuns);
+        QFETCH(QString, reason);
+        ScriptedUi ui;
+        FakeBatch batch;
+        const QString src = sequence ? file("card/S001/f_0001.dng", pattern(3000, 5)) : file("card/A001.mov", pattern(3000, 5));
+        if (sequence)
+            file("card/S001/f_0002.dng", pattern(3000, 6));
+        batch.add<FakeClip>(ui, src);
+        const QString second = sequence ? "S001/f_0002.dng" : "A001.mov";
+        const QByteArray before = there.isEmpty() ? readAll(path("card/" + second)) : there;
+        QString out = path("A");
+        if (intoSource)
+            out = path("card");
+        else
+            file("A/" + second, before);
+
+        const JobRun r = run(ui, batch.list(), {{out, false}}, settings("Linux", false));
+        QVERIFY(r.started);
+        QCOMPARE(m_standins->rsyncRuns().size(), rsyncRuns);
+        if (reason.isEmpty()) {
+            QVERIFY2(r.result.failures.isEmpty(), qPrintable(failuresText(r.result)));
+            QCOMPARE(readAll(out + "/" + QFileInfo(src).dir().dirName() + "/f_0001.dng").isEmpty(), !sequence);
+        } else {
+            QCOMPARE(r.result.failures.size(), 1);
+            QCOMPARE(r.result.failures[0].reason, reason);
+        }
+        // Whatever was there is still there.
+        QCOMPARE(readAll(out + "/" + second), before);
+    }
+
+    // Preparation that cannot place the copies stops before anything is
+    // copied, and leaves the clip records as they were.
+    void preparationStops_data()
+    {
+        QTest::addColumn<bool>("missingOutput");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("output folder gone") << true << "The output folder\n%1/B\nis missing";
+        QTest::newRow("date folder cannot be made") << false << "Creating output folder:\n%1/B/2026-01-02\n failed!";
+    }
+    void preparationStops()
+    {
+        QFETCH(bool, missingOutput);
+        QFETCH(QString, message);
+        ScriptedUi ui;
+        FakeBatch batch;
+        FakeClip &clip = batch.add<FakeClip>(ui, file("card/A001.mov", pattern(2000, 7)));
+        QDir().mkpath(path("A"));
+        if (!missingOutput)
+            file("B/2026-01-02", "a file where the date folder goes");
+
+        const JobRun r = run(ui, batch.list(), {{path("A"), false}, {path("B"), true}}, settings());
+        QVERIFY(!r.started);
+        QVERIFY(!r.finished);
+        QCOMPARE(ui.warnings.size(), 1);
+        QVERIFY2(ui.warnings[0].contains(message.arg(m_dir->path())), qPrintable(ui.warnings[0]));
+        QVERIFY(m_standins->rsyncRuns().isEmpty());
+        QVERIFY(!QFileInfo::exists(path("A/2026-01-02/A001.mov")));
+        QCOMPARE(QFileInfo::exists(path("B")), !missingOutput);
+        QCOMPARE(clip.newpath, clip.fullpath);
+        QVERIFY(clip.doChange);
+    }
+
+    // A source that goes while the job runs fails with rsync's own words; the
+    // clip before it is copied.
+    void sourceRemovedDuringJob()
+    {
+        ScriptedUi ui;
+        FakeBatch batch;
+        const QString first = file("card/A001.mov", pattern(2000, 8));
+        const QString second = file("card/A002.mov", pattern(2000, 9));
+        batch.add<FakeClip>(ui, first);
+        batch.add<FakeClip>(ui, second);
+        QDir().mkpath(path("A"));
+        const JobRun r = run(ui, batch.list(), {{path("A"), false}}, settings(), [&] { QFile::remove(second); });
+        QCOMPARE(r.result.failures.size(), 1);
+        QCOMPARE(r.result.failures[0].clip, second);
+        QVERIFY2(r.result.failures[0].reason.contains("No such file"), qPrintable(r.result.failures[0].reason));
+        QCOMPARE(readAll(path("A/2026-01-02/A001.mov")), pattern(2000, 8));
+    }
+
+    // A target folder the user may not write to: run as an unprivileged user,
+    // since root writes anywhere.
+    void readOnlyTarget()
+    {
+        if (::geteuid() == 0) {
+            if (!haveProgram("setpriv"))
+                QSKIP("needs setpriv to run as an unprivileged user");
+            const auto r = runTool("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                               QCoreApplication::applicationFilePath(), "readOnlyTarget"});
+            QVERIFY2(r.exitCode == 0, (r.out + r.err).constData());
+            QVERIFY2(r.out.contains("PASS   : TestCopyJob::readOnlyTarget()"), r.out.constData());
+            return;
+        }
+        ScriptedUi ui;
+        FakeBatch batch;
+        const QString src = file("card/A001.mov", pattern(2000, 10));
+        batch.add<FakeClip>(ui, src);
+        QDir().mkpath(path("A/2026-01-02"));
+        QDir().mkpath(path("B"));
+        QFile::setPermissions(path("A/2026-01-02"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const JobRun r = run(ui, batch.list(), {{path("A"), false}, {path("B"), false}}, settings());
+        QCOMPARE(r.result.failures.size(), 1);
+        QCOMPARE(r.result.failures[0].folder, path("A"));
+        QVERIFY2(r.result.failures[0].reason.contains("Permission denied"), qPrintable(r.result.failures[0].reason));
+        QCOMPARE(readAll(path("B/2026-01-02/A001.mov")), readAll(src));
+        QFile::setPermissions(path("A/2026-01-02"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // No output folder: nothing to copy, and the job ends at once.
+    void noOutputFolder()
+    {
+        ScriptedUi ui;
+        FakeBatch batch;
+        batch.add<FakeClip>(ui, file("card/A001.mov", pattern(100, 1)));
+        CopyJob job(ui);
+        bool finished = false;
+        CopyJobResult result;
+        job.onFinished = [&](const CopyJobResult &r) {
+            finished = true;
+            result = r;
+        };
+        QVERIFY(job.start(batch.list(), {}, settings()));
+        QVERIFY(finished);
+        QVERIFY(!job.running());
+        QCOMPARE(result.message(), QStringLiteral("Changes should be done!"));
+        QCOMPARE(result.status(), QStringLiteral("Copy job done!"));
+        QVERIFY(m_standins->rsyncRuns().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCopyJob)
+#include "test_copyjob.moc"
