@@ -1,0 +1,246 @@
+// "Copy first" + "Do It" in the window, on real clips: ffmpeg movies, a
+// Broadcast WAV and a DNG folder, copied to two output folders chosen in the
+// output folders dialog (the first keeps unchanged copies, the second has its
+// copies changed) below today's date folder. Independent readers (cmp-style
+// byte comparison, ffprobe, exiftool) check the copies; the card is hashed
+// before and after. Stand-in rsync programs make a copy slow (so the progress
+// line shows) or corrupt (so the clip fails by name and is never changed).
+#include "copystandins.h"
+#include "imagefixtures.h"
+#include "io/filehash.h"
+#include "mywindow.h"
+#include "outfolderswindow.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace k64;
+using namespace k64::test;
+
+class TestCopyFirst : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CopyStandIns> m_standins;
+    QStringList m_warnings;
+    QStringList m_status; // every status line the window showed, in order
+
+    QString path(const QString &rel) const { return m_dir->path() + "/" + rel; }
+    QString date() const { return QDate::currentDate().toString("yyyy-MM-dd"); }
+
+    QString makeMovie(const QString &name)
+    {
+        const QString p = path("card/" + name);
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        const auto r = runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25", "-f", "lavfi",
+                                          "-i", "anullsrc=r=48000:cl=stereo", "-t", "0.4", "-timecode", "01:00:00:00", "-c:v",
+                                          "mpeg4", "-c:a", "pcm_s16le", p});
+        if (!r.ok())
+            qWarning("%s", r.err.constData());
+        return p;
+    }
+    QString makeWav(const QString &name)
+    {
+        const QString p = path("card/" + name);
+        const auto r = runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "anullsrc=r=48000:cl=mono", "-t", "0.2",
+                                          "-c:a", "pcm_s16le", "-write_bext", "1", "-metadata", "time_reference=172800000", p});
+        if (!r.ok())
+            qWarning("%s", r.err.constData());
+        return p;
+    }
+    // Every file of a folder with its hash, by path below it.
+    static QMap<QString, uint64_t> hashes(const QString &root)
+    {
+        QMap<QString, uint64_t> out;
+        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next();
+            out[QDir(root).relativeFilePath(p)] = hashFile(p).hash;
+        }
+        return out;
+    }
+    // The timecode and reel name ffprobe reads from a movie's timecode track.
+    static QPair<QString, QString> probeTimecode(const QString &path)
+    {
+        const auto r = runTool("ffprobe", {"-v", "error", "-show_entries", "stream=codec_tag_string:stream_tags=timecode,reel_name",
+                                           "-of", "json", path});
+        for (const QJsonValue &s : QJsonDocument::fromJson(r.out).object().value("streams").toArray()) {
+            const QJsonObject o = s.toObject();
+            if (o.value("codec_tag_string").toString() == "tmcd") {
+                const QJsonObject tags = o.value("tags").toObject();
+                return {tags.value("timecode").toString(), tags.value("reel_name").toString()};
+            }
+        }
+        return {};
+    }
+    static QString probeTimeReference(const QString &path)
+    {
+        const auto r = runTool("ffprobe", {"-v", "error", "-show_entries", "format_tags=time_reference", "-of", "default=nw=1:nk=1", path});
+        return QString::fromUtf8(r.out).trimmed();
+    }
+
+    std::unique_ptr<Mywindow> makeWindow()
+    {
+        auto w = std::make_unique<Mywindow>();
+        w->warnHook = [this](const QString &text, const QString &kind) { m_warnings << kind + ": " + text; };
+        w->askHook = [](const QString &, const QString &) { return true; };
+        Prefs &p = w->prefs();
+        p.setStr("outputtimecode", "Fixed to:");
+        p.setStr("timecode", "10:00:00:00");
+        p.set("secs", 36000.0);
+        p.set("samples", int64_t(36000) * 48000 + 1);
+        p.setStr("reelname", "NEWREEL");
+        p.setFlag("copyfirst", true);
+        p.setFlag("autodate", true);
+        p.setFlag("renameclips", false);
+        p.set("outfolderlist", Json::array());
+        return w;
+    }
+    static bool allAnalysed(Mywindow &w)
+    {
+        if (w.batch().empty())
+            return false;
+        for (const auto &rec : w.batch().todolist)
+            if (!rec->processed && rec->failure.isEmpty())
+                return false;
+        return true;
+    }
+    // Loads the card, then presses "Do It" and answers the output folders
+    // dialog by adding A and B and pressing `button`.
+    void doIt(Mywindow &w, QDialogButtonBox::StandardButton button)
+    {
+        w.getfiles({path("card")});
+        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(w), 60000);
+        QCoreApplication::processEvents();
+        bool answered = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<Outfolderswindow *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QStringList picks{path("A"), path("B")};
+            dialog->folderPickHook = [&picks] { return picks.takeFirst(); };
+            dialog->form().pushButton_addfolder->click();
+            dialog->form().pushButton_addfolder->click();
+            answered = true;
+            dialog->form().buttonBox->button(button)->click();
+        });
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            const QString s = w.form().info->text();
+            if (m_status.isEmpty() || m_status.last() != s)
+                m_status << s;
+        });
+        poll.start(20);
+        w.form().pushButton_render->click();
+        QVERIFY(answered);
+        if (button == QDialogButtonBox::Ok)
+            QTRY_VERIFY_WITH_TIMEOUT(w.form().info->text().startsWith("Copy job done!"), 120000);
+        poll.stop();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!haveProgram("ffmpeg") || !haveProgram("ffprobe") || !haveProgram("exiftool") || !haveProgram("convert") ||
+            !haveProgram("rsync"))
+            QSKIP("needs ffmpeg, ffprobe, exiftool, ImageMagick and rsync");
+    }
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        isolateSettings(*m_dir);
+        m_standins = std::make_unique<CopyStandIns>(path("bin"));
+        m_warnings.clear();
+        m_status.clear();
+        makeMovie("A001.mov");
+        makeMovie("A002 take 'é'.mov");
+        makeWav("S001.wav");
+        for (int i = 1; i <= 3; ++i) {
+            const QString f = path(QString("card/D001/D001_%1.dng").arg(i, 4, 10, QChar('0')));
+            QDir().mkpath(QFileInfo(f).absolutePath());
+            QVERIFY2(makeExiftoolDng(f, false, dngTagArgs("01:00:00:0" + QString::number(i - 1), "25", "D001")).isEmpty(), qPrintable(f));
+        }
+        QDir().mkpath(path("A"));
+        QDir().mkpath(path("B"));
+    }
+    void cleanup() { m_standins.reset(); }
+
+    // The whole job: A holds the card as it is, B the changed copies, the
+    // card itself is untouched, and the progress line showed while copying.
+    void copiesChangedInTheSecondFolderOnly()
+    {
+        const QMap<QString, uint64_t> card = hashes(path("card"));
+        m_standins->fault("slow", "/B/" + date() + "/A001.mov");
+        auto w = makeWindow();
+        doIt(*w, QDialogButtonBox::Ok);
+
+        QCOMPARE(m_warnings.last(), QStringLiteral("Warning: Changes should be done!"));
+        QCOMPARE(w->form().info->text(), QStringLiteral("Copy job done!"));
+        QCOMPARE(w->prefs().outfolderlist(), (QVector<QPair<QString, bool>>{{path("A"), false}, {path("B"), true}}));
+        const QRegularExpression line("^Total: \\d+\\.\\d+ GB\\. Currently done: \\d+\\.\\d+ GB, Speed: \\d+\\.\\d+ MB/s\\."
+                                      "   Time left: \\d\\d:\\d\\d:\\d\\d   ETA: \\d\\d:\\d\\d:\\d\\d   Copying: A001\\.mov$");
+        bool shown = false;
+        for (const QString &s : std::as_const(m_status))
+            shown = shown || line.match(s).hasMatch();
+        QVERIFY2(shown, qPrintable(m_status.join('\n')));
+
+        // The card is as it was, and A holds it byte for byte.
+        QCOMPARE(hashes(path("card")), card);
+        QCOMPARE(hashes(path("A/" + date())), card);
+
+        // B: the new timecode and reel name, as ffprobe and exiftool read them.
+        const QString b = path("B/" + date() + "/");
+        for (const QString &movie : QStringList{"A001.mov", "A002 take 'é'.mov"})
+            QCOMPARE(probeTimecode(b + movie), (QPair<QString, QString>{"10:00:00:00", "NEWREEL"}));
+        QCOMPARE(probeTimeReference(b + "S001.wav"), QString::number(int64_t(36000) * 48000 + 1));
+        const QStringList frames{b + "D001/D001_0001.dng", b + "D001/D001_0002.dng", b + "D001/D001_0003.dng"};
+        QCOMPARE(exiftoolValues(frames, "TimeCodes"), (QStringList{"10:00:00.00", "10:00:00.01", "10:00:00.02"}));
+        QCOMPARE(exiftoolValues(frames, "ReelName"), (QStringList{"NEWREEL", "NEWREEL", "NEWREEL"}));
+
+        // The copies are loaded: both folders' clips, analysed from the copies.
+        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        QCOMPARE(w->batch().size(), 8);
+    }
+
+    // A copy that rsync corrupts without saying so: that clip fails by name,
+    // neither of its copies is changed, and the other clips are.
+    void corruptCopyReportedAndNeverChanged()
+    {
+        const QMap<QString, uint64_t> card = hashes(path("card"));
+        m_standins->fault("corrupt", "/B/" + date() + "/A002 take 'é'.mov");
+        auto w = makeWindow();
+        doIt(*w, QDialogButtonBox::Ok);
+
+        QCOMPARE(w->form().info->text(), QStringLiteral("Copy job done! 1 of 4 clips failed."));
+        QVERIFY2(m_warnings.last().contains(path("card/A002 take 'é'.mov") + "\n    in " + path("B") +
+                                            ": copy differs from the source"),
+                 qPrintable(m_warnings.last()));
+        const QString b = path("B/" + date() + "/");
+        QCOMPARE(probeTimecode(b + "A002 take 'é'.mov").first, QStringLiteral("01:00:00:00"));
+        QCOMPARE(hashes(path("A/" + date())), card);
+        QCOMPARE(probeTimecode(b + "A001.mov").first, QStringLiteral("10:00:00:00"));
+        QCOMPARE(hashes(path("card")), card);
+    }
+
+    // Cancel in the dialog: nothing is copied, the stored folders stay.
+    void cancelledDialogCopiesNothing()
+    {
+        auto w = makeWindow();
+        doIt(*w, QDialogButtonBox::Cancel);
+        QCoreApplication::processEvents();
+        QVERIFY(m_standins->rsyncRuns().isEmpty());
+        QCOMPARE(w->prefs().outfolderlist(), (QVector<QPair<QString, bool>>{}));
+        QVERIFY(!QFileInfo::exists(path("A/" + date())));
+        QVERIFY(m_warnings.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCopyFirst)
+#include "test_copyfirst.moc"
