@@ -417,14 +417,20 @@ void CopyJob::advance()
     m_inStep = true;
     ClipCopies &c = copylist[m_current];
     bool settled = true;
+    bool copied = true;
     for (Copy &copy : c.copies) {
         step(c, copy);
         settled = settled && (copy.stage == Stage::Proven || copy.stage == Stage::Failed);
+        copied = copied && copy.stage != Stage::Waiting && copy.stage != Stage::Checking && copy.stage != Stage::Copying;
     }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (copied && c.copiedAtMs < 0)
+        c.copiedAtMs = now;
     if (!settled) {
         m_inStep = false;
         return;
     }
+    m_result.verifySeconds += double(now - c.copiedAtMs) / 1000.0;
     m_cancel->store(true);
     joinThreads();
     changeCopies(c);

@@ -57,6 +57,9 @@ struct CopyJobResult {
     QStringList links;
     QVector<CopyFailure> failures;
     int clips = 0;
+    // Seconds the job waited for hashes after the copy programs of a clip had
+    // ended, over all clips: what proving the copies adds to copying them.
+    double verifySeconds = 0;
     // Clips with at least one failure.
     int failedClips() const;
     // The closing message and status line.
@@ -144,6 +147,7 @@ private:
         int64_t bytes = 0;
         std::vector<Copy> copies;
         std::shared_future<SourceHashes> hashes;
+        qint64 copiedAtMs = -1; // when the last copy program ended
     };
 
     void advance();

@@ -1,0 +1,169 @@
+// The copy job against plain cp, on a 2 GB file and on a 500-frame DNG
+// folder, each copied to two output folders on this machine: wall time and
+// MB/s of the job (copy, hash of source and copies, fsync of the copies),
+// the share of it spent waiting for the hashes, and two cp runs side by side
+// to the same places followed by sync.
+//
+//   ./dev bench bench_copyjob [WORKDIR] [--size MB] [--frames N] [--frame-mb MB]
+//
+// Caches are dropped before each run where the system allows it (root with a
+// writable /proc/sys/vm/drop_caches); otherwise the source may come from
+// memory, and the figures say so.
+#include "batch/copyjob.h"
+#include "testclips.h"
+#include "testsupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <random>
+
+using namespace k64;
+using namespace k64::test;
+
+namespace {
+
+bool dropCaches()
+{
+    runTool("sync", {});
+    QFile f("/proc/sys/vm/drop_caches");
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    return f.write("3\n") == 2;
+}
+
+// Bytes that do not compress or repeat, written in large blocks.
+void writeData(const QString &path, qint64 bytes, uint64_t seed)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    std::mt19937_64 rng(seed);
+    QByteArray block(8 << 20, '\0');
+    for (qint64 done = 0; done < bytes;) {
+        auto *w = reinterpret_cast<uint64_t *>(block.data());
+        for (int i = 0; i < block.size() / 8; ++i)
+            w[i] = rng();
+        const qint64 n = std::min<qint64>(block.size(), bytes - done);
+        f.write(block.constData(), n);
+        done += n;
+    }
+}
+
+struct Figures {
+    double seconds = 0;
+    double verify = 0;
+    int failures = 0;
+};
+
+Figures runJob(const QString &source, const QString &a, const QString &b)
+{
+    ScriptedUi ui;
+    FakeBatch batch;
+    batch.add<FakeClip>(ui, source);
+    CopySettings s;
+    s.os = currentOsName();
+    s.autodate = false;
+    s.retainSub = false;
+    s.today = QDate::currentDate();
+    CopyJob job(ui);
+    bool finished = false;
+    CopyJobResult result;
+    job.onFinished = [&](const CopyJobResult &r) {
+        finished = true;
+        result = r;
+    };
+    QElapsedTimer t;
+    t.start();
+    if (!job.start(batch.list(), {{a, false}, {b, false}}, s))
+        return {};
+    while (!finished)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    Figures f;
+    f.seconds = double(t.nsecsElapsed()) / 1e9;
+    f.verify = result.verifySeconds;
+    f.failures = int(result.failures.size());
+    for (const CopyFailure &x : result.failures)
+        std::printf("  failed: %s\n", qPrintable(x.reason));
+    return f;
+}
+
+double runCp(const QString &what, const QString &a, const QString &b, bool folder)
+{
+    QElapsedTimer t;
+    t.start();
+    QProcess p1, p2;
+    const QStringList args1 = folder ? QStringList{"-r", "--", what, a} : QStringList{"--", what, a};
+    const QStringList args2 = folder ? QStringList{"-r", "--", what, b} : QStringList{"--", what, b};
+    p1.start("cp", args1);
+    p2.start("cp", args2);
+    p1.waitForFinished(-1);
+    p2.waitForFinished(-1);
+    runTool("sync", {}, -1);
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+void report(const char *name, double mb, const Figures &job, double cp, bool cold)
+{
+    std::printf("%s (%.0f MB to two folders, %s cache)\n", name, mb, cold ? "cold" : "warm");
+    std::printf("  copy job: %7.2f s  %8.1f MB/s  verifying %4.1f %% of it%s\n", job.seconds, 2 * mb / job.seconds,
+                100.0 * job.verify / job.seconds, job.failures ? "  (FAILED)" : "");
+    std::printf("  cp x2+sync: %5.2f s  %8.1f MB/s\n", cp, 2 * mb / cp);
+    std::printf("  job / cp: %.2f\n", job.seconds / cp);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    qint64 sizeMb = 2048;
+    int frames = 500;
+    qint64 frameMb = 2;
+    QString work;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == "--size" && i + 1 < args.size())
+            sizeMb = args[++i].toLongLong();
+        else if (args[i] == "--frames" && i + 1 < args.size())
+            frames = args[++i].toInt();
+        else if (args[i] == "--frame-mb" && i + 1 < args.size())
+            frameMb = args[++i].toLongLong();
+        else
+            work = args[i];
+    }
+    QTemporaryDir tmp(work.isEmpty() ? QDir::tempPath() + "/bench_copyjob-XXXXXX" : work + "/bench_copyjob-XXXXXX");
+    const QString root = tmp.path();
+    std::printf("working in %s\n", qPrintable(root));
+
+    // One large file.
+    QDir().mkpath(root + "/card");
+    const QString big = root + "/card/A001.mov";
+    writeData(big, sizeMb << 20, 1);
+    for (const char *d : {"/jobA", "/jobB", "/cpA", "/cpB"})
+        QDir().mkpath(root + d);
+    bool cold = dropCaches();
+    const Figures bigJob = runJob(big, root + "/jobA", root + "/jobB");
+    cold = dropCaches() && cold;
+    const double bigCp = runCp(big, root + "/cpA/A001.mov", root + "/cpB/A001.mov", false);
+    report("single file", double(sizeMb), bigJob, bigCp, cold);
+    for (const char *d : {"/jobA/A001.mov", "/jobB/A001.mov", "/cpA/A001.mov", "/cpB/A001.mov"})
+        QFile::remove(root + d);
+    QFile::remove(big);
+
+    // A folder of frames.
+    const QString seq = root + "/card/S001";
+    QDir().mkpath(seq);
+    for (int i = 1; i <= frames; ++i)
+        writeData(seq + QString("/S001_%1.dng").arg(i, 6, 10, QChar('0')), frameMb << 20, uint64_t(i) + 10);
+    cold = dropCaches();
+    const Figures seqJob = runJob(seq + "/S001_000001.dng", root + "/jobA", root + "/jobB");
+    cold = dropCaches() && cold;
+    const double seqCp = runCp(seq, root + "/cpA", root + "/cpB", true);
+    report(qPrintable(QString("frame folder, %1 frames").arg(frames)), double(frames * frameMb), seqJob, seqCp, cold);
+    return 0;
+}
