@@ -90,7 +90,18 @@ class TestCopyFirst : public QObject {
     std::unique_ptr<Mywindow> makeWindow()
     {
         auto w = std::make_unique<Mywindow>();
-        w->warnHook = [this](const QString &text, const QString &kind) { m_warnings << kind + ": " + text; };
+        Mywindow *win = w.get();
+        w->warnHook = [this, win](const QString &text, const QString &kind) {
+            m_warnings << kind + ": " + text;
+            // The closing message is a modal box in the window: the user reads
+            // it while the copies are loaded and analysed behind it, and the
+            // status line comes after it.
+            if (text.startsWith("Changes should be done")) {
+                if (!QTest::qWaitFor([win] { return allAnalysed(*win); }, 60000))
+                    qWarning("the copies were not analysed within a minute");
+                QTest::qWait(200);
+            }
+        };
         w->askHook = [](const QString &, const QString &) { return true; };
         Prefs &p = w->prefs();
         p.setStr("outputtimecode", "Fixed to:");
