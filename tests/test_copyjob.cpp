@@ -3,6 +3,7 @@
 // real rsync and stand-in copy programs that fail in the ways disks and
 // programs fail: short copies, corrupt copies, full disks, a missing source,
 // an existing target, and robocopy's retry.
+#include "batch/batch.h"
 #include "batch/copyjob.h"
 #include "clips/recordfactory.h"
 #include "clips/waveparser.h"
@@ -525,6 +526,33 @@ private slots:
         QVERIFY2(r.result.failures[0].reason.contains("Permission denied"), qPrintable(r.result.failures[0].reason));
         QCOMPARE(readAll(path("B/2026-01-02/A001.mov")), readAll(src));
         QFile::setPermissions(path("A/2026-01-02"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // While the job runs the batch refuses another job and new loads; a
+    // batch cleared anyway (leaving watch mode, say) stops the job, which
+    // then touches neither its records nor its copies again.
+    void batchWhileCopying()
+    {
+        ScriptedUi ui;
+        ui.prefs().setFlag("autodate", false);
+        ui.prefs().setFlag("retainSub", false);
+        Batch batch(ui);
+        batch.todolist.push_back(std::make_unique<FakeClip>(ui, file("card/A001.mov", pattern(1000, 3))));
+        batch.sortedlist << 0;
+        QDir().mkpath(path("A"));
+        m_standins->fault("slow", "A/A001.mov");
+        QVERIFY(batch.copyfirst({{path("A"), false}}));
+        QVERIFY(batch.copyJobRunning());
+        batch.render();
+        batch.getfiles({path("card")});
+        QCOMPARE(ui.warnings, (QStringList{"Warning: The copy job is still running; please wait until it has ended.",
+                                           "Warning: The copy job is still running; please wait until it has ended."}));
+        QCOMPARE(batch.size(), 1);
+        batch.clear();
+        QVERIFY(!batch.copyJobRunning());
+        QTest::qWait(3500);
+        QCOMPARE(ui.warnings.size(), 2);
+        QVERIFY(!ui.infos.contains("Copy job done!"));
     }
 
     // No output folder: nothing to copy, and the job ends at once.

@@ -19,7 +19,10 @@ void Batch::clear()
 {
     // A copy job works on these records: it is stopped first, its copy
     // programs with it, and no copy is changed after this.
-    m_copyjob.reset();
+    if (m_copyjob) {
+        m_copyjob->cancel();
+        m_copyjob.release()->deleteLater();
+    }
     todolist.clear();
     sortedlist.clear();
 }

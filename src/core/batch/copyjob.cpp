@@ -434,6 +434,10 @@ void CopyJob::advance()
     m_cancel->store(true);
     joinThreads();
     changeCopies(c);
+    if (!m_running) {
+        m_inStep = false;
+        return;
+    }
     totalAmountCopied += c.bytes;
     for (Copy &copy : c.copies)
         copy.worker.reset();
@@ -450,6 +454,9 @@ void CopyJob::changeCopies(ClipCopies &c)
 
     ClipRecord &src = *c.clip;
     for (Copy &copy : c.copies) {
+        // A change may show a message, and the batch may be cleared meanwhile.
+        if (!m_running)
+            return;
         if (copy.stage == Stage::Failed) {
             m_result.failures.push_back({c.source, copy.folder, copy.failure});
             continue;
@@ -525,6 +532,14 @@ void CopyJob::giveFeedBack()
     if (!copying)
         line.replace(QStringLiteral("   Copying: "), QStringLiteral("   Verifying: "));
     m_ui.info(line);
+}
+
+void CopyJob::cancel()
+{
+    m_running = false;
+    m_cancel->store(true);
+    if (m_timer)
+        m_timer->stop();
 }
 
 void CopyJob::finish()

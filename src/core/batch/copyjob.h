@@ -91,6 +91,10 @@ public:
     // the job at once.
     bool start(const ClipList &clips, const OutputFolders &folders, const CopySettings &settings);
     bool running() const { return m_running; }
+    // Ends the job at once, without a result: nothing more is copied or
+    // changed, and the records are not touched again (they may be gone). The
+    // copy programs stop when the job is destroyed.
+    void cancel();
 
     // Called once when the job is over, after the last change.
     std::function<void(const CopyJobResult &)> onFinished;
