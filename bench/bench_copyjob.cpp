@@ -4,7 +4,10 @@
 // the share of it spent waiting for the hashes, and two cp runs side by side
 // to the same places followed by sync.
 //
-//   ./dev bench bench_copyjob [WORKDIR] [--size MB] [--frames N] [--frame-mb MB]
+//   ./dev bench bench_copyjob [WORKDIR] [--size MB] [--frames N] [--frame-mb MB] [--pairs N]
+//
+// The two contenders run in pairs, alternating which goes first; the figures
+// are medians.
 //
 // Caches are dropped before each run where the system allows it (root with a
 // writable /proc/sys/vm/drop_caches); otherwise the source may come from
@@ -21,7 +24,10 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <algorithm>
+#include <functional>
 #include <random>
+#include <vector>
 
 using namespace k64;
 using namespace k64::test;
@@ -107,13 +113,46 @@ double runCp(const QString &what, const QString &a, const QString &b, bool folde
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-void report(const char *name, double mb, const Figures &job, double cp, bool cold)
+double median(std::vector<double> v)
 {
-    std::printf("%s (%.0f MB to two folders, %s cache)\n", name, mb, cold ? "cold" : "warm");
-    std::printf("  copy job: %7.2f s  %8.1f MB/s  verifying %4.1f %% of it%s\n", job.seconds, 2 * mb / job.seconds,
-                100.0 * job.verify / job.seconds, job.failures ? "  (FAILED)" : "");
-    std::printf("  cp x2+sync: %5.2f s  %8.1f MB/s\n", cp, 2 * mb / cp);
-    std::printf("  job / cp: %.2f\n", job.seconds / cp);
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Runs the job and the cp pair `pairs` times, alternating which goes first,
+// each on emptied target folders.
+void compare(const char *name, double mb, int pairs, const std::function<Figures()> &job, const std::function<double()> &cp,
+             const std::function<void()> &clean)
+{
+    std::vector<double> jobs, cps, ratios, shares;
+    bool cold = true;
+    int failures = 0;
+    for (int i = 0; i < pairs; ++i) {
+        Figures j;
+        double c = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            clean();
+            cold = dropCaches() && cold;
+            if ((turn == 0) == (i % 2 == 0))
+                j = job();
+            else
+                c = cp();
+        }
+        failures += j.failures;
+        jobs.push_back(j.seconds);
+        cps.push_back(c);
+        ratios.push_back(j.seconds / c);
+        shares.push_back(j.verify / j.seconds);
+    }
+    clean();
+    std::printf("%s (%.0f MB to two folders, %d pairs, %s cache)\n", name, mb, pairs, cold ? "cold" : "warm");
+    std::printf("  copy job:    median %7.2f s  %8.1f MB/s  waiting for hashes %4.1f %% of it%s\n", median(jobs),
+                2 * mb / median(jobs), 100.0 * median(shares), failures ? "  (COPIES FAILED)" : "");
+    std::printf("  cp x2+sync:  median %7.2f s  %8.1f MB/s\n", median(cps), 2 * mb / median(cps));
+    std::printf("  job / cp:    median of pairs %.2f\n", median(ratios));
 }
 
 } // namespace
@@ -124,6 +163,7 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
     qint64 sizeMb = 2048;
     int frames = 500;
+    int pairs = 3;
     qint64 frameMb = 2;
     QString work;
     for (int i = 0; i < args.size(); ++i) {
@@ -131,6 +171,8 @@ int main(int argc, char **argv)
             sizeMb = args[++i].toLongLong();
         else if (args[i] == "--frames" && i + 1 < args.size())
             frames = args[++i].toInt();
+        else if (args[i] == "--pairs" && i + 1 < args.size())
+            pairs = std::max(1, args[++i].toInt());
         else if (args[i] == "--frame-mb" && i + 1 < args.size())
             frameMb = args[++i].toLongLong();
         else
@@ -140,19 +182,22 @@ int main(int argc, char **argv)
     const QString root = tmp.path();
     std::printf("working in %s\n", qPrintable(root));
 
+    auto wipe = [root](const QStringList &folders) {
+        return [root, folders] {
+            for (const QString &d : folders) {
+                QDir(root + d).removeRecursively();
+                QDir().mkpath(root + d);
+            }
+        };
+    };
+    const QStringList outs{"/jobA", "/jobB", "/cpA", "/cpB"};
+
     // One large file.
     QDir().mkpath(root + "/card");
     const QString big = root + "/card/A001.mov";
     writeData(big, sizeMb << 20, 1);
-    for (const char *d : {"/jobA", "/jobB", "/cpA", "/cpB"})
-        QDir().mkpath(root + d);
-    bool cold = dropCaches();
-    const Figures bigJob = runJob(big, root + "/jobA", root + "/jobB");
-    cold = dropCaches() && cold;
-    const double bigCp = runCp(big, root + "/cpA/A001.mov", root + "/cpB/A001.mov", false);
-    report("single file", double(sizeMb), bigJob, bigCp, cold);
-    for (const char *d : {"/jobA/A001.mov", "/jobB/A001.mov", "/cpA/A001.mov", "/cpB/A001.mov"})
-        QFile::remove(root + d);
+    compare("single file", double(sizeMb), pairs, [&] { return runJob(big, root + "/jobA", root + "/jobB"); },
+            [&] { return runCp(big, root + "/cpA/A001.mov", root + "/cpB/A001.mov", false); }, wipe(outs));
     QFile::remove(big);
 
     // A folder of frames.
@@ -160,10 +205,8 @@ int main(int argc, char **argv)
     QDir().mkpath(seq);
     for (int i = 1; i <= frames; ++i)
         writeData(seq + QString("/S001_%1.dng").arg(i, 6, 10, QChar('0')), frameMb << 20, uint64_t(i) + 10);
-    cold = dropCaches();
-    const Figures seqJob = runJob(seq + "/S001_000001.dng", root + "/jobA", root + "/jobB");
-    cold = dropCaches() && cold;
-    const double seqCp = runCp(seq, root + "/cpA", root + "/cpB", true);
-    report(qPrintable(QString("frame folder, %1 frames").arg(frames)), double(frames * frameMb), seqJob, seqCp, cold);
+    compare(qPrintable(QString("frame folder, %1 frames").arg(frames)), double(frames * frameMb), pairs,
+            [&] { return runJob(seq + "/S001_000001.dng", root + "/jobA", root + "/jobB"); },
+            [&] { return runCp(seq, root + "/cpA", root + "/cpB", true); }, wipe(outs));
     return 0;
 }
