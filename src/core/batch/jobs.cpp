@@ -246,7 +246,7 @@ void Batch::copyJobEnded(const CopyJobResult &result)
         m_copyjob.release()->deleteLater();
     links = result.links;
     if (m_ui.prefs().flag(QStringLiteral("reload")))
-        getfiles(links);
+        reloadAfterJob(links);
     else
         m_ui.displayClips();
     m_ui.warnuser(result.message());
