@@ -149,6 +149,7 @@ private slots:
     void timeOfDay_data();
     void timeOfDay();
     void forcedRateStays();
+    void forcedDropComesAndGoes();
     void reel_data();
     void reel();
     void names_data();
@@ -203,20 +204,70 @@ void TestGenerate::newtc_data()
     QTest::newRow("rec run: clips of other rates add their real length")
         << recRun << ClipSpecs{a1, withTc(clip("/v/CARD/A/A002.mov"), "50", "00:00:00:00"), a3}
         << QStringList{"01:00:00:00", "01:00:10:00", "01:00:20:00"} << Counts{-1, -1, -1} << -1;
+    QTest::newRow("rec run: 25 fps after 0.5 s at 50 starts on the next whole 25 fps frame")
+        << recRun << ClipSpecs{withTc(clip("/v/CARD/A/A001.mov", 0.5), "50", "00:00:00:00"), a2}
+        << QStringList{"01:00:00:00", "01:00:00:13"} << Counts{-1, -1} << -1;
+    QTest::newRow("rec run: 25 fps after 29.97 drop-frame is labelled non-drop")
+        << with(recRun, {{"timecode", "01:00:00;00"}}) << ClipSpecs{withTc(clip("/v/CARD/A/A001.mov", 1.001), "29.97d", "00:00:00;00"), a2}
+        << QStringList{"01:00:00;00", "01:00:01:00"} << Counts{-1, -1} << -1;
+    QTest::newRow("rec run: 29.97 drop-frame after 25 is labelled drop-frame")
+        << recRun << ClipSpecs{withTc(clip("/v/CARD/A/A001.mov", 60), "25", "00:00:00:00"), withTc(a2, "29.97d", "00:00:00;00")}
+        << QStringList{"01:00:00:00", "01:00:59;29"} << Counts{-1, -1} << -1;
+    QTest::newRow("rec run: a WAV after a 50 fps clip starts on a frame of its own rate")
+        << recRun << ClipSpecs{withTc(clip("/v/CARD/A/A001.mov", 0.5), "50", "00:00:00:00"), wavClip("/v/CARD/A/S1.wav", 7, 48000)}
+        << QStringList{"01:00:00:00", "01:00:00:13"} << Counts{-1, 172824961} << -1;
+    QTest::newRow("rec run: samples of an older version do not move a WAV start")
+        << with(recRun, {{"samples", 1}}) << ClipSpecs{wavClip("/v/SND/A/S1.wav", 7, 48000)}
+        << QStringList{"01:00:00:00"} << Counts{172800001} << -1;
+    QTest::newRow("fixed: samples of an older version give way to the label")
+        << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"}, {"samples", 1}}
+        << ClipSpecs{wavClip("/v/SND/A/S1.wav", 5, 10)} << QStringList{"10:00:00:00"} << Counts{1728000001} << -1;
+    QTest::newRow("fixed: each WAV at its own sample rate")
+        << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"}, {"samples", 1728000001}}
+        << ClipSpecs{wavClip("/v/SND/A/S1.wav", 5, 10), wavClip("/v/SND/A/S2.wav", 5, 10, 96000), wavClip("/v/SND/A/S3.wav", 5, 10, 44100)}
+        << QStringList{"10:00:00:00", "10:00:00:00", "10:00:00:00"} << Counts{1728000001, 3456000001, 1587600001} << -1;
+    QTest::newRow("fixed: a position typed to the sample stays")
+        << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "00:00:01:00"}, {"samples", 48100}}
+        << ClipSpecs{wavClip("/v/SND/A/S1.wav", 5, 10)} << QStringList{"00:00:01:00"} << Counts{48100} << -1;
+    QTest::newRow("fixed at 29.97 drop-frame")
+        << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"}, {"samples", 1}}
+        << ClipSpecs{withTc(a1, "29.97d", "00:00:00;00"), withTc(wavClip("/v/SND/A/S1.wav", 5, 10), "29.97d", "00:00:00;00")}
+        << QStringList{"10:00:00;00", "10:00:00;00"} << Counts{-1, 1727998273} << -1;
+    QTest::newRow("increase: an offset nudged without samples")
+        << QVariantMap{{"outputtimecode", "Increase by:"}, {"timecode", "00:00:02:00"}, {"samples", 48000}}
+        << ClipSpecs{withTc(wavClip("/v/SND/A/S1.wav", 172800001, 10), "25", "01:00:00:00")}
+        << QStringList{"01:00:02:00"} << Counts{172896001} << -1;
+    QTest::newRow("as chosen from the creation time: a WAV gets that time")
+        << QVariantMap{{"inputtimecode", "Creation time"}}
+        << ClipSpecs{withTimes(wavClip("/v/SND/A/S1.wav", 5, 10), "25", "11:00:00:00")}
+        << QStringList{"11:00:00:00"} << Counts{1900800001} << -1;
+    QTest::newRow("force drop: 29.97 and 59.94 become drop-frame, other rates stay")
+        << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"}, {"forcedrop", true}}
+        << ClipSpecs{withTc(a1, "29.97", "00:00:00:00"), withTc(a2, "59.94", "00:00:00:00"), withTc(a3, "25", "00:00:00:00"),
+                     withTc(b1, "23.976", "00:00:00:00"), withTc(wavClip("/v/SND/A/S1.wav", 5, 10), "29.97", "00:00:00:00")}
+        << QStringList{"10:00:00;00", "10:00:00;00", "10:00:00:00", "10:00:00:00", "10:00:00;00"} << Counts{-1, -1, -1, -1, 1727998273} << -1;
+    QTest::newRow("force non drop")
+        << QVariantMap{{"outputtimecode", "Increase by:"}, {"timecode", "00:00:00:00"}, {"forcenondrop", true}}
+        << ClipSpecs{withTc(a1, "29.97d", "01:00:00;00"), withTc(a2, "59.94d", "01:00:00;00"), withTc(a3, "29.97", "01:00:00:00")}
+        << QStringList{"01:00:00:00", "01:00:00:00", "01:00:00:00"} << Counts{-1, -1, -1} << -1;
+    QTest::newRow("force drop does nothing with a project rate")
+        << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"}, {"forcedrop", true}, {"colorsystem", "29.97"}}
+        << ClipSpecs{withTc(a1, "29.97", "00:00:00:00")} << QStringList{"10:00:00:00"} << Counts{-1} << -1;
     QTest::newRow("decrease wraps past midnight")
         << QVariantMap{{"outputtimecode", "Decrease by:"}, {"timecode", "00:00:10:00"}}
         << ClipSpecs{withTc(a1, "25", "00:00:05:00")} << QStringList{"23:59:55:00"} << Counts{-1} << -1;
+    // A WAV clip shows the label of the position it gets, here 1000 + 480000.
     QTest::newRow("increase")
         << QVariantMap{{"outputtimecode", "Increase by:"}, {"timecode", "00:00:10:00"}, {"samples", 480000}}
-        << ClipSpecs{withTc(a1, "25", "23:59:55:00"), withTc(wavClip("/v/SND/A/S1.wav", 1000, 10), "25", "01:00:00:00")}
-        << QStringList{"00:00:05:00", "01:00:10:00"} << Counts{-1, 481000} << -1;
-    QTest::newRow("decrease: WAV position never below 1")
+        << ClipSpecs{withTc(a1, "25", "23:59:55:00"), withTc(wavClip("/v/SND/A/S1.wav", 172800501, 10), "25", "01:00:00:00")}
+        << QStringList{"00:00:05:00", "01:00:10:00"} << Counts{-1, 173280501} << -1;
+    QTest::newRow("decrease: WAV position never below 1, and shown so")
         << QVariantMap{{"outputtimecode", "Decrease by:"}, {"timecode", "00:00:01:00"}, {"samples", 48000}}
         << ClipSpecs{withTc(wavClip("/v/SND/A/S1.wav", 100, 10), "25", "00:00:00:00"), withTc(wavClip("/v/SND/A/S2.wav", 48100, 10), "25", "00:00:01:00")}
-        << QStringList{"23:59:59:00", "00:00:00:00"} << Counts{1, 100} << -1;
-    QTest::newRow("fixed keeps the text as stored")
+        << QStringList{"00:00:00:00", "00:00:00:00"} << Counts{1, 100} << -1;
+    QTest::newRow("fixed shows the label at the clip's rate")
         << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00;00"}, {"samples", 1728000001}}
-        << ClipSpecs{a1, wavClip("/v/SND/A/S1.wav", 5, 10)} << QStringList{"10:00:00;00", "10:00:00;00"} << Counts{-1, 1728000001} << -1;
+        << ClipSpecs{a1, wavClip("/v/SND/A/S1.wav", 5, 10)} << QStringList{"10:00:00:00", "10:00:00:00"} << Counts{-1, 1728000001} << -1;
     QTest::newRow("as chosen keeps the source")
         << QVariantMap{} << ClipSpecs{withTc(a1, "29.97d", "01:00:00;00"), withTc(wavClip("/v/SND/A/S1.wav", 12345, 10), "25", "00:00:00:06")}
         << QStringList{"01:00:00;00", "00:00:00:06"} << Counts{-1, 12345} << -1;
@@ -319,6 +370,27 @@ void TestGenerate::forcedRateStays()
     QVERIFY(generateNewtc(b.clips.list(), b.ui.prefs()).complete);
     QCOMPARE(b.at(0).fps, QStringLiteral("25"));
     QCOMPARE(b.at(0).newTC, QStringLiteral("00:00:01:05"));
+}
+
+void TestGenerate::forcedDropComesAndGoes()
+{
+    Batch b;
+    b.prefs({{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"}, {"forcedrop", true}});
+    b.add(withTc(clip("/v/CARD/A/A001.mov"), "29.97", "01:00:00:00"));
+    b.add(withTc(wavClip("/v/SND/A/S1.wav", 172800001 + 480, 10), "29.97", "00:00:00:00"));
+    QVERIFY(generateNewtc(b.clips.list(), b.ui.prefs()).complete);
+    QCOMPARE(b.at(0).fps, QStringLiteral("29.97d"));
+    QCOMPARE(b.at(1).fps, QStringLiteral("29.97d"));
+    // The WAV clip's own start follows its rate too.
+    QCOMPARE(b.at(1).tc, QStringLiteral("01:00:00;00"));
+    // Unticked: the clips' own rates come back.
+    b.prefs({{"forcedrop", false}});
+    QVERIFY(generateNewtc(b.clips.list(), b.ui.prefs()).complete);
+    QCOMPARE(b.at(0).fps, QStringLiteral("29.97"));
+    QCOMPARE(b.at(0).newTC, QStringLiteral("10:00:00:00"));
+    QCOMPARE(b.at(1).fps, QStringLiteral("29.97"));
+    QCOMPARE(b.at(1).tc, QStringLiteral("00:59:56:12"));
+    QCOMPARE(b.newsam(1), qint64(1729728001));
 }
 
 void TestGenerate::reel_data()

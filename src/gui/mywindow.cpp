@@ -9,6 +9,9 @@
 #include "manualfile.h"
 #include "pickffmpeg.h"
 #include "tools/findffmpeg.h"
+#include "fpsmenu.h"
+#include "renamewindow.h"
+#include "tcfields.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -57,8 +60,11 @@ Mywindow::Mywindow(QWidget *parent, const QString &os)
 
     connectActions();
     bindControls();
+    new TimecodeFields(*this);
+    connectNameOptions(*this);
     setupTable();
 
+    (new FpsMenu(*this))->setcolorsys();
     setiface();
     ui.groupBox_aspect->setEnabled(false);
     ui.pushButton_revert->setEnabled(false);
@@ -556,32 +562,6 @@ bool Mywindow::eventFilter(QObject *source, QEvent *event)
             }
         }
         return false;
-    }
-    if (isTimecodeField(source)) {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            // The timecode entry dialog opens here once it exists; the event is
-            // taken either way so the field never selects a word.
-            if (source == ui.lineEdit_jamtime)
-                return true;
-            if (!m_prefs.str(QStringLiteral("outputtimecode")).contains(QLatin1String("chosen")))
-                return true;
-            return false;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            // These fields change only by the arrow keys and the entry dialog.
-            auto *ke = static_cast<QKeyEvent *>(event);
-            switch (ke->key()) {
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-            case Qt::Key_Left:
-            case Qt::Key_Right:
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-                return false;
-            default:
-                return !ke->matches(QKeySequence::Copy) && !ke->matches(QKeySequence::SelectAll);
-            }
-        }
     }
     return QMainWindow::eventFilter(source, event);
 }

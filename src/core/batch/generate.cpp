@@ -3,7 +3,9 @@
 #include "clips/kinds.h"
 #include "common/error.h"
 #include "common/numfmt.h"
+#include "batch/framerate.h"
 #include "clips/waveparser.h"
+#include "timecode/exacttime.h"
 #include "timecode/timecode.h"
 
 #include <QChar>
@@ -51,10 +53,68 @@ GenerationResult stopAt(int index, const ClipRecord &clip, const QString &reason
 
 } // namespace
 
+namespace {
+
+// The frame rate a clip is generated at, stored in its `fps` so that every
+// writer counts the new timecode as the table shows it. A project rate stays
+// with the clip for good; a forced drop mode only while it is chosen, the
+// clip's own rate coming back when it is no longer.
+QString applyRate(ClipRecord &clip, const QString &colorsystem, bool forcedrop, bool forcenondrop)
+{
+    if (colorsystem != QLatin1String("0")) {
+        if (!clip.keepownfps) {
+            clip.fps = colorsystem;
+            clip.unforcedfps.clear();
+        }
+        return clip.fps;
+    }
+    auto plain = [](QString r) { return r.remove(QLatin1Char('d')); };
+    const QString own = !clip.unforcedfps.isEmpty() && plain(clip.unforcedfps) == plain(clip.fps) ? clip.unforcedfps : clip.fps;
+    const QString rate = forcedDropRate(own, forcedrop, forcenondrop);
+    clip.unforcedfps = rate != own ? own : QString();
+    clip.fps = rate;
+    return rate;
+}
+
+// The time reference of a start at `at`: the sample the frame starts in, counted from 1.
+int64_t startSample(const Timecode &at, int samrate) { return ExactTime::ofFrames(at.frames, at).floorSamples(samrate) + 1; }
+
+// The entry dialog stores a sample position with the label; it refines the
+// label only where it names the same frame at this clip's rates (a position
+// typed to the sample). Otherwise, as after an arrow nudge, a sidecar or an
+// older preferences file, the label alone decides.
+int64_t storedOrLabelSamples(const Timecode &at, int samrate, int64_t stored, int addition)
+{
+    if (stored >= addition && Timecode::fromSamples(at.exactFramerate(), double(stored), samrate).frames == at.frames)
+        return stored;
+    return ExactTime::ofFrames(at.frames, at).floorSamples(samrate) + addition;
+}
+
+// What the table shows for a WAV clip: the label of the position it gets.
+QString waveLabel(const QString &rate, int64_t sam, int samrate)
+{
+    return Timecode::fromSamples(rate, double(sam), samrate).toString();
+}
+
+// A clip's length as an exact time: a WAV clip's sample count, a movie's
+// measured length on its own frame grid.
+ExactTime clipLength(const ClipRecord &clip, const Waveparser *wav, const Timecode &rate)
+{
+    if (wav)
+        return ExactTime::ofSamples(wav->dursam, wav->samrate);
+    if (!clip.length)
+        throw TimecodeError(QStringLiteral("no duration to run on from"));
+    return ExactTime::ofLength(*clip.length, rate);
+}
+
+} // namespace
+
 GenerationResult generateNewtc(const ClipList &todolist, const Prefs &prefs)
 {
     const double offsetSeconds = 3600.0 * timezoneHours(prefs.str(QStringLiteral("timezone")));
     const QString colorsystem = prefs.str(QStringLiteral("colorsystem"));
+    const bool forcedrop = prefs.flag(QStringLiteral("forcedrop"));
+    const bool forcenondrop = prefs.flag(QStringLiteral("forcenondrop"));
     const QString input = prefs.str(QStringLiteral("inputtimecode")).toLower();
     const QString output = prefs.str(QStringLiteral("outputtimecode")).toLower();
     const bool assumenondrop = prefs.flag(QStringLiteral("assumenondrop"));
@@ -66,8 +126,9 @@ GenerationResult generateNewtc(const ClipList &todolist, const Prefs &prefs)
 
     int counter = 0;
     QString previousFolder = todolist.empty() ? QString() : todolist.front()->sourcefolder;
-    std::optional<Timecode> next;          // the running timecode of a record run
-    std::optional<int64_t> nextSample;     // the running sample position
+    // Where a record run stands: an exact time, so that clips of other rates
+    // and lengths that are no whole number of frames never shift it.
+    ExactTime running;
 
     for (int i = 0; i < int(todolist.size()); ++i) {
         ClipRecord &clip = *todolist[size_t(i)];
@@ -84,13 +145,14 @@ GenerationResult generateNewtc(const ClipList &todolist, const Prefs &prefs)
         // 2.
         if (!clip.processed)
             return stopAt(i, clip, QStringLiteral("not analysed yet"));
+        Waveparser *wav = wavOf(clip);
         try {
-            // 3. A forced project rate replaces the clip's own for good.
-            QString rate = clip.fps;
-            if (colorsystem != QLatin1String("0")) {
-                rate = colorsystem;
-                clip.fps = rate;
-            }
+            // 3. The rate; a WAV clip's own label follows it.
+            const QString before = clip.fps;
+            const QString rate = applyRate(clip, colorsystem, forcedrop, forcenondrop);
+            if (wav && rate != before)
+                wav->setdisplaytc();
+            const Timecode at = Timecode::fromLabel(rate, QStringLiteral("00:00:00:00"));
             // 4. Source.
             QString source;
             if (fromSource) {
@@ -114,66 +176,69 @@ GenerationResult generateNewtc(const ClipList &todolist, const Prefs &prefs)
                     source = Timecode::fromSeconds(clip.fps, t - c).toString();
                 }
             }
-            // 6. The new timecode.
-            Waveparser *wav = wavOf(clip);
+            // A WAV clip's own position: its time reference when the source is
+            // its timecode, else the start of the time-of-day label.
+            auto sourceSample = [&]() {
+                return fromSource ? wav->sam : startSample(Timecode::fromLabel(rate, source, wav->samrate), wav->samrate);
+            };
+            // 6. The new timecode. For a WAV clip the position comes first and
+            // the table shows its label, so the two can never disagree.
             if (output.contains(QLatin1String("fixed"))) {
-                clip.newTC = tcpref;
+                const Timecode start = Timecode::fromLabel(rate, tcpref);
                 if (wav)
-                    wav->newsam = samplesPref;
-            } else if (output.contains(QLatin1String("increase"))) {
-                clip.newTC = (Timecode::fromLabel(rate, source) + Timecode::fromLabel(rate, tcpref)).toString();
-                if (wav)
-                    wav->newsam = addSamples(wav->sam, samplesPref);
-            } else if (output.contains(QLatin1String("decrease"))) {
-                clip.newTC = (Timecode::fromLabel(rate, source) - Timecode::fromLabel(rate, tcpref)).toString();
-                if (wav)
-                    wav->newsam = std::max<int64_t>(1, addSamples(wav->sam, samplesPref == INT64_MIN ? INT64_MAX : -samplesPref));
-            } else if (output.contains(QLatin1String("rec run"))) {
-                if (!clip.length)
-                    throw TimecodeError(QStringLiteral("no duration to run on from"));
-                const double len = *clip.length;
-                // The running time keeps the rate it was started at, so clips of
-                // other rates in one run add their real duration to it.
-                auto advance = [len](const Timecode &from) {
-                    return from + Timecode::fromSeconds(from.exactFramerate(), len);
-                };
-                if (counter == 0) {
-                    clip.newTC = tcpref;
-                    next = advance(Timecode::fromLabel(rate, tcpref));
-                    if (wav) {
-                        wav->newsam = samplesPref;
-                        nextSample = addSamples(wav->newsam, wav->dursam);
-                    }
-                } else if (clip.sourcefolder != previousFolder && newhour) {
-                    const int64_t hour = next->hrs() + 1;
-                    // Read back from its label, so that a start after hour 23 is
-                    // 00:00:00:00 for the time reference as well as for the label.
-                    const Timecode hourStart = Timecode::fromLabel(rate, QString::asprintf("%02lld:00:00:00", (long long)hour));
-                    const Timecode start = Timecode::fromLabel(rate, hourStart.toString());
+                    wav->newsam = storedOrLabelSamples(start, wav->samrate, samplesPref, 1);
+                else
                     clip.newTC = start.toString();
-                    next = advance(start);
-                    if (wav) {
-                        wav->newsam = Timecode::fromFrames(rate, start.frames, wav->samrate).sam();
-                        nextSample = addSamples(wav->newsam, wav->dursam);
-                    }
+            } else if (output.contains(QLatin1String("increase"))) {
+                const Timecode offset = Timecode::fromLabel(rate, tcpref);
+                if (wav)
+                    wav->newsam = addSamples(sourceSample(), storedOrLabelSamples(offset, wav->samrate, samplesPref, 0));
+                else
+                    clip.newTC = (Timecode::fromLabel(rate, source) + offset).toString();
+            } else if (output.contains(QLatin1String("decrease"))) {
+                const Timecode offset = Timecode::fromLabel(rate, tcpref);
+                if (wav)
+                    wav->newsam = std::max<int64_t>(
+                        1, addSamples(sourceSample(), -storedOrLabelSamples(offset, wav->samrate, samplesPref, 0)));
+                else
+                    clip.newTC = (Timecode::fromLabel(rate, source) - offset).toString();
+            } else if (output.contains(QLatin1String("rec run"))) {
+                // Each clip starts on the first whole frame of its own rate at
+                // or after the end of the one before.
+                int64_t frame = 0;
+                if (counter == 0) {
+                    frame = Timecode::fromLabel(rate, tcpref).frames;
                 } else {
-                    clip.newTC = next->toString();
-                    if (wav) {
-                        // Without a running position (the run began with a clip
-                        // that has none) the clip starts where its timecode does.
-                        wav->newsam = nextSample ? *nextSample
-                                                 : Timecode::fromLabel(next->exactFramerate(), clip.newTC, wav->samrate).sam();
-                        nextSample = addSamples(wav->newsam, wav->dursam);
+                    frame = running.ceilFrames(at);
+                    if (clip.sourcefolder != previousFolder && newhour) {
+                        const int64_t hour = Timecode::fromFrames(rate, frame).hrs() + 1;
+                        // Read back from its label, so that a start after hour 23 is 00:00:00:00.
+                        const Timecode hourStart = Timecode::fromLabel(rate, QString::asprintf("%02lld:00:00:00", (long long)hour));
+                        frame = Timecode::fromLabel(rate, hourStart.toString()).frames;
                     }
-                    next = advance(*next);
                 }
+                const Timecode start = Timecode::fromFrames(rate, frame);
+                ExactTime startTime = ExactTime::ofFrames(frame, at);
+                if (wav) {
+                    wav->newsam = counter == 0 ? storedOrLabelSamples(Timecode::fromFrames(rate, frame, wav->samrate), wav->samrate, samplesPref, 1)
+                                               : startSample(start, wav->samrate);
+                    startTime = ExactTime::ofSamples(wav->newsam - 1, wav->samrate);
+                } else {
+                    clip.newTC = start.toString();
+                }
+                running = startTime + clipLength(clip, wav, at);
                 previousFolder = clip.sourcefolder;
             } else {
-                clip.newTC = source;
                 if (wav)
-                    wav->newsam = wav->sam;
+                    wav->newsam = sourceSample();
+                else
+                    clip.newTC = source;
             }
+            if (wav)
+                clip.newTC = waveLabel(rate, wav->newsam, wav->samrate);
         } catch (const TimecodeError &e) {
+            return stopAt(i, clip, e.message());
+        } catch (const Error &e) {
             return stopAt(i, clip, e.message());
         }
         ++counter;

@@ -59,6 +59,10 @@ public:
     std::optional<double> length;   // seconds; empty shows as "NA"
     QString reelname = QStringLiteral("NA");
     QString fps;                    // a frame-rate text; "-1" when no video rate was found
+    // The clip's own rate while Force Drop or Force Non Drop has changed `fps`.
+    QString unforcedfps;
+    // The user chose to keep this clip's own rate whatever project rate is chosen.
+    bool keepownfps = false;
     QString newname;
     QString hasbackup;
     int64_t lastatomend = 0;
