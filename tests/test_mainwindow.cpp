@@ -284,7 +284,16 @@ private slots:
             QTest::keyClicks(edit, "1234");
             QTest::keyClick(edit, Qt::Key_Backspace);
             QCOMPARE(edit->text(), before);
+            // A double-click opens the entry dialog; closed unused, it changes nothing.
+            QString opened;
+            QTimer::singleShot(0, [&opened] {
+                if (QWidget *d = QApplication::activeModalWidget()) {
+                    opened = d->windowTitle();
+                    d->close();
+                }
+            });
             QTest::mouseDClick(edit, Qt::LeftButton);
+            QCOMPARE(opened, QStringLiteral("New Timecode"));
             QCOMPARE(edit->text(), before);
         }
         QCOMPARE(w->prefs().str("timecode"), QStringLiteral("00:00:00:00"));

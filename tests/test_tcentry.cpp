@@ -206,6 +206,11 @@ private slots:
         // A probe's rounded length of 10 frames at 29.97 is 10 frames, not 11.
         QCOMPARE(ExactTime::ofLength(0.333667, df).ceilFrames(df), qint64(10));
         QCOMPARE(ExactTime::ofLength(0.4, r25).ceilFrames(r25), qint64(10));
+        // A millisecond timescale stores 12 frames at 29.97 as 0.401 s.
+        QCOMPARE(ExactTime::ofLength(0.401, df), ExactTime::ofFrames(12, df));
+        // A length that is no whole number of frames stays as measured.
+        QCOMPARE(ExactTime::ofLength(0.42, r25), ExactTime::ratio(42, 100));
+        QCOMPARE(ExactTime::ofLength(0.42, r25).ceilFrames(r25), qint64(11));
         // One frame at 29.97 is 1601.6 samples at 48 kHz.
         QCOMPARE(ExactTime::ofFrames(1, df).floorSamples(48000), qint64(1601));
         QCOMPARE(ExactTime::ofFrames(1, df).roundSamples(48000), qint64(1602));

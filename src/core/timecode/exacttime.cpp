@@ -140,9 +140,12 @@ ExactTime ExactTime::ofLength(double seconds, const Timecode &rate)
         throw TimecodeError(QStringLiteral("clip length out of range"));
     i128 a = 0, b = 1;
     frameRatio(rate, a, b);
+    // Containers with a millisecond timescale round a length by up to a
+    // millisecond (12 frames at 29.97, 0.4004 s, are stored as 0.401 s).
     const double frames = seconds * double(b) / double(a);
     const double whole = std::nearbyint(frames);
-    if (std::fabs(frames - whole) < 1e-3)
+    const double off = std::fabs(frames - whole);
+    if (off < 0.5 && (off < 1e-3 || off * double(a) / double(b) <= 0.0011))
         return ofFrames(int64_t(whole), rate);
     return ExactTime(i128(std::llround(seconds * 1e6)), i128(1000000));
 }

@@ -23,8 +23,9 @@ public:
     // A plain decimal text such as "1.5", "12", ".25"; empty when it is not one.
     static std::optional<ExactTime> ofDecimal(const QString &text);
     // A measured length in seconds: a whole number of frames of `rate` when
-    // within a thousandth of a frame of one (what a clip of that rate holds;
-    // probes print rounded durations), else the microsecond nearest to it.
+    // within a thousandth of a frame or 1.1 ms of one (what a clip of that
+    // rate holds; containers and probes round lengths), else the microsecond
+    // nearest to it.
     static ExactTime ofLength(double seconds, const Timecode &rate);
 
     // The duration of one frame at the rate of `rate`.
