@@ -276,6 +276,9 @@ void TestGenerate::newtc_data()
     QTest::newRow("stops at a source timecode it cannot read")
         << QVariantMap{{"outputtimecode", "Increase by:"}} << ClipSpecs{a1, previous(withTc(a2, "25", "NA"), "old"), previous(a3, "old")}
         << QStringList{"01:00:00:00", "old", "old"} << Counts{-1, -1, -1} << 1;
+    QTest::newRow("fixed: a timecode preference that is no timecode stops the run")
+        << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "abc"}}
+        << ClipSpecs{previous(a1, "old"), previous(wavClip("/v/SND/A/S1.wav", 5, 10), "old")} << QStringList{"old", "old"} << Counts{-1, -1} << 0;
     QTest::newRow("stops at a clip without a frame rate")
         << QVariantMap{} << ClipSpecs{a1, previous(withTc(a2, "-1", "01:00:00:00"), "old")}
         << QStringList{"01:00:00:00", "old"} << Counts{-1, -1} << 1;
