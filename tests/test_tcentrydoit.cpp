@@ -47,6 +47,18 @@ QString probedTimecode(const QString &path)
     return QStringLiteral("(no timecode track)");
 }
 
+// A movie of `seconds` at `rate` starting at `timecode`, video only.
+void makeMovie(const QString &dir, const QString &name, const QString &rate, const QString &timecode, double seconds)
+{
+    test::MovieOptions o;
+    o.name = name;
+    o.codec = QStringLiteral("mpeg4");
+    o.rate = rate;
+    o.timecode = timecode;
+    o.seconds = seconds;
+    test::makeMovie(dir, o);
+}
+
 QString probedTimeReference(const QString &path)
 {
     const test::ToolResult r = test::runTool("ffprobe", {"-v", "error", "-show_entries", "format_tags=time_reference", "-of",
@@ -189,13 +201,7 @@ private slots:
         QFETCH(qint64, wavAfter);
         QStringList names;
         for (const Movie &m : movies) {
-            test::MovieOptions o;
-            o.name = m.name;
-            o.codec = "mpeg4";
-            o.rate = m.rate;
-            o.timecode = m.timecode;
-            o.seconds = m.seconds;
-            test::makeMovie(card(), o);
+            makeMovie(card(), m.name, m.rate, m.timecode, m.seconds);
             names << m.name;
         }
         makeWav("S001.wav", wavStart);
@@ -228,8 +234,8 @@ private slots:
     // starts on the first 25 fps frame at or after 0.5 s, never half a second late.
     void recordRunAcrossRates()
     {
-        test::makeMovie(card(), {"A001", "mov", "mpeg4", "50", "00:00:00:00", {}, 0, false, 0.5});
-        test::makeMovie(card(), {"A002", "mov", "mpeg4", "25", "00:00:00:00", {}, 0, false, 0.4});
+        makeMovie(card(), "A001", "50", "00:00:00:00", 0.5);
+        makeMovie(card(), "A002", "25", "00:00:00:00", 0.4);
         auto w = makeWindow();
         w->show();
         w->getfiles({card()});
@@ -249,8 +255,8 @@ private slots:
     // timecode and says so; a 25 fps movie beside it is not touched by it.
     void forceDropReachesTheFile()
     {
-        test::makeMovie(card(), {"A001", "mov", "mpeg4", "30000/1001", "01:00:00:00", {}, 0, false, 0.4004});
-        test::makeMovie(card(), {"A002", "mov", "mpeg4", "25", "01:00:00:00", {}, 0, false, 0.4});
+        makeMovie(card(), "A001", "30000/1001", "01:00:00:00", 0.4004);
+        makeMovie(card(), "A002", "25", "01:00:00:00", 0.4);
         auto w = makeWindow();
         w->show();
         w->getfiles({card()});
