@@ -222,6 +222,9 @@ void TestGenerate::newtc_data()
     QTest::newRow("fixed: samples of an older version give way to the label")
         << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"}, {"samples", 1}}
         << ClipSpecs{wavClip("/v/SND/A/S1.wav", 5, 10)} << QStringList{"10:00:00:00"} << Counts{1728000001} << -1;
+    QTest::newRow("fixed: a stored position beyond any timecode gives way to the label")
+        << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"}, {"samples", qint64(9000000000000000000)}}
+        << ClipSpecs{wavClip("/v/SND/A/S1.wav", 5, 10)} << QStringList{"10:00:00:00"} << Counts{1728000001} << -1;
     QTest::newRow("fixed: each WAV at its own sample rate")
         << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"}, {"samples", 1728000001}}
         << ClipSpecs{wavClip("/v/SND/A/S1.wav", 5, 10), wavClip("/v/SND/A/S2.wav", 5, 10, 96000), wavClip("/v/SND/A/S3.wav", 5, 10, 44100)}

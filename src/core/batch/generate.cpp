@@ -51,10 +51,6 @@ GenerationResult stopAt(int index, const ClipRecord &clip, const QString &reason
     return GenerationResult{false, index, Error(clip.fullpath, reason).message()};
 }
 
-} // namespace
-
-namespace {
-
 // The frame rate a clip is generated at, stored in its `fps` so that every
 // writer counts the new timecode as the table shows it. A project rate stays
 // with the clip for good; a forced drop mode only while it is chosen, the
@@ -85,8 +81,12 @@ int64_t startSample(const Timecode &at, int samrate) { return ExactTime::ofFrame
 // older preferences file, the label alone decides.
 int64_t storedOrLabelSamples(const Timecode &at, int samrate, int64_t stored, int addition)
 {
-    if (stored >= addition && Timecode::fromSamples(at.exactFramerate(), double(stored), samrate).frames == at.frames)
-        return stored;
+    try {
+        if (stored >= addition && Timecode::fromSamples(at.exactFramerate(), double(stored), samrate).frames == at.frames)
+            return stored;
+    } catch (const TimecodeError &) {
+        // A stored position beyond any timecode names no frame at all.
+    }
     return ExactTime::ofFrames(at.frames, at).floorSamples(samrate) + addition;
 }
 
