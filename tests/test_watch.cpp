@@ -427,6 +427,79 @@ private slots:
         QVERIFY(!m_batch->busy);
     }
 
+    // "Copy first" while watching: the stored output folders get the copies
+    // (changed where "And Change" is on), the sources move unchanged; nothing
+    // is copied twice, whatever fails.
+    void copyFirstWhileWatching_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("all proven") << "";
+        QTest::newRow("an output folder is missing") << "missing";
+        QTest::newRow("sources cannot be moved") << "blocked";
+    }
+    void copyFirstWhileWatching()
+    {
+        QFETCH(QString, failure);
+        if (!haveProgram("rsync"))
+            QSKIP("rsync is not installed");
+        const QString a = m_dir->path() + "/copyA";
+        const QString b = m_dir->path() + "/copyB";
+        QDir().mkpath(a);
+        if (failure != "missing")
+            QDir().mkpath(b);
+        if (failure == "blocked")
+            put(out() + "/card", "a file where the folder should go");
+        const QByteArray sound = wavBytes();
+        const QByteArray frame = arriFrame();
+        put(in() + "/card/S1.wav", sound);
+        for (const char *f : {"A_1.ari", "A_2.ari"})
+            put(in() + "/card/A001/" + f, frame);
+        startWatching();
+        Prefs &p = m_ui->prefs();
+        p.setFlag("copyfirst", true);
+        p.setFlag("autodate", false);
+        p.set("outfolderlist", Json::array({Json::array({a.toStdString(), false}), Json::array({b.toStdString(), true})}));
+
+        ticks(3); // look, take, start copying
+        QVERIFY(m_watcher->copying() || failure == "missing");
+        QTRY_VERIFY_WITH_TIMEOUT(!m_watcher->copying(), 60000);
+        const QStringList copied{"card", "card/A001", "card/A001/A_1.ari", "card/A001/A_2.ari", "card/S1.wav"};
+        const QStringList sources = failure.isEmpty() ? QStringList{} : QStringList{"card", "card/A001", "card/A001/A_1.ari", "card/A001/A_2.ari", "card/S1.wav"};
+        if (failure == "missing") {
+            QCOMPARE(tree(a), QStringList{});
+        } else {
+            QCOMPARE(tree(a), copied);
+            QCOMPARE(tree(b), copied);
+            // The first folder's copies are the sources as they came, the
+            // second's carry the new start.
+            QCOMPARE(readAll(a + "/card/S1.wav"), sound);
+            QCOMPARE(readAll(a + "/card/A001/A_2.ari"), frame);
+            QCOMPARE(startOf(b + "/card/S1.wav"), QStringLiteral("10:00:00:00"));
+            QCOMPARE(startOf(b + "/card/A001/A_2.ari"), QStringLiteral("10:00:00:00"));
+        }
+        if (failure.isEmpty()) {
+            QVERIFY2(m_ui->warnings.isEmpty(), qPrintable(m_ui->warnings.join('\n')));
+            QCOMPARE(tree(out()), copied);
+            QCOMPARE(readAll(out() + "/card/S1.wav"), sound);
+            QCOMPARE(readAll(out() + "/card/A001/A_1.ari"), frame);
+        } else {
+            QVERIFY(!m_ui->warnings.isEmpty());
+            QVERIFY2(m_ui->warnings.last().contains(in() + "/card/S1.wav: ") &&
+                         m_ui->warnings.last().contains(in() + "/card/A001: "),
+                     qPrintable(m_ui->warnings.last()));
+        }
+        QCOMPARE(tree(in()), sources);
+        QCOMPARE(readAll(in() + "/card/S1.wav"), failure.isEmpty() ? QByteArray() : sound);
+
+        // Later ticks copy nothing again and say nothing again.
+        const int warned = int(m_ui->warnings.size());
+        ticks(3);
+        QVERIFY(!m_watcher->copying());
+        QCOMPARE(m_batch->size(), 0);
+        QCOMPARE(int(m_ui->warnings.size()), warned);
+        QCOMPARE(tree(a), failure == "missing" ? QStringList{} : copied);
+    }
+
     // A file whose record cannot be built is named once and not read again.
     void unreadableClipNamedOnce()
     {

@@ -208,7 +208,11 @@ Watcher::Watcher(Batch &batch, UserInterface &ui) : m_batch(batch), m_ui(ui)
     m_batch.watchJob = [this] {
         if (m_inTick)
             return;
-        if (ownsBatch()) {
+        if (m_copyJob) {
+            m_ui.warnuser(QStringLiteral("The copy job is still running; please wait until it has ended."));
+            return;
+        }
+        if (m_batch.empty() || ownsBatch()) {
             // A message box of the job must not let a tick start the same job.
             m_inTick = true;
             renderBatch();
@@ -220,7 +224,11 @@ Watcher::Watcher(Batch &batch, UserInterface &ui) : m_batch(batch), m_ui(ui)
     };
 }
 
-Watcher::~Watcher() { m_batch.watchJob = nullptr; }
+Watcher::~Watcher()
+{
+    m_batch.watchJob = nullptr;
+    m_copyJob.reset(); // stopped before the records it works on go
+}
 
 QString Watcher::watchfolder() const { return clean(m_ui.prefs().str(QStringLiteral("watchfolder"))); }
 
@@ -269,10 +277,10 @@ void Watcher::startwatching()
     m_batch.clear();
     m_ui.displayClips();
     m_lastSeen.clear();
-    // Clips that were never changed get a new chance (the settings may have
-    // been mended meanwhile); changed ones stay left alone.
+    // Clips that were never changed or copied get a new chance (the settings
+    // may have been mended meanwhile); the others stay left alone.
     for (auto it = m_leftAlone.begin(); it != m_leftAlone.end();) {
-        if (it->changed)
+        if (it->handled)
             ++it;
         else
             it = m_leftAlone.erase(it);
@@ -331,11 +339,11 @@ QStringList Watcher::leftAlone() const
     return out;
 }
 
-void Watcher::remember(const QString &key, bool sequence, bool changed, const QString &reason, QVector<Outcome> &report)
+void Watcher::remember(const QString &key, bool sequence, bool handled, const QString &reason, QVector<Outcome> &report)
 {
     Remembered &r = m_leftAlone[key];
     r.stamp = stampOf(key, sequence);
-    r.changed = r.changed || changed;
+    r.handled = r.handled || handled;
     r.reason = reason;
     report << Outcome{key, reason};
 }
@@ -365,7 +373,9 @@ void Watcher::checkfornew()
         return;
     }
 
-    if (m_batch.busy) {
+    if (!m_copyJob)
+        m_copyRecords.clear(); // the records of a finished copy job
+    if (m_batch.busy && !m_copyJob) {
         if (!ownsBatch()) {
             // The user loaded other clips meanwhile; they are not ours to move.
             m_batch.busy = false;
@@ -400,7 +410,7 @@ void Watcher::checkfornew()
         it = seen.contains(it.key()) ? std::next(it) : m_leftAlone.erase(it);
     m_lastSeen = seen;
 
-    if (m_batch.busy)
+    if (m_batch.busy || m_copyJob)
         return;
     if (!m_reported)
         m_ui.info(QStringLiteral("Watching: ") + prefs.str(QStringLiteral("watchfolder")));
@@ -480,6 +490,17 @@ void Watcher::renderBatch()
         order.clear();
     }
 
+    if (prefs.flag(QStringLiteral("copyfirst")) && !order.isEmpty()) {
+        // The records go to the copy job, in load order as it takes them.
+        std::vector<std::unique_ptr<ClipRecord>> records;
+        for (auto &rec : m_batch.todolist)
+            if (order.contains(rec.get()))
+                records.push_back(std::move(rec));
+        m_batch.clear();
+        startCopyJob(std::move(records), report);
+        return;
+    }
+
     // Each clip on its own: a failure leaves that clip as it was and does
     // not hold back the others, which would otherwise wait in the folder.
     QVector<ClipRecord *> changed;
@@ -500,7 +521,7 @@ void Watcher::renderBatch()
     QString status;
     for (ClipRecord *rec : std::as_const(changed)) {
         QString failedFolder;
-        const QString why = moveClip(*rec, &failedFolder);
+        const QString why = moveClip(rec->fullpath, isSequence(*rec), &failedFolder);
         if (why.isEmpty())
             continue;
         remember(keyOf(*rec), isSequence(*rec), true, QStringLiteral("changed, but ") + why, report);
@@ -511,6 +532,11 @@ void Watcher::renderBatch()
     }
 
     m_batch.clear();
+    finishJob(report, status);
+}
+
+void Watcher::finishJob(QVector<Outcome> report, QString status)
+{
     m_batch.busy = false;
     m_ui.displayClips();
     if (status.isEmpty())
@@ -551,7 +577,7 @@ QString makeFolder(const QString &folder, QString *failedFolder)
 
 } // namespace
 
-QString Watcher::moveClip(const ClipRecord &rec, QString *failedFolder)
+QString Watcher::moveClip(const QString &fullpath, bool sequence, QString *failedFolder)
 {
     const Prefs &prefs = m_ui.prefs();
     const QString watch = watchfolder();
@@ -560,8 +586,8 @@ QString Watcher::moveClip(const ClipRecord &rec, QString *failedFolder)
     if (out.isEmpty())
         return QStringLiteral("no watch output folder is set");
 
-    if (!isSequence(rec)) {
-        const QString source = clean(rec.fullpath);
+    if (!sequence) {
+        const QString source = clean(fullpath);
         const QString target = watchTarget(source, watch, out, retain);
         if (QString why = makeFolder(QFileInfo(target).absolutePath(), failedFolder); !why.isEmpty())
             return why;
@@ -573,7 +599,7 @@ QString Watcher::moveClip(const ClipRecord &rec, QString *failedFolder)
 
     // An image sequence moves with all its frames and the WAVs beside them,
     // so nothing of it is left to be taken as a clip of its own.
-    const QString source = clean(QFileInfo(rec.fullpath).absolutePath());
+    const QString source = clean(QFileInfo(fullpath).absolutePath());
     const QStringList files = sequenceFiles(source);
     const QString target = source == watch ? out : watchTarget(source, watch, out, retain);
     const int entries =
@@ -610,6 +636,77 @@ QString Watcher::moveClip(const ClipRecord &rec, QString *failedFolder)
     }
     removeEmptied(source, watch);
     return {};
+}
+
+// ---------------------------------------------------------------- copy first
+
+void Watcher::startCopyJob(std::vector<std::unique_ptr<ClipRecord>> records, QVector<Outcome> report)
+{
+    m_copyRecords = std::move(records);
+    m_copyReport = std::move(report);
+    m_copySources.clear();
+    ClipList list;
+    for (const auto &rec : m_copyRecords) {
+        list.push_back(rec.get());
+        m_copySources << CopySource{clean(QFileInfo(rec->fullpath).absoluteFilePath()), keyOf(*rec), isSequence(*rec)};
+    }
+    m_batch.busy = true;
+    m_ui.displayClips();
+
+    // The stored output folders: no dialog while watching.
+    CopySettings settings = CopySettings::fromPrefs(m_ui);
+    settings.lastinputloc = watchfolder();
+    m_copyJob = std::make_unique<CopyJob>(m_ui);
+    CopyJob *job = m_copyJob.get();
+    job->onFinished = [this](const CopyJobResult &result) { copyJobEnded(result); };
+    if (job->start(list, m_ui.prefs().outfolderlist(), settings))
+        return; // running, or already ended when there was nothing to copy to
+    // It told the user why; nothing was copied. The clips wait until they
+    // change or watching starts again.
+    if (m_copyJob.get() == job)
+        m_copyJob.reset();
+    QVector<Outcome> left = std::move(m_copyReport);
+    for (const CopySource &c : std::as_const(m_copySources))
+        remember(c.key, c.sequence, false, QStringLiteral("not copied: the copy job could not start"), left);
+    m_copySources.clear();
+    finishJob(left, QString());
+}
+
+void Watcher::copyJobEnded(const CopyJobResult &result)
+{
+    // Called from the job's own step: the job goes once that step returned,
+    // its records on the next tick.
+    if (m_copyJob)
+        m_copyJob.release()->deleteLater();
+    QHash<QString, QStringList> failed;
+    for (const CopyFailure &f : result.failures)
+        failed[clean(f.clip)] << f.folder + QStringLiteral(": ") + f.reason;
+
+    QVector<Outcome> report = std::move(m_copyReport);
+    QString status;
+    for (const CopySource &c : std::as_const(m_copySources)) {
+        const auto it = failed.constFind(c.path);
+        if (it != failed.cend()) {
+            // Its proven copies stay where they are; copying it again would
+            // make them a second time.
+            remember(c.key, c.sequence, true, QStringLiteral("copy failed: ") + it->join(QStringLiteral("; ")),
+                     report);
+            continue;
+        }
+        QString failedFolder;
+        const QString why = moveClip(c.path, c.sequence, &failedFolder);
+        if (why.isEmpty())
+            continue;
+        remember(c.key, c.sequence, true, QStringLiteral("copied, but ") + why, report);
+        if (!failedFolder.isEmpty() && status.isEmpty()) {
+            std::printf("mkdir outfolder failed\n");
+            status = QStringLiteral("Creating output folder:\n") + failedFolder + QStringLiteral("\n failed!");
+        }
+    }
+    m_copySources.clear();
+    if (status.isEmpty() && report.isEmpty())
+        status = result.status();
+    finishJob(report, status);
 }
 
 } // namespace k64

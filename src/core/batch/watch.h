@@ -5,6 +5,7 @@
 // be analysed, changed or moved stays where it is and is left alone until its
 // file changes.
 #include "batch/batch.h"
+#include "batch/copyjob.h"
 #include "ui/userinterface.h"
 
 #include <QHash>
@@ -13,6 +14,8 @@
 #include <QTimer>
 #include <QVector>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace k64 {
 
@@ -84,6 +87,8 @@ public:
     void renderBatch();
 
     bool watching() const { return m_timer.isActive(); }
+    // True while the clips of a batch are being copied ("Copy first").
+    bool copying() const { return m_copyJob != nullptr; }
     // Called whenever the mode or the preferences it forces change, so the
     // window can show them.
     std::function<void()> stateChanged;
@@ -94,22 +99,33 @@ public:
 private:
     struct Remembered {
         ClipStamp stamp;
-        bool changed = false; // changed already: never again while it stays as it is
+        // Changed or copied already: never taken again while it stays as it
+        // is, not even after watching is switched off and on.
+        bool handled = false;
         QString reason;
     };
     struct Outcome {
         QString path;
         QString reason;
     };
+    // A clip of a copy job: where its source stood when the job began.
+    struct CopySource {
+        QString path;
+        QString key;
+        bool sequence = false;
+    };
 
     void stopTimer();
     QString watchfolder() const;
     bool ownsBatch() const;
-    void remember(const QString &key, bool sequence, bool changed, const QString &reason, QVector<Outcome> &report);
+    void remember(const QString &key, bool sequence, bool handled, const QString &reason, QVector<Outcome> &report);
     QString keyOf(const ClipRecord &rec) const;
     bool isSequence(const ClipRecord &rec) const;
-    QString moveClip(const ClipRecord &rec, QString *failedFolder);
+    QString moveClip(const QString &fullpath, bool sequence, QString *failedFolder);
     void gather(const QVector<WatchedClip> &ready);
+    void startCopyJob(std::vector<std::unique_ptr<ClipRecord>> records, QVector<Outcome> report);
+    void copyJobEnded(const CopyJobResult &result);
+    void finishJob(QVector<Outcome> report, QString status);
 
     Batch &m_batch;
     UserInterface &m_ui;
@@ -118,6 +134,12 @@ private:
     QHash<QString, Remembered> m_leftAlone;
     bool m_inTick = false;
     bool m_reported = false; // the status line holds a job's result
+    // The copy job of "Copy first" owns its records while it runs, so that
+    // nothing done to the batch meanwhile can take them away.
+    std::unique_ptr<CopyJob> m_copyJob;
+    std::vector<std::unique_ptr<ClipRecord>> m_copyRecords;
+    QVector<CopySource> m_copySources;
+    QVector<Outcome> m_copyReport;
 };
 
 } // namespace k64
