@@ -13,6 +13,9 @@
 using namespace k64;
 using namespace k64::test;
 
+// The sequences of the benchmark have no sound files beside them.
+static const WavStartPlanner noSound = [](const QString &p, const QString &, int64_t) -> FileTransaction { return FileTransaction(p); };
+
 static void run(const char *kind, const QString &folder, const QByteArray &frame, const QString &ext, int count)
 {
     QDir().mkpath(folder);
@@ -30,9 +33,9 @@ static void run(const char *kind, const QString &folder, const QByteArray &frame
     const SequenceTarget target{folder, info.sequence.imagelist, {}, info.fps, "10:00:00:00", "A002"};
     t.restart();
     if (dng)
-        writeDngSequence(target, Fraction{25000, 1000}, ui, [](const QString &, const QString &, double) {});
+        writeDngSequence(target, Fraction{25000, 1000}, ui, noSound);
     else
-        writeArriSequence(target, ui, [](const QString &, const QString &, double) {});
+        writeArriSequence(target, ui, noSound);
     const double writeMs = t.nsecsElapsed() / 1e6;
     std::printf("%s: %d frames, load %.2f ms (first frame only), write %.1f ms = %.3f ms per frame\n", kind, count,
                 loadMs, writeMs, writeMs / count);

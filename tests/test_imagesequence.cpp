@@ -1,14 +1,18 @@
 // DNG and ARRI sequences: the packed time address, reading the first frame,
 // writing every frame (checked by exiftool and by byte comparison), the reel
-// name's room, frame rates, and a write that fails part way.
+// name's room, frame rates, files that are no frames, and a change of the
+// whole sequence that either happens to every frame or to none, also when the
+// process dies at any step of it.
 #include "imagefixtures.h"
 #include "common/numfmt.h"
 #include "io/safewrite.h"
 #include "formats/sequence/imagesequence.h"
 #include "clips/sequenceclip.h"
 #include "formats/tiff/tiffreader.h"
+#include "crashpoints.h"
 #include "testsupport.h"
 #include "wavfixture.h"
+#include "timecode/timecode.h"
 
 #include <QtTest>
 
@@ -44,10 +48,21 @@ private slots:
     void arriBadInput();
     void writesArriSequence();
 
-    void failingFrameEndsTheWrite();
+    void arriFramesCheckedBeforeWriting_data();
+    void arriFramesCheckedBeforeWriting();
+
+    void failingFrameChangesNothing();
     void frameTagsMissingOrMalformed();
     void wavFilesGetTheNewStart();
+    void crashAtEveryStepLeavesAllOldOrAllNew();
+    void longSequenceIsOneChange();
 };
+
+// A sequence without sound files beside it never asks for one.
+static FileTransaction noSound(const QString &path, const QString &, int64_t)
+{
+    throw Error(path, "no sound file was expected");
+}
 
 static bool haveTools() { return haveProgram(QStringLiteral("convert")) && haveProgram(QStringLiteral("exiftool")); }
 
@@ -303,10 +318,10 @@ void TestImageSequence::writesDngSequence()
     QTemporaryDir dir;
     QStringList frames;
     QVector<QByteArray> before;
-    // The first frame's 5-byte reel value gets a new one appended; the others
-    // hold 27 bytes and are rewritten in place.
+    // The first frame's 3-byte reel value is too small for the new name and
+    // gets a new one appended; the others hold 27 bytes and are rewritten in place.
     for (int i = 1; i <= 3; ++i) {
-        const QString oldReel = i == 1 ? QString("A001") : QString(26, 'Z');
+        const QString oldReel = i == 1 ? QString("A1") : QString(26, 'Z');
         frames << dir.filePath(QString("seq_%1.dng").arg(i, 4, 10, QChar('0')));
         QCOMPARE(makeExiftoolDng(frames.last(), bigEndian, dngTagArgs("01:00:00:0" + QString::number(i - 1), "25", oldReel)), QString());
         before << readAll(frames.last());
@@ -316,7 +331,7 @@ void TestImageSequence::writesDngSequence()
     QCOMPARE(info.fps, QStringLiteral("25"));
 
     SequenceTarget target{dir.path(), info.sequence.imagelist, {}, info.fps, "10:00:00:00", "A002"};
-    writeDngSequence(target, Fraction{30000, 1001}, ui, [](const QString &, const QString &, double) {});
+    writeDngSequence(target, Fraction{30000, 1001}, ui, noSound);
 
     QCOMPARE(exiftoolValues(frames, "TimeCodes"), (QStringList{"10:00:00.00", "10:00:00.01", "10:00:00.02"}));
     QCOMPARE(exiftoolValues(frames, "ReelName"), (QStringList{"A002", "A002", "A002"}));
@@ -340,7 +355,7 @@ void TestImageSequence::writesDngSequence()
     }
     // A second run finds nothing to move: the same values give the same bytes.
     const QByteArray once = readAll(frames[1]);
-    writeDngSequence(target, Fraction{30000, 1001}, ui, [](const QString &, const QString &, double) {});
+    writeDngSequence(target, Fraction{30000, 1001}, ui, noSound);
     QCOMPARE(readAll(frames[1]), once);
 }
 
@@ -350,15 +365,20 @@ void TestImageSequence::dngReelRoom_data()
     QTest::addColumn<QString>("newReel");
     QTest::addColumn<QString>("readBack");
     QTest::addColumn<bool>("appended");
-    QTest::newRow("inside the entry") << QByteArray("A01") << "A002" << "A002" << true;
-    QTest::newRow("5 bytes as exiftool writes") << QByteArray("A001") << "LONGER_REEL_NAME" << "LONGER_REEL_NAME" << true;
-    QTest::newRow("27 bytes in place") << QByteArray(26, 'Z') << "A002" << "A002" << false;
-    QTest::newRow("30 characters cut to 27") << QByteArray(26, 'Z') << QString(30, 'R') << QString(27, 'R') << false;
+    QTest::addColumn<bool>("untouched"); // ReelName's bytes stay as they were
+    QTest::newRow("inside the entry") << QByteArray("A01") << "A002" << "A002" << true << false;
+    QTest::newRow("5 bytes as exiftool writes") << QByteArray("A001") << "LONGER_REEL_NAME" << "LONGER_REEL_NAME" << true << false;
+    QTest::newRow("shorter name in place") << QByteArray("A0001") << "A002" << "A002" << false << false;
+    QTest::newRow("27 bytes in place") << QByteArray(26, 'Z') << "A002" << "A002" << false << false;
+    // 27 bytes and the zero byte that ends them do not fit a 27-byte value.
+    QTest::newRow("30 characters cut to 27") << QByteArray(26, 'Z') << QString(30, 'R') << QString(27, 'R') << true << false;
     QTest::newRow("two-byte 27th character")
-        << QByteArray(26, 'Z') << QString(26, 'R') + QChar(0xE9) << QString(26, 'R') << false;
-    QTest::newRow("longer old value ends after the name")
-        << QByteArray(40, 'Z') << QString(27, 'R') << QString(27, 'R') << false;
-    QTest::newRow("empty new reel keeps the old") << QByteArray("A001") << "" << "A001" << false;
+        << QByteArray(26, 'Z') << QString(26, 'R') + QChar(0xE9) << QString(26, 'R') << false << false;
+    QTest::newRow("longer old value zero-filled after the name")
+        << QByteArray(40, 'Z') << QString(27, 'R') << QString(27, 'R') << false << false;
+    QTest::newRow("empty new reel keeps the old") << QByteArray("A001") << "" << "A001" << false << true;
+    // A change of the timecode alone hands the reel as read back in.
+    QTest::newRow("the name it holds, 35 characters") << QByteArray(35, 'L') << QString(35, 'L') << QString(35, 'L') << false << true;
 }
 
 void TestImageSequence::dngReelRoom()
@@ -367,6 +387,7 @@ void TestImageSequence::dngReelRoom()
     QFETCH(QString, newReel);
     QFETCH(QString, readBack);
     QFETCH(bool, appended);
+    QFETCH(bool, untouched);
     for (Endian e : {Endian::Little, Endian::Big}) {
         QTemporaryDir dir;
         const QString path = dir.filePath("r.dng");
@@ -379,23 +400,30 @@ void TestImageSequence::dngReelRoom()
         const TiffFile t = TiffFile::read(src);
         const TiffTag *reel = t.find(kTagReelName);
         QCOMPARE(reel->text(), readBack);
+        // Readers that take the whole value and readers that stop at the first
+        // zero byte read the same name: nothing of an old one is left behind.
+        QVERIFY(reel->raw.endsWith('\0'));
+        if (!untouched)
+            QCOMPARE(reel->raw, readBack.toUtf8() + QByteArray(int(reel->valueSize) - readBack.toUtf8().size(), '\0'));
+        BufferSource oldSrc(before);
+        const TiffFile old = TiffFile::read(oldSrc);
+        const TiffTag *oldTag = old.find(kTagReelName);
+        const TiffTag *oldTc = old.find(kTagTimeCodes);
+        auto inTimecode = [&](int64_t off) { return off >= oldTc->valueOffset && off < oldTc->valueOffset + 4; };
         if (appended) {
-            QCOMPARE(reel->count, 27u);
+            QCOMPARE(reel->count, 28u);
             // Appended on a word boundary.
             const int64_t at = (before.size() + 1) / 2 * 2;
             QCOMPARE(reel->valueOffset, at);
-            QCOMPARE(after.size(), at + 27);
+            QCOMPARE(after.size(), at + 28);
             QVERIFY(after.mid(before.size(), int(at - before.size())).count('\0') == at - before.size());
             // Only the entry's count and offset and the time address changed before the old end.
-            BufferSource oldSrc(before);
-            const TiffFile old = TiffFile::read(oldSrc);
-            const TiffTag *oldTag = old.find(kTagReelName);
-            const TiffTag *oldTc = old.find(kTagTimeCodes);
             for (int64_t off : differingOffsets(before, after.left(before.size())))
-                QVERIFY((off >= oldTag->entryOffset + 4 && off < oldTag->entryOffset + 12) ||
-                        (off >= oldTc->valueOffset && off < oldTc->valueOffset + 4));
+                QVERIFY((off >= oldTag->entryOffset + 4 && off < oldTag->entryOffset + 12) || inTimecode(off));
         } else {
             QCOMPARE(after.size(), before.size());
+            for (int64_t off : differingOffsets(before, after))
+                QVERIFY(inTimecode(off) || (!untouched && off >= oldTag->valueOffset && off < oldTag->valueOffset + oldTag->valueSize));
         }
     }
 }
@@ -473,7 +501,7 @@ void TestImageSequence::writesArriSequence()
     const SequenceInfo info = readArriSequence(frames[0], ui);
     for (const QString &reel : {QString("A002"), QString()}) {
         writeArriSequence({dir.path(), info.sequence.imagelist, {}, info.fps, "10:00:00:00", reel}, ui,
-                          [](const QString &, const QString &, double) {});
+                          noSound);
         for (int i = 0; i < 3; ++i) {
             const QByteArray after = readAll(frames[i]);
             QCOMPARE(after.mid(424, 4), QByteArray::fromHex(QByteArray("0") + QByteArray::number(i) + "000010"));
@@ -484,7 +512,7 @@ void TestImageSequence::writesArriSequence()
     }
     // Read back through the reader.
     writeArriSequence({dir.path(), info.sequence.imagelist, {}, info.fps, "10:00:00:00", "A002"}, ui,
-                      [](const QString &, const QString &, double) {});
+                      noSound);
     const SequenceInfo again = readArriSequence(frames[2], ui);
     QCOMPARE(again.tc, QStringLiteral("10:00:00:00"));
     QCOMPARE(again.reelname.value_or("none"), QStringLiteral("A002"));
@@ -492,7 +520,55 @@ void TestImageSequence::writesArriSequence()
 
 // ------------------------------------------------------------------ failures and sound
 
-void TestImageSequence::failingFrameEndsTheWrite()
+void TestImageSequence::arriFramesCheckedBeforeWriting_data()
+{
+    QTest::addColumn<QByteArray>("second"); // the second frame of three
+    QTest::addColumn<QString>("reason");
+    const QByteArray good = makeArriFrame(25000, QByteArray::fromHex("00000001"), 25, "A001");
+    QTest::newRow("any 1280-byte file") << QByteArray(1280, 'x') << "does not start";
+    QByteArray noMark = good;
+    noMark.replace(0, 4, "ARRY");
+    QTest::newRow("no mark") << noMark << "does not start";
+    QByteArray smallHeader = good;
+    smallHeader.replace(8, 4, encodeU32(1000, Endian::Little));
+    QTest::newRow("header too small for the reel") << smallHeader << "header size 1000";
+    QTest::newRow("header past the end") << good.left(2000) << "header size 4096";
+    QTest::newRow("shorter than the header size field") << QByteArray("ARRI\x78\x56", 6) << "ARRI frame header";
+}
+
+// A file named .ari that is not an ARRI frame is never patched at the fixed
+// offsets; one such frame keeps the whole sequence as it was.
+void TestImageSequence::arriFramesCheckedBeforeWriting()
+{
+    QFETCH(QByteArray, second);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QByteArray good = makeArriFrame(25000, QByteArray::fromHex("00000001"), 25, "A001");
+    writeAll(dir.filePath("B_1.ari"), good);
+    writeAll(dir.filePath("B_2.ari"), second);
+    writeAll(dir.filePath("B_3.ari"), good);
+    ScriptedUi ui;
+    try {
+        writeArriSequence({dir.path(), {"B_1.ari", "B_2.ari", "B_3.ari"}, {}, "25", "10:00:00:00", "A002"}, ui, noSound);
+        QFAIL("the sequence was written");
+    } catch (const Error &e) {
+        QCOMPARE(e.file(), dir.filePath("B_2.ari"));
+        QVERIFY2(e.reason().contains(reason) && e.reason().contains("2 of 3"), qPrintable(e.message()));
+    }
+    QCOMPARE(readAll(dir.filePath("B_1.ari")), good);
+    QCOMPARE(readAll(dir.filePath("B_2.ari")), second);
+    QCOMPARE(readAll(dir.filePath("B_3.ari")), good);
+    // The same file is refused when it is the frame a clip is read from.
+    QTemporaryDir alone;
+    writeAll(alone.filePath("C_1.ari"), second);
+    QVERIFY_EXCEPTION_THROWN(readArriSequence(alone.filePath("C_1.ari"), ui), FormatError);
+    QVERIFY_EXCEPTION_THROWN(writeArriFrame(dir.filePath("B_2.ari"), packTimeAddress("10:00:00:00"), "A"), FormatError);
+    QCOMPARE(readAll(dir.filePath("B_2.ari")), second);
+}
+
+// ------------------------------------------------------------------ failures and sound
+
+void TestImageSequence::failingFrameChangesNothing()
 {
     QTemporaryDir dir;
     const Endian le = Endian::Little;
@@ -503,16 +579,37 @@ void TestImageSequence::failingFrameEndsTheWrite()
     ScriptedUi ui;
     const SequenceTarget target{dir.path(), {"f_1.dng", "f_2.dng", "f_3.dng"}, {}, "25", "10:00:00:00", "A002"};
     try {
-        writeDngSequence(target, std::nullopt, ui, [](const QString &, const QString &, double) {});
+        writeDngSequence(target, std::nullopt, ui, noSound);
         QFAIL("no error");
     } catch (const Error &e) {
         QCOMPARE(e.file(), dir.filePath("f_2.dng"));
         QVERIFY(e.reason().contains("2 of 3"));
+        QVERIFY(e.reason().contains("no frame of the sequence was changed"));
     }
-    BufferSource first(readAll(dir.filePath("f_1.dng")));
-    QCOMPARE(TiffFile::read(first).find(kTagTimeCodes)->raw.left(4), QByteArray::fromHex("00000010"));
+    QCOMPARE(readAll(dir.filePath("f_1.dng")), good);
     QCOMPARE(readAll(dir.filePath("f_3.dng")), good);
-    QVERIFY(!QFile::exists(journalPathFor(dir.filePath("f_1.dng"))));
+    QVERIFY(!QFile::exists(groupJournalPathFor(dir.path())));
+
+    // A write that fails once the writing has begun (a full card) puts back
+    // every frame already written.
+    writeAll(dir.filePath("f_2.dng"), good);
+    const QString last = dir.filePath("f_3.dng");
+    FileTransaction::stepHook = [&](const QString &step) {
+        if (step == "write 3")
+            throw IoError(last, "no space left on device");
+    };
+    try {
+        writeDngSequence(target, std::nullopt, ui, noSound);
+        FileTransaction::stepHook = nullptr;
+        QFAIL("no error");
+    } catch (const Error &e) {
+        FileTransaction::stepHook = nullptr;
+        QCOMPARE(e.file(), last);
+        QVERIFY2(e.reason().contains("every file of the change was left as it was"), qPrintable(e.message()));
+    }
+    QCOMPARE(readAll(dir.filePath("f_1.dng")), good);
+    QCOMPARE(readAll(dir.filePath("f_2.dng")), good);
+    QVERIFY(!QFile::exists(groupJournalPathFor(dir.path())));
 }
 
 void TestImageSequence::frameTagsMissingOrMalformed()
@@ -544,38 +641,159 @@ void TestImageSequence::wavFilesGetTheNewStart()
 {
     QTemporaryDir dir;
     writeAll(dir.filePath("A_1.ari"), makeArriFrame(25000, QByteArray(4, '\0'), 0, "A"));
-    QStringList seen;
-    const SequenceTarget target{dir.path(), {"A_1.ari"}, {"x.wav", "y.WAV"}, "23.976", "01:00:00:00", "A"};
-    ScriptedUi ui;
-    writeArriSequence(target, ui, [&](const QString &path, const QString &fps, double secs) {
-        seen << QString("%1 %2 %3").arg(QFileInfo(path).fileName(), fps).arg(secs);
-    });
-    QCOMPARE(seen, (QStringList{"x.wav 23.976 3603.6", "y.WAV 23.976 3603.6"}));
-
-    // Real WAV records: one with a bext chunk, one that gets one appended.
     const QByteArray withBext = buildWav({{"fmt ", wavFmt(2, 48000, 24)}, {"bext", wavBext("rec", 1)}, {"data", QByteArray(600, '\1')}});
-    const QByteArray withoutBext = buildWav({{"fmt ", wavFmt(1, 48000, 16)}, {"data", QByteArray(400, '\2')}});
+    const QByteArray withoutBext = buildWav({{"fmt ", wavFmt(1, 44100, 16)}, {"data", QByteArray(400, '\2')}});
     writeAll(dir.filePath("x.wav"), withBext);
     writeAll(dir.filePath("y.WAV"), withoutBext);
-    writeArriSequence({dir.path(), {"A_1.ari"}, {"x.wav", "y.WAV"}, "25", "01:00:00:00", "A"}, ui, wavStartWriter(ui));
-    const uint64_t expected = 3600 * 48000 + 1;
+
+    QStringList seen;
+    ScriptedUi ui;
+    writeArriSequence({dir.path(), {"A_1.ari"}, {"x.wav", "y.WAV"}, "23.976", "01:00:00:00", "A"}, ui,
+                      [&](const QString &path, const QString &fps, int64_t frame) {
+                          seen << QString("%1 %2 %3").arg(QFileInfo(path).fileName(), fps).arg(frame);
+                          return FileTransaction(path);
+                      });
+    QCOMPARE(seen, (QStringList{"x.wav 23.976 86400", "y.WAV 23.976 86400"}));
+
+    // Real WAV records, one with a bext chunk, one that gets one appended: the
+    // position is the one the timecode gives a WAV clip directly, in whole
+    // samples (01:00:00:00 at 23.976 is 3603.6 s, 158918761 at 44.1 kHz).
+    writeArriSequence({dir.path(), {"A_1.ari"}, {"x.wav", "y.WAV"}, "23.976", "01:00:00:00", "A"}, ui, wavStartPlanner(ui));
     const QByteArray x = readAll(dir.filePath("x.wav"));
-    QCOMPARE(le64(x, x.indexOf("bext") + 346), expected);
+    QCOMPARE(le64(x, x.indexOf("bext") + 346), uint64_t(172972801));
     const QByteArray grown = readAll(dir.filePath("y.WAV"));
     QCOMPARE(grown.size(), withoutBext.size() + 610);
     QCOMPARE(grown.mid(withoutBext.size(), 4), QByteArray("bext"));
-    QCOMPARE(le64(grown, withoutBext.size() + 346), expected);
-    // A WAV file that fails leaves every frame untouched.
+    QCOMPARE(le64(grown, withoutBext.size() + 346), uint64_t(158918761));
+    QCOMPARE(le64(grown, withoutBext.size() + 346), uint64_t(Timecode::fromLabel("23.976", "01:00:00:00", 44100).sam()));
+
+    // A WAV file that cannot be changed leaves every frame untouched.
     const QByteArray frame = readAll(dir.filePath("A_1.ari"));
+    const QByteArray cut = buildWav({{"fmt ", wavFmt(1, 48000, 16)}, {"bext", wavBext("", 5)}, {"data", "abcd", true, 4000}});
+    writeAll(dir.filePath("x.wav"), cut);
     try {
-        writeArriSequence({dir.path(), {"A_1.ari"}, {"x.wav"}, "25", "02:00:00:00", "B"}, ui,
-                          [](const QString &path, const QString &, double) { throw IoError(path, "cannot write"); });
+        writeArriSequence({dir.path(), {"A_1.ari"}, {"x.wav", "y.WAV"}, "25", "02:00:00:00", "B"}, ui, wavStartPlanner(ui));
         QFAIL("no error");
     } catch (const Error &e) {
         QVERIFY(e.file().endsWith("x.wav"));
-        QVERIFY(e.reason().contains("no frame"));
+        QVERIFY2(e.reason().contains("recording may be incomplete") && e.reason().contains("no frame"), qPrintable(e.message()));
     }
     QCOMPARE(readAll(dir.filePath("A_1.ari")), frame);
+    QCOMPARE(readAll(dir.filePath("x.wav")), cut);
+    QCOMPARE(readAll(dir.filePath("y.WAV")), grown);
+}
+
+// The process dies after each step of a change of three frames and two sound
+// files in turn: the next reading of the sequence finds every file as it was
+// before or every file as it is after, never a mix.
+void TestImageSequence::crashAtEveryStepLeavesAllOldOrAllNew()
+{
+    const Endian le = Endian::Little;
+    const QByteArray frame = makeTiff(le, {bytesTag(kTagTimeCodes, QByteArray::fromHex("0000000100000000")),
+                                           asciiTag(kTagReelName, "A001")});
+    const QByteArray sound = buildWav({{"fmt ", wavFmt(1, 48000, 16)}, {"data", QByteArray(400, '\2')},
+                                       {"iXML", wavIxml(5)}});
+    const QStringList names{"s_1.dng", "s_2.dng", "s_3.dng", "t.wav", "u.wav"};
+    QTemporaryDir dir;
+    auto reset = [&] {
+        for (const QString &n : names)
+            writeAll(dir.filePath(n), n.endsWith(".wav") ? sound : frame);
+    };
+    auto state = [&] {
+        QVector<QByteArray> s;
+        for (const QString &n : names)
+            s << readAll(dir.filePath(n));
+        return s;
+    };
+    reset();
+    const QVector<QByteArray> before = state();
+    ScriptedUi ui;
+    const SequenceTarget target{dir.path(), {"s_1.dng", "s_2.dng", "s_3.dng"}, {"t.wav", "u.wav"}, "25", "10:00:00:00", "B002"};
+
+    QVector<QByteArray> after;
+    QStringList steps;
+    {
+        StepRecorder rec;
+        writeDngSequence(target, std::nullopt, ui, wavStartPlanner(ui));
+        steps = rec.steps();
+        after = state();
+    }
+    // One sync of the journal before the first write, one of the files after the last.
+    QCOMPARE(steps.count("journal synced"), 1);
+    QCOMPARE(steps.count("files synced"), 1);
+    QCOMPARE(steps.first(), QStringLiteral("journal written"));
+    QCOMPARE(steps.last(), QStringLiteral("journal removed"));
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY2(after[i] != before[i], qPrintable(names[i]));
+
+    for (int crashAt = 0; crashAt < steps.size(); ++crashAt) {
+        reset();
+        bool crashed = false;
+        try {
+            StepRecorder rec(crashAt);
+            writeDngSequence(target, std::nullopt, ui, wavStartPlanner(ui));
+        } catch (const SimulatedCrash &) {
+            crashed = true;
+        }
+        QVERIFY(crashed);
+        // The next reading restores what a crash left.
+        readDngSequence(dir.filePath("s_2.dng"), ui);
+        const QVector<QByteArray> now = state();
+        QVERIFY2(now == before || now == after, qPrintable(QString("crash after step %1 (%2)").arg(crashAt).arg(steps[crashAt])));
+        QCOMPARE(now == after, steps[crashAt] == "journal removed");
+        QVERIFY(!QFile::exists(groupJournalPathFor(dir.path())));
+    }
+    // Read back by exiftool, every frame carries its own timecode and the new reel.
+    if (haveProgram("exiftool")) {
+        reset();
+        writeDngSequence(target, std::nullopt, ui, wavStartPlanner(ui));
+        QStringList frames;
+        for (int i = 0; i < 3; ++i)
+            frames << dir.filePath(names[i]);
+        QCOMPARE(exiftoolValues(frames, "TimeCodes"), (QStringList{"10:00:00.00", "10:00:00.01", "10:00:00.02"}));
+        QCOMPARE(exiftoolValues(frames, "ReelName"), (QStringList{"B002", "B002", "B002"}));
+        QCOMPARE(exiftoolValues({dir.filePath("t.wav"), dir.filePath("u.wav")}, "TimeReference"),
+                 (QStringList{"1728000001", "1728000001"}));
+    }
+}
+
+// 2000 frames change as one: a damaged frame in the middle keeps all of them
+// as they were; without it, all 2000 carry their new timecodes.
+void TestImageSequence::longSequenceIsOneChange()
+{
+    const Endian le = Endian::Little;
+    const QByteArray frame = makeTiff(le, {bytesTag(kTagTimeCodes, QByteArray::fromHex("0000000100000000")),
+                                           srationalTag(kTagFrameRate, 25, 1, le), asciiTag(kTagReelName, QByteArray(26, 'R'))});
+    QTemporaryDir dir;
+    QStringList names;
+    for (int i = 0; i < 2000; ++i) {
+        names << QString("L_%1.dng").arg(i, 6, 10, QChar('0'));
+        writeAll(dir.filePath(names.last()), i == 999 ? frame.left(30) : frame);
+    }
+    ScriptedUi ui;
+    const SequenceTarget target{dir.path(), names, {}, "25", "10:00:00:00", "L002"};
+    try {
+        writeDngSequence(target, std::nullopt, ui, noSound);
+        QFAIL("no error");
+    } catch (const Error &e) {
+        QCOMPARE(e.file(), dir.filePath(names[999]));
+        QVERIFY(e.reason().contains("1000 of 2000"));
+    }
+    for (int i = 0; i < 2000; ++i)
+        QVERIFY2(readAll(dir.filePath(names[i])) == (i == 999 ? frame.left(30) : frame), qPrintable(names[i]));
+
+    writeAll(dir.filePath(names[999]), frame);
+    StepRecorder rec;
+    writeDngSequence(target, std::nullopt, ui, noSound);
+    QCOMPARE(rec.steps().count("journal synced"), 1);
+    QCOMPARE(rec.steps().count("files synced"), 1);
+    for (int i : {0, 999, 1999}) {
+        BufferSource src(readAll(dir.filePath(names[i])));
+        const TiffFile t = TiffFile::read(src);
+        QCOMPARE(unpackTimeAddress(t.find(kTagTimeCodes)->raw.left(4), names[i]),
+                 Timecode::fromFrames("25", Timecode::fromLabel("25", "10:00:00:00").frames + i).toString());
+        QCOMPARE(t.find(kTagReelName)->text(), QStringLiteral("L002"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestImageSequence)

@@ -2,6 +2,7 @@
 
 #include "testsupport.h"
 
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -122,6 +123,10 @@ QByteArray makeArriFrame(uint32_t projectRate, const QByteArray &timeAddress, ui
     QByteArray f(size, '\0');
     for (int i = 0; i < size; ++i)
         f[i] = char(0x11 + i % 200);
+    // The mark, the byte-order word and the header size every ARRI frame starts with.
+    putBytes(f, 0, QByteArrayLiteral("ARRI"));
+    putBytes(f, 4, encodeU32(0x12345678u, Endian::Little));
+    putBytes(f, 8, encodeU32(uint32_t(std::min(size, 4096)), Endian::Little));
     putBytes(f, 420, encodeU32(projectRate, Endian::Little));
     putBytes(f, 424, timeAddress.left(4));
     putBytes(f, 432, encodeU32(timeBase, Endian::Little));

@@ -39,8 +39,9 @@ QStringList dngTagArgs(const QString &tc, const QString &rate, const QString &re
 // One exiftool value (-s3) per frame, in the order given.
 QStringList exiftoolValues(const QStringList &paths, const QString &tag);
 
-// An ARRI frame of `size` bytes: the header fields at their offsets, the rest
-// filled with a byte pattern so that stray writes show.
+// An ARRI frame of `size` bytes: the mark "ARRI", a header of 4096 bytes (or
+// the whole frame when shorter) and the header fields at their offsets, the
+// rest filled with a byte pattern so that stray writes show.
 QByteArray makeArriFrame(uint32_t projectRate, const QByteArray &timeAddress, uint32_t timeBase,
                          const QByteArray &reel, int size = 4096);
 

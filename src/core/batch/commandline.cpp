@@ -192,7 +192,9 @@ void CommandLine::finishcommandline()
         end(QStringLiteral("error\n") + QString::fromStdString(e.what()), 1);
         return;
     }
-    end(QStringLiteral("ok"), 0);
+    // A reel name the file cannot take is said, not passed over in an "ok".
+    const QString reel = reelNotWritten(clip);
+    end(reel.isEmpty() ? QStringLiteral("ok") : QStringLiteral("ok\n") + reel, 0);
 }
 
 void CommandLine::revertcommandline(const QString &path)

@@ -324,9 +324,10 @@ void generateReelname(const ClipList &todolist, const Prefs &prefs)
             reel = fullUpper(reel);
         if (caseRule.contains(QLatin1String("lower")))
             reel = fullLower(reel);
-        // The reel name of an MXF file is never rewritten.
-        if (isKind(clip->ext, ClipKind::Mxf))
-            reel = QStringLiteral("Change not possible");
+        // A clip that cannot take a reel name gets none: the table shows no
+        // new reel, and no placeholder text ends up in a file name.
+        if (!clip->takesReel())
+            reel.clear();
         clip->newReel = reel;
     }
 }

@@ -47,6 +47,28 @@ void renameClip(ClipRecord &clip)
     clip.fullpath = target;
 }
 
+QString reelNotWritten(const ClipRecord &clip)
+{
+    if (clip.newReel.isEmpty() || clip.newReel == clip.reelname || clip.takesReel())
+        return QString();
+    QString why;
+    switch (kindOf(clip.ext) ? kindOf(clip.ext)->kind : ClipKind::Movie) {
+    case ClipKind::Wav:
+        why = QStringLiteral("a WAV file has no reel name field");
+        break;
+    case ClipKind::Mxf:
+        why = QStringLiteral("the reel name of an MXF file is not changed");
+        break;
+    case ClipKind::DngSequence:
+        why = QStringLiteral("the DNG frames have no ReelName tag");
+        break;
+    default:
+        why = QStringLiteral("this kind of file cannot take one");
+        break;
+    }
+    return QStringLiteral("%1: the reel name \"%2\" was not written: %3").arg(clip.fullpath, clip.newReel, why);
+}
+
 bool changeQtTc(ClipRecord &clip, UserInterface &ui)
 {
     const bool rename = ui.prefs().flag(QStringLiteral("renameclips"));

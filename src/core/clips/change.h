@@ -14,6 +14,11 @@ namespace k64 {
 // the clip and the reason; the file is then exactly as before.
 bool changeQtTc(ClipRecord &clip, UserInterface &ui);
 
+// When the change asks for a reel name (`newReel` set and not the reel the
+// clip has) that the clip cannot take, the line saying it was not written and
+// why; "" otherwise.
+QString reelNotWritten(const ClipRecord &clip);
+
 // Moves the file at `newpath` to `newname` + `ext` in the same folder and points
 // `fullpath` at it. Never replaces another file. Error naming the clip.
 void renameClip(ClipRecord &clip);

@@ -1,5 +1,7 @@
 #include "cliprecord.h"
 
+#include "clips/kinds.h"
+
 #include "common/numfmt.h"
 #include "platform/os.h"
 
@@ -12,6 +14,13 @@
 namespace k64 {
 
 ClipRecord::ClipRecord(UserInterface &owner, const QString &path) : fullpath(path), newpath(path), m_main(&owner) {}
+
+bool ClipRecord::takesReel() const
+{
+    // A file of no known kind is changed as a movie, which takes one.
+    const KindInfo *k = kindOf(ext);
+    return !k || k->takesReel;
+}
 
 QStringList ClipRecord::splitpath(const QString &input)
 {

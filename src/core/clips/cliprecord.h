@@ -25,6 +25,9 @@ public:
 
     virtual Kind kind() const = 0;
     bool isWave() const { return kind() == Kind::Wave; }
+    // Whether a change can write a reel name into this clip: its kind's rule
+    // (clips/kinds.h), narrowed by what the file holds.
+    virtual bool takesReel() const;
     // The attribute sidecar: `attfile` + ".att". Saving replaces it as a whole
     // (IoError naming it when it cannot be written); loading finds the sidecar
     // that serves this clip and applies it, false (and why) when none could be.

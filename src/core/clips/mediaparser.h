@@ -33,6 +33,8 @@ public:
     ~Mediaparser() override;
 
     Kind kind() const override { return Kind::Media; }
+    // DNG frames take a reel name only where the first frame has a ReelName tag.
+    bool takesReel() const override { return ClipRecord::takesReel() && reelnameTag; }
 
     // --- analysis (mediaparser_analysis.cpp) ---
     // Analyses the clip: with our own reader when it can decide (the record is
@@ -78,6 +80,14 @@ public:
     // --- MXF (filled by the MXF reader) ---
     QVector<int64_t> mxftcpos;
     QVector<int64_t> mxfdroppos;
+    // The first timecode component's rounded base, Drop Frame flag and start:
+    // the rate and start of a clip without video, whose probe finds no rate.
+    int mxftcbase = 0;
+    bool mxftcdrop = false;
+    uint64_t mxftcstart = 0;
+    // After the probe: a clip without video takes its rate (and, when the probe
+    // found none, its start) from the timecode component.
+    void adoptMxfTimecodeRate();
     int64_t reelnamepos = -1;
     int64_t packagenamepos = -1;
     QString packagename = QStringLiteral("Not found");
@@ -87,6 +97,7 @@ public:
     // --- image sequences (DNG, ARRI; mediaparser_dng.cpp, mediaparser_arri.cpp) ---
     QStringList wavlist;    // the WAV files beside the frames
     QStringList imagelist;  // the frames, in name order
+    bool reelnameTag = true; // DNG: the first frame has a ReelName tag
     // Read the sequence of `path` from its first frame; mark the record processed.
     void getexif(const QString &path);
     void getArri(const QString &path);

@@ -16,7 +16,7 @@ void Mediaparser::getArri(const QString &path)
 
 void Mediaparser::setarri()
 {
-    writeArriSequence(sequenceTarget(*this, imagelist, wavlist), main(), wavStartWriter(main()));
+    writeArriSequence(sequenceTarget(*this, imagelist, wavlist), main(), wavStartPlanner(main()));
 }
 
 } // namespace k64

@@ -11,6 +11,7 @@ void Mediaparser::getexif(const QString &path)
     const SequenceInfo info = readDngSequence(path, main());
     wavlist = info.sequence.wavlist;
     imagelist = info.sequence.imagelist;
+    reelnameTag = info.reelname.has_value();
     applySequenceInfo(*this, info);
 }
 
@@ -22,7 +23,12 @@ void Mediaparser::setexif()
     } catch (const Error &e) {
         throw Error(newpath, e.reason());
     }
-    writeDngSequence(sequenceTarget(*this, imagelist, wavlist), rate, main(), wavStartWriter(main()));
+    SequenceTarget target = sequenceTarget(*this, imagelist, wavlist);
+    // The reel as read is no new reel: a change of the timecode alone leaves
+    // every frame's ReelName as it is.
+    if (target.newReel == reelname)
+        target.newReel.clear();
+    writeDngSequence(target, rate, main(), wavStartPlanner(main()));
 }
 
 } // namespace k64

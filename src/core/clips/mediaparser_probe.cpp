@@ -313,6 +313,7 @@ void Mediaparser::analyseprobe(const Json &jsondict)
         }
         tc = t;
     }
+    adoptMxfTimecodeRate();
 }
 
 void Mediaparser::exiftool()

@@ -2,6 +2,7 @@
 
 #include "clips/waveparser.h"
 #include "common/numfmt.h"
+#include "timecode/timecode.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -25,14 +26,14 @@ SequenceInfo readArriSequence(const QString &path, UserInterface &ui)
 }
 
 void writeDngSequence(const SequenceTarget &target, const std::optional<Fraction> &frameRate, UserInterface &ui,
-                      const WavStartWriter &wavWriter)
+                      const WavStartPlanner &wavPlanner)
 {
-    writeDngSequence(target, frameRate, statusLine(ui), wavWriter);
+    writeDngSequence(target, frameRate, statusLine(ui), wavPlanner);
 }
 
-void writeArriSequence(const SequenceTarget &target, UserInterface &ui, const WavStartWriter &wavWriter)
+void writeArriSequence(const SequenceTarget &target, UserInterface &ui, const WavStartPlanner &wavPlanner)
 {
-    writeArriSequence(target, statusLine(ui), wavWriter);
+    writeArriSequence(target, statusLine(ui), wavPlanner);
 }
 
 std::optional<Fraction> dngFrameRate(Prefs &prefs)
@@ -94,13 +95,21 @@ std::optional<Fraction> dngFrameRate(Prefs &prefs)
     return rate;
 }
 
-WavStartWriter wavStartWriter(UserInterface &ui)
+WavStartPlanner wavStartPlanner(UserInterface &ui)
 {
-    return [&ui](const QString &wavPath, const QString &fps, double seconds) {
+    return [&ui](const QString &wavPath, const QString &fps, int64_t startFrame) {
         Waveparser wav(ui, wavPath);
         wav.fps = fps;
-        wav.newsamasseconds = seconds;
-        wav.setsam();
+        try {
+            // The same whole-number position the timecode gives a WAV clip directly.
+            wav.newsam = Timecode::fromFrames(fps, startFrame, wav.samrate).sam();
+        } catch (const TimecodeError &e) {
+            throw Error(wavPath, QStringLiteral("the sequence's start gives no time reference: ") + e.message());
+        }
+        WavChange change = wav.plansam();
+        for (const QString &n : change.notes)
+            ui.info(n);
+        return std::move(change.tx);
     };
 }
 

@@ -16,16 +16,17 @@ namespace k64 {
 SequenceInfo readDngSequence(const QString &path, UserInterface &ui);
 SequenceInfo readArriSequence(const QString &path, UserInterface &ui);
 void writeDngSequence(const SequenceTarget &target, const std::optional<Fraction> &frameRate, UserInterface &ui,
-                      const WavStartWriter &wavWriter);
-void writeArriSequence(const SequenceTarget &target, UserInterface &ui, const WavStartWriter &wavWriter);
+                      const WavStartPlanner &wavPlanner);
+void writeArriSequence(const SequenceTarget &target, UserInterface &ui, const WavStartPlanner &wavPlanner);
 
 // The DNG FrameRate to write for the preferences `newspeed` and `customspeed`;
 // nothing for "Same". Error for a speed that cannot be stored.
 std::optional<Fraction> dngFrameRate(Prefs &prefs);
 
-// Sets the WAV record of each file beside a sequence to the new start and
-// writes it (the sound files move along with the frames).
-WavStartWriter wavStartWriter(UserInterface &ui);
+// Plans the change of each WAV file beside a sequence to the new start, as
+// the exact sample position of the start frame (the sound files move along
+// with the frames, in the same change).
+WavStartPlanner wavStartPlanner(UserInterface &ui);
 
 // The record fields a sequence reader sets: `lastatomend`, `tc`, `fps`,
 // `reelname` (when the frame has one), the recorded creation date and time,

@@ -62,23 +62,9 @@ void Waveparser::parseWav(const QString &path)
     sam = h.sam;
     fps = h.fps;
     lastParseBytes = h.bytesRead;
-    const bool needsBext = !h.hasBext;
-    if (needsBext) {
-        // Given a bext chunk now, every later change of the start is a write in place.
-        const int64_t keepSam = newsam;
-        const double keepSecs = newsamasseconds;
-        newsam = -1;
-        newsamasseconds = -1;
-        try {
-            setsam();
-        } catch (...) {
-            newsam = keepSam;
-            newsamasseconds = keepSecs;
-            throw;
-        }
-        newsam = keepSam;
-        newsamasseconds = keepSecs;
-    }
+    // A file without bext shows the start 1 until a change writes one: a
+    // reading leaves the file as it is.
+    dataIncomplete = h.dataIncomplete;
     if (fps == QLatin1String("0"))
         fps = QStringLiteral("25");
     setdisplaytc();
@@ -118,17 +104,20 @@ uint64_t Waveparser::timeReferenceToWrite() const
     return 1;
 }
 
+WavChange Waveparser::plansam() const
+{
+    if (rifflist.isEmpty())
+        throw Error(newpath, QStringLiteral("the file has not been read"));
+    return planTimeReference(newpath, rifflist, timeReferenceToWrite());
+}
+
 void Waveparser::setsam()
 {
-    const QString path = newpath;
-    if (rifflist.isEmpty())
-        throw Error(path, QStringLiteral("the file has not been read"));
-    const uint64_t timeReference = timeReferenceToWrite();
-    const WavWrite done = writeTimeReference(path, rifflist, timeReference);
-    if (done.appendedBext)
-        rifflist.insert(QStringLiteral("bext"), WaveChunk{done.bextPosition, wav::kBextDataSize});
-    for (const QString &n : done.notes)
+    WavChange change = plansam();
+    for (const QString &n : change.notes)
         printLine(n);
+    change.tx.commit();
+    rifflist = change.rifflist;
 }
 
 } // namespace k64

@@ -5,6 +5,7 @@
 // (bext TimeReference, counted from 1) shown as a timecode at `fps`.
 #include "clips/cliprecord.h"
 #include "formats/wav/wavchunks.h"
+#include "formats/wav/wavfile.h"
 #include "formats/wav/xmlmap.h"
 
 #include <cstdint>
@@ -15,9 +16,9 @@ class Waveparser : public ClipRecord {
 public:
     // An empty record; nothing is read.
     explicit Waveparser(UserInterface &owner);
-    // Reads the file. A file without a bext chunk is given one at once, holding
-    // the time reference 1. Throws Error naming the file; nothing is written
-    // before a reading failure is found.
+    // Reads the file; nothing is ever written by reading (a file without a
+    // bext chunk shows the start 1 and gets its chunk when a change is
+    // written). Throws Error naming the file.
     Waveparser(UserInterface &owner, const QString &fullpath);
 
     Kind kind() const override { return Kind::Wave; }
@@ -31,6 +32,9 @@ public:
     // and the iXML time fields change in one all-or-nothing write; a file
     // without a bext chunk gets one appended. `sam`, `tc` and `newsam` stay.
     void setsam();
+    // What setsam() would write, planned and checked but not applied: the
+    // writes in order, the notes for standard output and the chunk list after.
+    WavChange plansam() const;
     // The time reference setsam() would write now.
     uint64_t timeReferenceToWrite() const;
 
@@ -49,6 +53,8 @@ public:
     int64_t newsam = -1;            // the time reference to write; -1: none
     double newsamasseconds = -1;    // a new start in seconds; -1: none
     RiffList rifflist;
+    // The data chunk claims more than the file holds (or 0): read, never changed.
+    bool dataIncomplete = false;
 
     // Bytes the last parseWav() read from the file (headers only).
     int64_t lastParseBytes = 0;

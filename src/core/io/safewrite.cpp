@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <thread>
 #include <chrono>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -293,7 +294,7 @@ FileTransaction::FileTransaction(const QString &path) : m_path(path)
     takeLock();
     // Positions of a change are worked out from what was read; with a journal
     // pending, that read may have seen a half-changed file.
-    if (QFileInfo::exists(journalPathFor(path))) {
+    if (QFileInfo::exists(journalPathFor(path)) || QFileInfo::exists(groupJournalPathFor(QFileInfo(path).absolutePath()))) {
         ::close(m_lockFd); // a constructor that throws runs no destructor
         m_lockFd = -1;
         throw IoError(path, QStringLiteral("an interrupted change is pending; load the file again so it can be restored first"));
@@ -430,18 +431,331 @@ void FileTransaction::commit()
     observed.done();
 }
 
-QString recoverInterrupted(const QString &path)
+// ---------------------------------------------------------------- several files as one
+
+namespace {
+
+const QByteArray kGroupMagic("K64GRPJ1");
+
+struct GroupMember {
+    QString name; // the file's name in the journal's folder
+    Journal journal;
+};
+
+// The original bytes of every region a change may overwrite: writes inside the
+// old length, and the tail that a shorter length cuts off; merged so each byte
+// is saved once.
+std::vector<std::pair<int64_t, int64_t>> regionsToSave(const WriteList &writes)
 {
-    const QString jpath = journalPathFor(path);
+    const int64_t origSize = writes.originalSize();
+    std::map<int64_t, int64_t> spans;
+    auto add = [&](int64_t a, int64_t b) {
+        b = std::min(b, origSize);
+        if (a < b)
+            spans[a] = std::max(spans[a], b);
+    };
+    for (const WriteList::Op &op : writes.ops()) {
+        if (op.isSync)
+            continue;
+        op.isResize ? add(op.pos, origSize) : add(op.pos, op.pos + op.data.size());
+    }
+    std::vector<std::pair<int64_t, int64_t>> merged;
+    for (const auto &[a, b] : spans) {
+        if (!merged.empty() && a <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, b);
+        else
+            merged.emplace_back(a, b);
+    }
+    return merged;
+}
+
+// False when the journal is incomplete or damaged (never acted upon).
+bool readGroupJournal(const QString &jpath, std::vector<GroupMember> &members)
+{
+    QFile f(jpath);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray all = f.readAll();
+    if (all.size() < 8 + 8 + 8 + 8 || !all.startsWith(kGroupMagic) || !all.endsWith(kTrailer))
+        return false;
+    const int64_t bodyEnd = all.size() - 8 - 8;
+    if (fnv1a(14695981039346656037ULL, all.left(int(bodyEnd))) != rd64(all, int(bodyEnd)))
+        return false;
+    int64_t p = 8;
+    auto take = [&](uint64_t &v) {
+        if (p + 8 > bodyEnd)
+            return false;
+        v = rd64(all, int(p));
+        p += 8;
+        return true;
+    };
+    uint64_t count = 0;
+    if (!take(count))
+        return false;
+    for (uint64_t i = 0; i < count; ++i) {
+        GroupMember m;
+        uint64_t nameLen = 0, size = 0, regions = 0;
+        if (!take(nameLen) || nameLen > uint64_t(bodyEnd - p))
+            return false;
+        m.name = QString::fromUtf8(all.mid(int(p), int(nameLen)));
+        p += int64_t(nameLen);
+        if (!take(size) || !take(regions))
+            return false;
+        m.journal.origSize = int64_t(size);
+        for (uint64_t r = 0; r < regions; ++r) {
+            uint64_t pos = 0, len = 0;
+            if (!take(pos) || !take(len) || len > uint64_t(bodyEnd - p))
+                return false;
+            m.journal.regions.emplace_back(int64_t(pos), all.mid(int(p), int(len)));
+            p += int64_t(len);
+        }
+        members.push_back(std::move(m));
+    }
+    return p == bodyEnd;
+}
+
+// One sync of the file system that holds `folder` covers every file written
+// there; where that is not possible, each file is synced on its own.
+void syncFilesIn(const QString &folder, const std::vector<QString> &paths)
+{
+#ifdef __linux__
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        const int rc = ::syncfs(fd);
+        const QString why = rc == 0 ? QString() : errnoText();
+        ::close(fd);
+        if (rc != 0)
+            throw IoError(folder, QStringLiteral("cannot sync the changed files: ") + why);
+        return;
+    }
+#endif
+    for (const QString &p : paths) {
+        Fd fd(p, O_RDONLY);
+        if (!fd.ok())
+            throw IoError(p, QStringLiteral("cannot open to sync: ") + errnoText());
+        syncFd(fd.get(), p, "the changed file");
+        fd.close(p);
+    }
+}
+
+// Puts every member back (the whole group or nothing is left to the next try).
+void restoreGroup(const QString &folder, const std::vector<GroupMember> &members)
+{
+    std::vector<QString> paths;
+    for (const GroupMember &m : members) {
+        const QString path = folder + QLatin1Char('/') + m.name;
+        Fd fd(path, O_RDWR);
+        if (!fd.ok())
+            throw IoError(path, QStringLiteral("cannot open to restore: ") + errnoText());
+        for (const auto &[pos, data] : m.journal.regions)
+            writeAt(fd.get(), pos, data, path);
+        if (::ftruncate(fd.get(), off_t(m.journal.origSize)) != 0)
+            throw IoError(path, QStringLiteral("cannot restore the length: ") + errnoText());
+        fd.close(path);
+        paths.push_back(path);
+    }
+    syncFilesIn(folder, paths);
+}
+
+QString recoverGroupLocked(const QString &folder, const QString &jpath)
+{
     if (!QFileInfo::exists(jpath))
         return QString();
+    std::vector<GroupMember> members;
+    if (!readGroupJournal(jpath, members)) {
+        // Never completed, so no file was touched yet.
+        if (::unlink(QFile::encodeName(jpath).constData()) != 0)
+            throw IoError(folder, QStringLiteral("cannot remove the unfinished journal %1: %2").arg(jpath, errnoText()));
+        return QString();
+    }
+    restoreGroup(folder, members);
+    if (::unlink(QFile::encodeName(jpath).constData()) != 0)
+        throw IoError(folder, QStringLiteral("restored, but the journal %1 could not be removed: %2").arg(jpath, errnoText()));
+    syncFolderOf(jpath);
+    return QStringLiteral("%1 files in %2 were restored to their state before an interrupted change.")
+        .arg(members.size())
+        .arg(folder);
+}
+
+// A group's writer holds its folder's lock while the journal lives, so a
+// journal is only rolled back once that writer has died (or finished).
+QString recoverGroup(const QString &folder)
+{
+    const QString jpath = groupJournalPathFor(folder);
+    if (!QFileInfo::exists(jpath))
+        return QString();
+    const int fd = lockFile(folder, FileTransaction::lockWaitMs);
+    try {
+        const QString msg = recoverGroupLocked(folder, jpath);
+        ::close(fd);
+        return msg;
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+}
+
+// Enough descriptors for the locks of every file of a long sequence: the soft
+// limit is raised toward the hard one where that is needed.
+void makeRoomForLocks(size_t files, const QString &path)
+{
+    struct rlimit rl {};
+    if (::getrlimit(RLIMIT_NOFILE, &rl) != 0)
+        return;
+    const rlim_t wanted = rlim_t(files) + 64;
+    if (rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur < wanted) {
+        const rlim_t raised = rl.rlim_max == RLIM_INFINITY ? wanted * 2 : std::min<rlim_t>(rl.rlim_max, wanted * 2);
+        struct rlimit up = rl;
+        up.rlim_cur = raised;
+        if (raised < wanted || ::setrlimit(RLIMIT_NOFILE, &up) != 0)
+            throw IoError(path, QStringLiteral("a change of %1 files at once needs more open files than this system allows (%2)")
+                                    .arg(files)
+                                    .arg(quint64(rl.rlim_max)));
+    }
+}
+
+} // namespace
+
+QString groupJournalPathFor(const QString &folder)
+{
+    return QFileInfo(folder).absoluteFilePath() + QStringLiteral("/.k64sequence.k64journal");
+}
+
+TransactionGroup::TransactionGroup(const QString &folder) : m_folder(QFileInfo(folder).absoluteFilePath()) {}
+
+void TransactionGroup::add(FileTransaction tx)
+{
+    // The journal names its files relative to its own folder, so the card can
+    // be mounted elsewhere when it is restored.
+    if (QFileInfo(tx.path()).absolutePath() != m_folder)
+        throw IoError(tx.path(), QStringLiteral("internal: a change of several files must keep to the folder %1").arg(m_folder));
+    makeRoomForLocks(m_files.size() + 1, tx.path());
+    m_files.push_back(std::move(tx));
+}
+
+bool TransactionGroup::empty() const
+{
+    for (const FileTransaction &tx : m_files)
+        if (!tx.empty())
+            return false;
+    return true;
+}
+
+void TransactionGroup::commit()
+{
+    std::vector<const FileTransaction *> files;
+    for (const FileTransaction &tx : m_files)
+        if (!tx.empty())
+            files.push_back(&tx);
+    if (files.empty())
+        return;
+
+    // The original bytes of every file, read before anything is written; a
+    // file that cannot be opened for writing stops the change here.
+    QByteArray body = kGroupMagic + be64(files.size());
+    for (const FileTransaction *tx : files) {
+        const QString &path = tx->path();
+        Fd fd(path, O_RDWR);
+        if (!fd.ok())
+            throw IoError(path, QStringLiteral("cannot open for writing: ") + errnoText());
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0)
+            throw IoError(path, QStringLiteral("cannot examine: ") + errnoText());
+        if (int64_t(st.st_size) != tx->originalSize())
+            throw IoError(path, QStringLiteral("the file changed size while the change was prepared"));
+        const QByteArray name = QFileInfo(path).fileName().toUtf8();
+        const auto regions = regionsToSave(tx->writes());
+        body += be64(uint64_t(name.size())) + name + be64(uint64_t(tx->originalSize())) + be64(regions.size());
+        for (const auto &[a, b] : regions)
+            body += be64(uint64_t(a)) + be64(uint64_t(b - a)) + readAt(fd.get(), a, b - a, path);
+        fd.close(path);
+    }
+
+    const QString jpath = groupJournalPathFor(m_folder);
+    // Held until the journal is gone: a reader meeting the journal meanwhile
+    // waits rather than rolling back a change that is still running.
+    const int folderLock = lockFile(m_folder, FileTransaction::lockWaitMs);
+    struct Unlock {
+        int fd;
+        ~Unlock() { ::close(fd); }
+    } unlock{folderLock};
+    {
+        Fd jfd(jpath, O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (!jfd.ok())
+            throw IoError(files.front()->path(), QStringLiteral("cannot create the safety journal %1: %2").arg(jpath, errnoText()));
+        try {
+            writeAt(jfd.get(), 0, body + be64(fnv1a(14695981039346656037ULL, body)) + kTrailer, jpath);
+            step(QStringLiteral("journal written"));
+            syncFd(jfd.get(), jpath, "the safety journal");
+            jfd.close(jpath);
+            syncFolderOf(jpath);
+            step(QStringLiteral("journal synced"));
+        } catch (const IoError &) {
+            ::unlink(QFile::encodeName(jpath).constData());
+            throw;
+        }
+    }
+
+    try {
+        int i = 0;
+        std::vector<QString> paths;
+        for (const FileTransaction *tx : files) {
+            const QString &path = tx->path();
+            Fd fd(path, O_RDWR);
+            if (!fd.ok())
+                throw IoError(path, QStringLiteral("cannot open for writing: ") + errnoText());
+            for (const WriteList::Op &op : tx->writes().ops()) {
+                ++i;
+                if (op.isSync) {
+                    syncFd(fd.get(), path, "the changed file");
+                } else if (op.isResize) {
+                    if (::ftruncate(fd.get(), off_t(op.pos)) != 0)
+                        throw IoError(path, QStringLiteral("cannot set the length to %1: %2").arg(op.pos).arg(errnoText()));
+                } else {
+                    writeAt(fd.get(), op.pos, op.data, path);
+                }
+                step(QStringLiteral("write %1").arg(i));
+            }
+            fd.close(path);
+            paths.push_back(path);
+        }
+        syncFilesIn(m_folder, paths);
+        step(QStringLiteral("files synced"));
+    } catch (const IoError &e) {
+        // The process lives: put every file back now rather than at the next open.
+        std::vector<GroupMember> members;
+        if (readGroupJournal(jpath, members)) {
+            try {
+                restoreGroup(m_folder, members);
+                ::unlink(QFile::encodeName(jpath).constData());
+                syncFolderOf(jpath);
+            } catch (const IoError &e2) {
+                throw IoError(e.file(), e.reason() + QStringLiteral("; restoring the files failed too (") + e2.message() +
+                                            QStringLiteral("), they will be restored when one of them is next opened"));
+            }
+        }
+        throw IoError(e.file(), e.reason() + QStringLiteral("; every file of the change was left as it was"));
+    }
+
+    if (::unlink(QFile::encodeName(jpath).constData()) != 0)
+        throw IoError(m_folder, QStringLiteral("changed, but the safety journal %1 could not be removed: %2").arg(jpath, errnoText()));
+    syncFolderOf(jpath);
+    step(QStringLiteral("journal removed"));
+}
+
+QString recoverInterrupted(const QString &path)
+{
+    const QString group = recoverGroup(QFileInfo(path).absolutePath());
+    const QString jpath = journalPathFor(path);
+    if (!QFileInfo::exists(jpath))
+        return group;
     // A journal is also there while a live change runs: only its writer's
     // death (which frees the lock) makes it ours to roll back.
     const int fd = lockFile(path, FileTransaction::lockWaitMs);
     try {
         const QString msg = recoverLocked(path, jpath);
         ::close(fd);
-        return msg;
+        return group.isEmpty() || msg.isEmpty() ? group + msg : group + QLatin1Char('\n') + msg;
     } catch (...) {
         ::close(fd);
         throw;

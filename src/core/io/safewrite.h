@@ -84,9 +84,38 @@ private:
     int m_lockFd = -1;
 };
 
+// Changes of several files of one folder applied as one (the frames of an
+// image sequence and the sound files beside them): one journal beside them
+// holds the original bytes of every file and is synced once before the first
+// write; the files are synced together once after the last write. A failure
+// puts every file back at once; after a crash, the next recoverInterrupted()
+// of any file of the folder puts back all of them. The group holds every
+// file's lock, and the journal's own lock while it runs, so only a dead
+// writer's journal is ever rolled back.
+class TransactionGroup {
+public:
+    explicit TransactionGroup(const QString &folder);
+
+    // Takes the planned change of one file of the folder (IoError for a file
+    // elsewhere). A file without writes is kept but never opened for writing.
+    void add(FileTransaction tx);
+    const std::vector<FileTransaction> &files() const { return m_files; }
+    bool empty() const;
+
+    // Applies every change durably, or leaves every file as it was and throws
+    // IoError naming the file that failed. Steps go to FileTransaction::stepHook.
+    void commit();
+
+private:
+    QString m_folder;
+    std::vector<FileTransaction> m_files;
+};
+
 // The journal file that protects `path` while a change runs: in the file's own
 // folder (links followed), named after its device and inode.
 QString journalPathFor(const QString &path);
+// The journal of a change of several files of `folder`.
+QString groupJournalPathFor(const QString &folder);
 
 // The one way to open a file for reading: finishes a change that a crashed
 // writer left (reporting it through `notice`), so a reader never sees a
@@ -96,8 +125,9 @@ QString journalPathFor(const QString &path);
 void settleFile(const QString &path, const Notice &notice);
 
 // Finishes what an interrupted change left: with a complete journal beside
-// `path`, the file is restored to its state before that change and a message
-// saying so is returned; a journal that was never completed is discarded (the
+// `path` (its own, or that of a change of several files of its folder), the
+// files are restored to their state before that change and a message saying
+// so is returned; a journal that was never completed is discarded (the
 // file was not touched yet). Returns "" when nothing was pending. IoError when
 // the restore itself fails (the journal is then kept for another try), or
 // "being changed by another process" while a live writer holds the file.

@@ -248,11 +248,17 @@ double Timecode::secs() const
 
 int64_t Timecode::sam() const
 {
-    const double m = m_exactFramerate.contains('.') ? 1001.0 : 1000.0;
-    const double v = double(frames) / m_intFramerate * m * (m_samrate / 1000.0) + 1;
-    if (!std::isfinite(v) || std::fabs(v) > 9.0e18)
+    // frames × rate denominator × sample rate ÷ rate numerator, counted from 1,
+    // in whole numbers: through floating point 00:00:08:01 at 25 fps lands a
+    // hair below 385921 and is cut to 385920. A rate whose text has a "." is
+    // n × 1000 / 1001 frames per second.
+    const __int128 den = m_exactFramerate.contains('.') ? 1001 : 1000;
+    const __int128 num = __int128(m_intFramerate) * 1000;
+    const __int128 v = __int128(frames) * den * m_samrate + num; // (position + 1) × num
+    const __int128 q = v / num;                                  // cut toward zero, as before
+    if (q > __int128(9000000000000000000LL) || q < -__int128(9000000000000000000LL))
         throw TimecodeError(QStringLiteral("sample position out of range"));
-    return int64_t(std::trunc(v));
+    return int64_t(q);
 }
 
 Timecode Timecode::withCount(int64_t count, const QString &rate) const

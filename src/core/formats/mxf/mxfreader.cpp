@@ -281,6 +281,7 @@ void MxfReader::readTimecodeSet(ByteReader &r, const Klv &set, const QVector<uin
             if (len != 1)
                 r.fail(QStringLiteral("the Drop Frame flag at offset %1 has %2 bytes instead of 1").arg(set.valuePos + at).arg(len));
             entry.insert(QStringLiteral("DropPos"), qint64(set.valuePos + at));
+            entry.insert(QStringLiteral("Drop"), value[int(at)] != 0);
         } else if (baseTags.contains(tag) && len == 2) {
             entry.insert(QStringLiteral("Base"), uint(getU16(value, at, Endian::Big)));
         }

@@ -22,6 +22,7 @@ public:
     //   "StartPos" (qint64): file offset of the 8-byte big-endian Start Timecode,
     //   "Start" (qulonglong): its value, a frame count,
     //   "DropPos" (qint64): file offset of the 1-byte Drop Frame flag,
+    //   "Drop" (bool): that flag's value,
     //   "Base" (uint): the rounded timecode base,
     // each only when the set holds that property.
     static const QString kTimecode;       // sets of the header partition's metadata

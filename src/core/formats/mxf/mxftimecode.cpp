@@ -19,52 +19,63 @@ MxfPositions readMxfPositions(ByteSource &src)
     const MxfReader reader(src);
     MxfPositions out;
     const QString startPos = QStringLiteral("StartPos"), start = QStringLiteral("Start"), dropPos = QStringLiteral("DropPos");
-
-    bool haveLast = false;
-    uint64_t lastStart = 0;
-    QSet<int64_t> footerStarts;
+    bool first = true;
     for (const auto &[kind, entry] : reader.report()) {
-        if (kind == MxfReader::kFooterTimecode) {
-            if (entry.contains(startPos))
-                footerStarts.insert(entry.value(startPos).toLongLong());
-            continue;
-        }
         if (kind != MxfReader::kTimecode)
             continue;
-        haveLast = false;
+        if (first) {
+            first = false;
+            out.base = int(entry.value(QStringLiteral("Base")).toUInt());
+            out.dropFrame = entry.value(QStringLiteral("Drop")).toBool();
+            out.start = entry.value(start).toULongLong();
+        }
         // A missing property ends the entry where it is missing.
         if (!entry.contains(startPos))
             continue;
         out.mxftcpos << entry.value(startPos).toLongLong();
         if (!entry.contains(start))
             continue;
-        haveLast = true;
-        lastStart = entry.value(start).toULongLong();
         if (entry.contains(dropPos))
             out.mxfdroppos << entry.value(dropPos).toLongLong();
     }
-
-    // The footer repeats the header metadata at the same distance from its
-    // partition. A copy is taken only where the footer's own metadata has a
-    // Start Timecode and it still holds the same start: an equal 8 bytes alone
-    // could as well be part of an index table.
-    if (!haveLast || reader.footerpos() <= 0)
-        return out;
-    ByteReader r(src);
-    const QVector<int64_t> delivered = out.mxftcpos;
-    for (int64_t p : delivered) {
-        const int64_t copy = p + reader.footerpos();
-        if (!footerStarts.contains(copy) || !r.has(copy, 8))
+    // The footer's metadata repeats the header's, and readers that take the
+    // footer's (ffprobe does) must see the same start and the same Drop Frame
+    // flag. Its components are taken from its own sets: a copy of a package
+    // whose start differs from the others' is a copy all the same, and equal
+    // bytes outside the footer's sets (an index table) are none.
+    for (const auto &[kind, entry] : reader.report()) {
+        if (kind != MxfReader::kFooterTimecode || !entry.contains(startPos))
             continue;
-        if (r.u64be(copy) == lastStart)
-            out.mxftcpos << copy;
+        out.mxftcpos << entry.value(startPos).toLongLong();
+        if (entry.contains(dropPos))
+            out.mxfdroppos << entry.value(dropPos).toLongLong();
     }
     return out;
 }
 
-QString mxfFrameRate(const QString &colorsystem, const QString &fps)
+QString mxfBaseRate(int base, bool dropFrame)
 {
-    return colorsystem != QLatin1String("0") ? colorsystem : fps;
+    if (base <= 0)
+        return QString();
+    if (dropFrame && base == 30)
+        return QStringLiteral("29.97d");
+    if (dropFrame && base == 60)
+        return QStringLiteral("59.94d");
+    return QString::number(base);
+}
+
+QString mxfFrameRate(const QString &colorsystem, const QString &fps, const MxfPositions &positions)
+{
+    if (colorsystem != QLatin1String("0"))
+        return colorsystem;
+    // Without a video stream the probe gives no rate ("-1").
+    double r = 0;
+    bool ok = false;
+    r = fps.toDouble(&ok);
+    const bool usable = !fps.isEmpty() && (!ok || r >= 1);
+    if (!usable && positions.base > 0)
+        return mxfBaseRate(positions.base, positions.dropFrame);
+    return fps;
 }
 
 void writeMxfTimecode(const QString &path, const MxfPositions &positions, const QString &newTC,

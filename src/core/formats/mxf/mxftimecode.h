@@ -13,17 +13,26 @@ namespace k64 {
 struct MxfPositions {
     QVector<int64_t> mxftcpos;   // each the first byte of an 8-byte big-endian Start Timecode
     QVector<int64_t> mxfdroppos; // each a 1-byte Drop Frame flag
+    // The first header component's rounded timecode base (0: none given), its
+    // Drop Frame flag and its start: the rate of a clip without video.
+    int base = 0;
+    bool dropFrame = false;
+    uint64_t start = 0;
 };
 
 // The positions to change: every Timecode Component of the header metadata,
-// then the footer's copies of their start values. FormatError/IoError naming
-// the file when it cannot be read as MXF.
+// then every one of the footer's metadata (its copy of the header's, found by
+// its own sets, whatever start each holds), start values and Drop Frame flags
+// alike. FormatError/IoError naming the file when it cannot be read as MXF.
 MxfPositions readMxfPositions(const QString &path);
 MxfPositions readMxfPositions(ByteSource &src);
 
 // The rate the new start is counted in: the project rate unless it is "0"
-// (same as the source), else the clip's own rate.
-QString mxfFrameRate(const QString &colorsystem, const QString &fps);
+// (same as the source), else the clip's own rate, else (a clip without video,
+// whose probe finds no rate) the rate of the timecode component's rounded base.
+QString mxfFrameRate(const QString &colorsystem, const QString &fps, const MxfPositions &positions = {});
+// The frame-rate text of a rounded timecode base and Drop Frame flag ("" for no base).
+QString mxfBaseRate(int base, bool dropFrame);
 
 // Writes `newTC` at `rate` as a frame count at every start position and
 // `dropFrame` at every flag position of the file at `path`, all or nothing.

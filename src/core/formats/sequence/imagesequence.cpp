@@ -133,10 +133,23 @@ DngFrameMeta readDngMeta(ByteSource &src)
 
 // ---------------------------------------------------------------- ARRI reading
 
+void checkArriHeader(ByteReader &r)
+{
+    r.require(0, kArriHeaderSize + 4, "ARRI frame header");
+    if (r.bytes(0, 4) != QByteArrayLiteral("ARRI"))
+        r.fail(QStringLiteral("not an ARRI frame: it does not start with the mark \"ARRI\""));
+    const uint32_t headerSize = r.u32le(kArriHeaderSize);
+    if (headerSize < kArriHeaderEnd || int64_t(headerSize) > r.size())
+        r.fail(QStringLiteral("not an ARRI frame: its header size %1 is not between %2 bytes and the file's %3")
+                   .arg(headerSize)
+                   .arg(kArriHeaderEnd)
+                   .arg(r.size()));
+}
+
 ArriHeader readArriHeader(ByteSource &src)
 {
     ByteReader r(src);
-    r.require(0, kArriHeaderEnd, "ARRI frame header");
+    checkArriHeader(r);
     ArriHeader h;
     h.projectRate = r.u32le(kArriProjectRate);
     h.timeAddress = r.bytes(kArriTimecode, 4);
@@ -271,8 +284,8 @@ SequenceInfo readArriSequence(const QString &path, const QString &colorsystem, c
 
 // ---------------------------------------------------------------- writing
 
-void writeDngFrame(const QString &path, const QByteArray &timeAddress, const QString &newReel,
-                   const std::optional<Fraction> &frameRate)
+FileTransaction planDngFrame(const QString &path, const QByteArray &timeAddress, const QString &newReel,
+                             const std::optional<Fraction> &frameRate)
 {
     TiffFile tiff;
     {
@@ -288,28 +301,32 @@ void writeDngFrame(const QString &path, const QByteArray &timeAddress, const QSt
             throw FormatError(path, QStringLiteral("TimeCodes holds %1 bytes, fewer than a time address").arg(t->valueSize));
         tx.write(t->valueOffset, timeAddress);
     }
-    if (const TiffTag *t = tiff.find(kTagReelName); t && !newReel.isEmpty()) {
-        if (tiffTypeSize(t->type) != 1)
+    const TiffTag *reel = tiff.find(kTagReelName);
+    // The name the frame already holds is left as it is, whatever its length:
+    // a change of the timecode alone must not cut a long name.
+    if (reel && !newReel.isEmpty() && !(reel->decoded && reel->text() == newReel)) {
+        if (tiffTypeSize(reel->type) != 1)
             throw FormatError(path, QStringLiteral("ReelName is not stored as text"));
-        const QByteArray name = zeroFilled(cutUtf8(newReel, kDngReelBytes, kDngReelBytes), kDngReelBytes);
-        if (t->valueSize >= kDngReelBytes) {
-            tx.write(t->valueOffset, name);
-            // A longer old value must still end right after the new name.
-            if (t->valueSize > kDngReelBytes)
-                tx.write(t->valueOffset + kDngReelBytes, QByteArray(1, '\0'));
+        const QByteArray name = cutUtf8(newReel, kDngReelBytes, kDngReelBytes);
+        if (name.size() < reel->valueSize) {
+            // The whole old value is zero-filled: no tail of a longer old name
+            // survives for a reader that does not stop at the first zero byte.
+            tx.write(reel->valueOffset, zeroFilled(name, int(reel->valueSize)));
         } else {
-            // Too small to hold the name (exiftool stores "A001" in 5 bytes): a
-            // new value at the end of the frame, on a word boundary as TIFF
-            // asks, and the entry pointed at it. The old bytes stay unused.
+            // Too small to hold the name and its zero byte (exiftool stores
+            // "A001" in 5 bytes): a new value at the end of the frame, on a
+            // word boundary as TIFF asks, and the entry pointed at it. The old
+            // bytes stay unused.
+            const int size = kDngReelBytes + 1;
             int64_t at = tx.plannedSize();
             if (at % 2)
                 tx.append(QByteArray(1, '\0'));
             at = tx.plannedSize();
-            if (at > int64_t(UINT32_MAX) - kDngReelBytes)
+            if (at > int64_t(UINT32_MAX) - size)
                 throw FormatError(path, QStringLiteral("too large to append a reel name to"));
-            tx.append(name);
-            tx.write(t->entryOffset + 4, encodeU32(kDngReelBytes, e));
-            tx.write(t->entryOffset + 8, encodeU32(uint32_t(at), e));
+            tx.append(zeroFilled(name, size));
+            tx.write(reel->entryOffset + 4, encodeU32(uint32_t(size), e));
+            tx.write(reel->entryOffset + 8, encodeU32(uint32_t(at), e));
         }
     }
     if (const TiffTag *t = tiff.find(kTagFrameRate); t && frameRate) {
@@ -317,27 +334,42 @@ void writeDngFrame(const QString &path, const QByteArray &timeAddress, const QSt
             throw FormatError(path, QStringLiteral("FrameRate is not a rational number"));
         tx.write(t->valueOffset, encodeU32(uint32_t(frameRate->numerator), e) + encodeU32(uint32_t(frameRate->denominator), e));
     }
+    return tx;
+}
+
+void writeDngFrame(const QString &path, const QByteArray &timeAddress, const QString &newReel,
+                   const std::optional<Fraction> &frameRate)
+{
+    FileTransaction tx = planDngFrame(path, timeAddress, newReel, frameRate);
     if (!tx.empty())
         tx.commit();
 }
 
-void writeArriFrame(const QString &path, const QByteArray &timeAddress, const QString &newReel)
+FileTransaction planArriFrame(const QString &path, const QByteArray &timeAddress, const QString &newReel)
 {
     {
         FileSource src(path);
-        ByteReader(src).require(0, kArriHeaderEnd, "ARRI frame header");
+        ByteReader r(src);
+        checkArriHeader(r);
     }
     FileTransaction tx(path);
     tx.write(kArriTimecode, timeAddress);
     tx.write(kArriReel, zeroFilled(cutUtf8(newReel, kArriReelBytes, kArriReelBytes), kArriReelBytes));
+    return tx;
+}
+
+void writeArriFrame(const QString &path, const QByteArray &timeAddress, const QString &newReel)
+{
+    FileTransaction tx = planArriFrame(path, timeAddress, newReel);
     tx.commit();
 }
 
 namespace {
 
-// Start frame, WAV files and per-frame labels shared by both writers.
-void writeSequence(const SequenceTarget &target, const Notice &notice, const WavStartWriter &wavWriter,
-                   const std::function<void(const QString &, const QByteArray &)> &writeFrame)
+// Start frame, WAV files and per-frame labels shared by both writers: every
+// file is planned before the first byte of any is written.
+void writeSequence(const SequenceTarget &target, const Notice &notice, const WavStartPlanner &wavPlanner,
+                   const std::function<FileTransaction(const QString &, const QByteArray &)> &planFrame)
 {
     const QDir dir(target.folder);
     const QString where = target.imagelist.isEmpty() ? target.folder : dir.filePath(target.imagelist.first());
@@ -347,9 +379,10 @@ void writeSequence(const SequenceTarget &target, const Notice &notice, const Wav
     } catch (const TimecodeError &e) {
         throw Error(where, QStringLiteral("the new timecode %1 at frame rate %2: %3").arg(target.newTC, target.fps, e.message()));
     }
+    TransactionGroup group(target.folder);
     for (const QString &wav : target.wavlist) {
         try {
-            wavWriter(dir.filePath(wav), target.fps, start.secs());
+            group.add(wavPlanner(dir.filePath(wav), target.fps, start.frames));
         } catch (const Error &e) {
             throw Error(e.file(), e.reason() + QStringLiteral("; no frame of the sequence was changed"));
         }
@@ -361,35 +394,33 @@ void writeSequence(const SequenceTarget &target, const Notice &notice, const Wav
         try {
             const QString label = Timecode::fromFrames(target.fps, frame++).toString();
             settleFile(path, notice);
-            writeFrame(path, packTimeAddress(label));
+            group.add(planFrame(path, packTimeAddress(label)));
         } catch (const std::exception &e) {
             const QString reason = dynamic_cast<const Error *>(&e) ? static_cast<const Error &>(e).reason()
                                                                    : QString::fromStdString(e.what());
-            const QString done = i == 0 ? QStringLiteral("no frame was changed")
-                                        : QStringLiteral("the %1 frames before it carry the new values").arg(i);
-            throw Error(path, QStringLiteral("%1; the change stopped at this frame (%2 of %3), %4")
+            throw Error(path, QStringLiteral("%1; frame %2 of %3 cannot be changed, so no frame of the sequence was changed")
                                   .arg(reason)
                                   .arg(i + 1)
-                                  .arg(target.imagelist.size())
-                                  .arg(done));
+                                  .arg(target.imagelist.size()));
         }
     }
+    group.commit();
 }
 
 } // namespace
 
 void writeDngSequence(const SequenceTarget &target, const std::optional<Fraction> &frameRate, const Notice &notice,
-                      const WavStartWriter &wavWriter)
+                      const WavStartPlanner &wavPlanner)
 {
-    writeSequence(target, notice, wavWriter, [&](const QString &path, const QByteArray &address) {
-        writeDngFrame(path, address, target.newReel, frameRate);
+    writeSequence(target, notice, wavPlanner, [&](const QString &path, const QByteArray &address) {
+        return planDngFrame(path, address, target.newReel, frameRate);
     });
 }
 
-void writeArriSequence(const SequenceTarget &target, const Notice &notice, const WavStartWriter &wavWriter)
+void writeArriSequence(const SequenceTarget &target, const Notice &notice, const WavStartPlanner &wavPlanner)
 {
-    writeSequence(target, notice, wavWriter, [&](const QString &path, const QByteArray &address) {
-        writeArriFrame(path, address, target.newReel);
+    writeSequence(target, notice, wavPlanner, [&](const QString &path, const QByteArray &address) {
+        return planArriFrame(path, address, target.newReel);
     });
 }
 

@@ -2,8 +2,8 @@
 // DNG and ARRI image sequences: a folder of single-frame files is one clip.
 // Reading looks at the first frame only; writing gives every frame, in name
 // order, the start timecode plus its index, the reel name and (DNG) a frame
-// rate, one all-or-nothing change per frame, and moves the WAV files of the
-// folder along.
+// rate, and moves the WAV files of the folder along: every frame and sound
+// file is read and checked first, then all of them change as one.
 #include "common/fraction.h"
 #include "io/bytes.h"
 #include "io/safewrite.h"
@@ -31,6 +31,7 @@ inline constexpr int64_t kArriTimeBase = 432;
 inline constexpr int64_t kArriReel = 1272;
 inline constexpr int kArriReelBytes = 8;
 inline constexpr int64_t kArriHeaderEnd = kArriReel + kArriReelBytes;
+inline constexpr int64_t kArriHeaderSize = 8;
 
 // The four binary digits of a decimal digit character; "0000" for anything else.
 QString dec2bin(QChar digit);
@@ -101,9 +102,10 @@ struct SequenceInfo {
 SequenceInfo readDngSequence(const QString &path, const Notice &notice);
 SequenceInfo readArriSequence(const QString &path, const QString &colorsystem, const Notice &notice);
 
-// Sets the start of one WAV file beside a sequence: its path, the sequence's
-// frame rate and the new start in seconds.
-using WavStartWriter = std::function<void(const QString &wavPath, const QString &fps, double seconds)>;
+// Plans the start of one WAV file beside a sequence: its path, the sequence's
+// frame rate and the new start as a frame count at that rate. Nothing is
+// written: the planned change joins the sequence's own.
+using WavStartPlanner = std::function<FileTransaction(const QString &wavPath, const QString &fps, int64_t startFrame)>;
 
 struct SequenceTarget {
     QString folder;          // the folder whose frames are changed
@@ -113,17 +115,31 @@ struct SequenceTarget {
     QString newTC;
     QString newReel;
 };
-// The clip record's setexif and setarri: the WAV files first, then every
-// frame in order; a frame that fails ends the write there with an Error naming
-// it (the frames before it keep their new values).
+// The clip record's setexif and setarri: the WAV files and then every frame,
+// in order, are read and planned; only when all of them can be changed are
+// they written, as one change (TransactionGroup). A file that cannot be
+// changed ends it with an Error naming that file, and nothing is written.
 void writeDngSequence(const SequenceTarget &target, const std::optional<Fraction> &frameRate, const Notice &notice,
-             const WavStartWriter &wavWriter);
-void writeArriSequence(const SequenceTarget &target, const Notice &notice, const WavStartWriter &wavWriter);
+             const WavStartPlanner &wavPlanner);
+void writeArriSequence(const SequenceTarget &target, const Notice &notice, const WavStartPlanner &wavPlanner);
 
-// One frame, as an all-or-nothing change. A DNG ReelName value shorter than 27
-// bytes gets a new 27-byte value appended at the end of the frame.
+// The change of one frame, planned and checked but not written. A reel name
+// equal to the one the frame holds, or empty, leaves ReelName alone; a written
+// name fills the tag's whole value, zero bytes after it, and always ends with
+// a zero byte: a value too small for that gets a new one of 28 bytes at the
+// end of the frame. FormatError when a tag cannot hold what it must take.
+FileTransaction planDngFrame(const QString &path, const QByteArray &timeAddress, const QString &newReel,
+                             const std::optional<Fraction> &frameRate);
+// FormatError for a file that is not an ARRI frame (see checkArriHeader).
+FileTransaction planArriFrame(const QString &path, const QByteArray &timeAddress, const QString &newReel);
+// One frame, planned and applied as an all-or-nothing change.
 void writeDngFrame(const QString &path, const QByteArray &timeAddress, const QString &newReel,
                   const std::optional<Fraction> &frameRate);
 void writeArriFrame(const QString &path, const QByteArray &timeAddress, const QString &newReel);
+
+// An ARRI frame starts with the mark "ARRI" and gives the size of its header
+// at offset 8, a header that holds every field read and written here and lies
+// within the file. FormatError naming the source otherwise.
+void checkArriHeader(ByteReader &r);
 
 } // namespace k64

@@ -2,6 +2,7 @@
 
 #include "formats/wav/xmlmap.h"
 
+#include <QRegularExpression>
 #include <optional>
 
 namespace k64 {
@@ -153,13 +154,22 @@ IxmlRewrite rewriteIxml(const QByteArray &data, uint64_t timeReference, const QS
         haveMap = parseXmlToMap(printableAscii(text), map);
 
     // The replacement works on the text as stored, so everything the parser
-    // would normalise (layout, other fields) stays byte for byte.
-    const QString newValue = QString::number(timeReference);
+    // would normalise (layout, other fields) stays byte for byte. Readers put
+    // the two words together, so each pair must hold the whole value.
+    const QString lowValue = QString::number(timeReference & 0xFFFFFFFFu);
+    const QString highValue = QString::number(timeReference >> 32);
     QString newText = text;
-    for (const QString &field : ixmlTimeFields()) {
+    auto open = [](const QString &field) { return QLatin1Char('<') + field + QLatin1Char('>'); };
+    auto close = [](const QString &field) { return QStringLiteral("</") + field + QLatin1Char('>'); };
+    auto replaceField = [&](const QString &field, const QString &value) {
         if (!haveMap) {
-            result.notes << field + QStringLiteral(" Not in iXML");
-            continue;
+            // Not XML that a strict parser takes; lenient readers still find
+            // the elements, so they are rewritten where they stand as text.
+            const QRegularExpression element(QRegularExpression::escape(open(field)) + QStringLiteral("[^<]*<"));
+            if (!newText.contains(element))
+                result.notes << field + QStringLiteral(" Not in iXML");
+            newText.replace(element, open(field) + value + QLatin1Char('<'));
+            return;
         }
         for (const XmlValue &v : get_recursevely(map, field)) {
             if (!v.isText()) {
@@ -168,9 +178,17 @@ IxmlRewrite rewriteIxml(const QByteArray &data, uint64_t timeReference, const QS
             }
             // The opening "<" keeps a closing tag followed by the next element
             // from matching an empty value.
-            const QString open = QLatin1Char('<') + field + QLatin1Char('>');
-            newText.replace(open + v.text + QLatin1Char('<'), open + newValue + QLatin1Char('<'));
+            newText.replace(open(field) + v.text + QLatin1Char('<'), open(field) + value + QLatin1Char('<'));
         }
+    };
+    for (const IxmlTimeField &f : ixmlTimeFields()) {
+        const bool hasLow = haveMap ? !get_recursevely(map, f.low).empty() : newText.contains(open(f.low));
+        const bool hasHigh = haveMap ? !get_recursevely(map, f.high).empty() : newText.contains(open(f.high));
+        replaceField(f.low, lowValue);
+        if (hasHigh)
+            replaceField(f.high, highValue);
+        else if (hasLow && highValue != QLatin1String("0"))
+            newText.replace(close(f.low), close(f.low) + open(f.high) + highValue + close(f.high));
     }
 
     int core = newText.size();
@@ -182,17 +200,13 @@ IxmlRewrite rewriteIxml(const QByteArray &data, uint64_t timeReference, const QS
         --oldEnd;
     const int64_t room = int64_t(data.size()) - 8;
     const bool changed = newText != text;
-    if (int64_t(out.size()) > room) {
-        if (changed)
-            result.notes << QStringLiteral("%1: iXML time reference not rewritten: the new text needs %2 bytes, the iXML chunk has room for %3")
-                                .arg(file).arg(out.size()).arg(std::max<int64_t>(room, 0));
-        return result;
-    }
-    if (oldEnd > room) {
-        if (changed)
-            result.notes << QStringLiteral("%1: iXML time reference not rewritten: its text fills the iXML chunk to the end, "
-                                           "and the chunk's last 8 bytes are never rewritten")
-                                .arg(file);
+    if (int64_t(out.size()) > room || oldEnd > room) {
+        // Packed without spare room: the whole document moves to a new chunk
+        // with room to spare, ending on an even size.
+        if (changed) {
+            out.append(QByteArray(8 + kIxmlSpare + ((out.size() + 8 + kIxmlSpare) % 2), ' '));
+            result.relocated = out;
+        }
         return result;
     }
     if (int64_t(out.size()) < oldEnd)

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <cstdint>
 
 namespace k64 {
@@ -49,19 +50,35 @@ QByteArray makeBextChunk(uint64_t timeReference);
 
 // The iXML rewrite of one time reference.
 struct IxmlRewrite {
-    QByteArray bytes;    // to be written at the start of the chunk's data; empty: write nothing
-    QStringList notes;   // lines for standard output
+    QByteArray bytes;     // to be written at the start of the chunk's data; empty: nothing in place
+    // When the new text does not fit the chunk: the whole data of a new iXML
+    // chunk (the old one is then retired as JUNK). Empty otherwise.
+    QByteArray relocated;
+    QStringList notes;    // lines for standard output
 };
-inline const QStringList &ixmlTimeFields()
+// The fields that repeat the time reference, as pairs of its low and high
+// 32-bit words.
+struct IxmlTimeField {
+    QString low, high;
+};
+inline const QVector<IxmlTimeField> &ixmlTimeFields()
 {
-    static const QStringList f{QStringLiteral("TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO"), QStringLiteral("BWF_TIME_REFERENCE_LOW")};
+    static const QVector<IxmlTimeField> f{
+        {QStringLiteral("TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO"), QStringLiteral("TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI")},
+        {QStringLiteral("BWF_TIME_REFERENCE_LOW"), QStringLiteral("BWF_TIME_REFERENCE_HIGH")},
+    };
     return f;
 }
-// `data` is the chunk's whole data. The new text never reaches the chunk's last
-// 8 bytes and always leaves a well-formed document behind: a shorter text is
-// followed by blanks over what remains of the old one; a text that cannot fit
-// is not written (a note says so). FormatError (naming `file`) when the data is
-// not UTF-8.
+// Spare bytes given to an iXML chunk that is written anew, so the next change
+// of the time reference fits in place.
+inline constexpr int kIxmlSpare = 64;
+// `data` is the chunk's whole data. Each low field gets the time reference
+// modulo 2^32 and each high field the time reference divided by 2^32 (a high
+// field is added after its low one where the document lacks it and the value
+// needs it). The new text in place never reaches the chunk's last 8 bytes and
+// always leaves a well-formed document behind: a shorter text is followed by
+// blanks over what remains of the old one; a changed text that cannot fit is
+// given as `relocated`. FormatError (naming `file`) when the data is not UTF-8.
 IxmlRewrite rewriteIxml(const QByteArray &data, uint64_t timeReference, const QString &file);
 
 } // namespace k64

@@ -2,6 +2,7 @@
 
 #include "io/safewrite.h"
 
+#include <QVector>
 #include <algorithm>
 #include <climits>
 
@@ -51,70 +52,98 @@ WavHeader readWavHeader(const QString &path, const QString &fallbackFps)
         } else {
             h.fps = pref == QLatin1String("0") ? QStringLiteral("25") : pref;
         }
+        const WaveChunk data = h.rifflist.value(QStringLiteral("data"));
+        h.dataIncomplete = data.size == 0 || data.size > uint64_t(reader.size() - data.position - 8);
         h.bytesRead = source.bytesRead();
     }
     return h;
 }
 
-WavWrite writeTimeReference(const QString &path, const RiffList &rifflist, uint64_t timeReference)
+WavChange planTimeReference(const QString &path, const RiffList &rifflist, uint64_t timeReference)
 {
-    FileTransaction change(path);
-    WavWrite out;
-    QStringList &notes = out.notes;
-    bool appending = false;
-    int64_t oldEnd = 0;
-    {
-        FileSource source(path);
-        ByteReader reader(source);
-        // The positions come from the last reading; a file changed since then
-        // (or a copy that differs) must not be written at them.
-        auto expect = [&](const char *id) -> WaveChunk {
-            const WaveChunk c = rifflist.value(QLatin1String(id));
-            if (!reader.has(c.position, 4) || reader.bytes(c.position, 4) != QByteArray(id))
-                reader.fail(QStringLiteral("the \"%1\" chunk is no longer where it was when the file was read; load the file again")
-                                .arg(QLatin1String(id)));
-            return c;
-        };
+    WavChange out{FileTransaction(path), {}, rifflist};
+    FileTransaction &change = out.tx;
+    FileSource source(path);
+    ByteReader reader(source);
+    const int64_t fileSize = reader.size();
+    // The positions come from the last reading; a file changed since then
+    // (or a copy that differs) must not be written at them.
+    auto expect = [&](const char *id) -> WaveChunk {
+        const WaveChunk c = rifflist.value(QLatin1String(id));
+        if (!reader.has(c.position, 4) || reader.bytes(c.position, 4) != QByteArray(id))
+            reader.fail(QStringLiteral("the \"%1\" chunk is no longer where it was when the file was read; load the file again")
+                            .arg(QLatin1String(id)));
+        return c;
+    };
+    // A chunk added behind a data chunk that claims more than the file holds
+    // (or 0: up to the end) would be played as audio by other readers.
+    const WaveChunk data = expect("data");
+    if (data.size == 0 || data.size > uint64_t(fileSize - data.position - 8))
+        reader.fail(incompleteDataReason());
 
-        if (rifflist.contains(QStringLiteral("iXML"))) {
-            const WaveChunk c = expect("iXML");
-            reader.require(c.position + 8, int64_t(std::min<uint64_t>(c.size, uint64_t(INT64_MAX / 2))), "the iXML data");
-            const QByteArray data = reader.bytes(c.position + 8, int64_t(c.size));
-            const IxmlRewrite rewrite = rewriteIxml(data, timeReference, path);
-            notes = rewrite.notes;
-            if (!rewrite.bytes.isEmpty())
-                change.write(c.position + 8, rewrite.bytes);
-        }
+    QByteArray tail; // chunks added at the end, each on an even offset
+    auto appendChunk = [&](const QByteArray &id, const QByteArray &body) {
+        if ((fileSize + tail.size()) % 2)
+            tail.append('\0');
+        const int64_t at = fileSize + tail.size();
+        tail += id + encodeU32(uint32_t(body.size()), Endian::Little) + body;
+        if (body.size() % 2)
+            tail.append('\0');
+        return at;
+    };
+    QVector<QPair<int64_t, QByteArray>> inPlace;
+    int64_t retired = -1;
 
-        if (rifflist.contains(QStringLiteral("bext"))) {
-            const WaveChunk c = expect("bext");
-            // A shorter bext would put the time reference into the next chunk.
-            if (c.size < uint64_t(wav::kBextTimeReference))
-                reader.fail(QStringLiteral("the bext chunk holds %1 bytes, too few for a time reference").arg(c.size));
-            reader.require(c.position + wav::kBextTimeReference, 8, "the bext time reference");
-            change.write(c.position + wav::kBextTimeReference, encodeU64(timeReference, Endian::Little));
-        } else {
-            oldEnd = reader.size();
-            const int64_t newLength = oldEnd + wav::kBextChunkSize;
-            const QByteArray mark = reader.bytes(0, 4);
-            change.append(makeBextChunk(timeReference));
-            if (mark == "RF64" || mark == "BW64") {
-                // The 32-bit field of an RF64 file stays 0xFFFFFFFF; its size lives in ds64.
-                if (!rifflist.contains(QStringLiteral("ds64")))
-                    reader.fail(QStringLiteral("an RF64 file without a ds64 chunk cannot be given a bext chunk"));
-                const WaveChunk ds = expect("ds64");
-                change.write(ds.position + wav::kDs64RiffSize, encodeU64(uint64_t(newLength - 8), Endian::Little));
-            } else {
-                if (uint64_t(newLength - 8) > 0xFFFFFFFFu)
-                    reader.fail(QStringLiteral("a bext chunk cannot be added: the file would pass the 4 GiB a RIFF file can hold"));
-                change.write(4, encodeU32(uint32_t(newLength - 8), Endian::Little));
-            }
-            appending = true;
+    if (rifflist.contains(QStringLiteral("iXML"))) {
+        const WaveChunk c = expect("iXML");
+        reader.require(c.position + 8, int64_t(std::min<uint64_t>(c.size, uint64_t(INT64_MAX / 2))), "the iXML data");
+        const IxmlRewrite rewrite = rewriteIxml(reader.bytes(c.position + 8, int64_t(c.size)), timeReference, path);
+        out.notes = rewrite.notes;
+        if (!rewrite.bytes.isEmpty()) {
+            inPlace.append({c.position + 8, rewrite.bytes});
+        } else if (!rewrite.relocated.isEmpty()) {
+            const int64_t at = appendChunk("iXML", rewrite.relocated);
+            retired = c.position;
+            out.rifflist.insert(QStringLiteral("iXML"), WaveChunk{at, uint64_t(rewrite.relocated.size())});
+            out.rifflist.insert(QStringLiteral("JUNK"), c);
         }
     }
-    change.commit();
-    out.appendedBext = appending;
-    out.bextPosition = oldEnd;
+
+    if (rifflist.contains(QStringLiteral("bext"))) {
+        const WaveChunk c = expect("bext");
+        // A shorter bext would put the time reference into the next chunk.
+        if (c.size < uint64_t(wav::kBextTimeReference))
+            reader.fail(QStringLiteral("the bext chunk holds %1 bytes, too few for a time reference").arg(c.size));
+        reader.require(c.position + wav::kBextTimeReference, 8, "the bext time reference");
+        inPlace.append({c.position + wav::kBextTimeReference, encodeU64(timeReference, Endian::Little)});
+    } else {
+        const QByteArray chunk = makeBextChunk(timeReference);
+        const int64_t at = appendChunk(chunk.left(4), chunk.mid(8));
+        out.rifflist.insert(QStringLiteral("bext"), WaveChunk{at, wav::kBextDataSize});
+    }
+
+    // New chunks first, then the size that takes them in, then the writes in
+    // place, and last the old iXML chunk retired.
+    if (!tail.isEmpty()) {
+        const int64_t newLength = fileSize + tail.size();
+        const QByteArray mark = reader.bytes(0, 4);
+        change.append(tail);
+        if (mark == "RF64" || mark == "BW64") {
+            // The 32-bit field of an RF64 file stays 0xFFFFFFFF; its size lives in ds64.
+            if (!rifflist.contains(QStringLiteral("ds64")))
+                reader.fail(QStringLiteral("an RF64 file without a ds64 chunk cannot be given a new chunk"));
+            const WaveChunk ds = expect("ds64");
+            change.write(ds.position + wav::kDs64RiffSize, encodeU64(uint64_t(newLength - 8), Endian::Little));
+        } else {
+            if (uint64_t(newLength - 8) > 0xFFFFFFFFu)
+                reader.fail(QStringLiteral("a chunk cannot be added: the file would pass the 4 GiB a RIFF file can hold"));
+            change.write(4, encodeU32(uint32_t(newLength - 8), Endian::Little));
+        }
+    }
+    for (const auto &[pos, bytes] : inPlace)
+        change.write(pos, bytes);
+    if (retired >= 0)
+        change.write(retired, QByteArrayLiteral("JUNK"));
     return out;
 }
 
