@@ -419,7 +419,10 @@ void TestGenerate::reel_data()
     QTest::newRow("lower case, final sigma") << QVariantMap{{"reelname", "ΟΔΟΣ ΣΑΣ"}, {"case", "lowercase"}} << a << "οδος σας";
     QTest::newRow("lower case, dotted capital I") << QVariantMap{{"reelname", "İZMİR"}, {"case", "lowercase"}} << a << QString::fromUtf8("i\u0307zmi\u0307r");
     QTest::newRow("case insensitive leaves it") << QVariantMap{{"reelname", "MiXeD"}, {"case", "Case Insensitive"}} << a << "MiXeD";
-    QTest::newRow("MXF reel is never changed") << QVariantMap{} << clip("/v/CARD/A/A001.mxf") << "Change not possible";
+    // No placeholder: the table shows no new reel and no file name takes one.
+    QTest::newRow("MXF takes no reel") << QVariantMap{} << clip("/v/CARD/A/A001.mxf") << "";
+    QTest::newRow("MXF takes no custom reel either") << QVariantMap{{"customreelname", true}, {"reelname", "A002"}}
+                                                     << clip("/v/CARD/A/A001.mxf") << "";
     QTest::newRow("WAV own empty reel") << own << wavClip("/v/SND/A/S1.wav", 1, 10) << "";
     QTest::newRow("not analysed still gets one") << QVariantMap{} << unanalysed(a) << "MyReelName";
 }

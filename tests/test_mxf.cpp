@@ -90,11 +90,12 @@ class TestMxf : public QObject {
 
 private:
     QTemporaryDir m_dir;
-    QString m_op1a, m_dropframe, m_piped, m_footerCopy;
+    QString m_op1a, m_dropframe, m_piped, m_footerCopy, m_dfFooterCopy;
 
     QString fixture(const QString &which) const
     {
-        return which == "op1a" ? m_op1a : which == "df" ? m_dropframe : which == "piped" ? m_piped : m_footerCopy;
+        return which == "op1a" ? m_op1a : which == "df" ? m_dropframe : which == "piped" ? m_piped
+             : which == "dffooter" ? m_dfFooterCopy : m_footerCopy;
     }
 
     // ffmpeg's OP1a file made to repeat its header metadata in the footer, as
@@ -161,6 +162,8 @@ private slots:
         m_piped = ffmpegMxf(QStringLiteral("piped.mxf"), QStringLiteral("25"), QStringLiteral("00:59:59:24"), true);
         m_footerCopy = place(QStringLiteral("footercopy.mxf"), withFooterCopy(readAll(m_op1a)));
         QCOMPARE(ffprobeTimecode(m_footerCopy), QStringLiteral("01:00:00:00"));
+        m_dfFooterCopy = place(QStringLiteral("dffootercopy.mxf"), withFooterCopy(readAll(m_dropframe)));
+        QCOMPARE(ffprobeTimecode(m_dfFooterCopy), QStringLiteral("01:00:00;00"));
     }
 
     void readsFfmpegFiles_data()
@@ -249,7 +252,7 @@ private slots:
         three.starts = {1000, 2000, 90000};
         three.footerStarts = three.starts;
         three.dropFlag = true;
-        QTest::newRow("footer copies of the last component's start only") << three << true;
+        QTest::newRow("footer copies of every component, whatever its start") << three << true;
     }
     void readsBuiltLayouts()
     {
@@ -264,27 +267,32 @@ private slots:
 
         const MxfPositions pos = readMxfPositions(path);
         Offsets expected = offsets(f.starts);
+        Offsets expectedDrops = offsets(f.drops);
         if (footerCopies) {
-            // Only copies that hold the last component's start are taken.
-            for (int i = 0; i < f.starts.size(); ++i)
-                if (layout.footerStarts[i] == layout.starts.last())
-                    expected << f.starts[i] + f.footerpos;
+            // Every component of the footer's metadata, found by its own set:
+            // its start and its Drop Frame flag.
+            for (int i = 0; i < f.starts.size(); ++i) {
+                expected << f.starts[i] + f.footerpos;
+                expectedDrops << f.drops[i] + f.footerpos;
+            }
+            QCOMPARE(offsets(f.footerStarts), expected.mid(f.starts.size()));
         }
         QCOMPARE(offsets(pos.mxftcpos), expected);
-        QCOMPARE(offsets(pos.mxfdroppos), offsets(f.drops));
+        QCOMPARE(offsets(pos.mxfdroppos), expectedDrops);
         for (int i = 0; i < f.starts.size(); ++i)
             QCOMPARE(u64At(f.bytes, pos.mxftcpos[i]), layout.starts[i]);
     }
 
-    // A footer copy is only taken where the footer has a Start Timecode of its
-    // own and it holds the same start as the header.
+    // A footer copy is taken where the footer's metadata has a Timecode
+    // Component of its own, whatever start it holds (a writer may give the
+    // packages different starts), and never from bytes outside those sets.
     void footerCopiesNeedTheFooterMetadata_data()
     {
         QTest::addColumn<MxfLayout>("layout");
         QTest::addColumn<int>("copies");
         MxfLayout differs;
         differs.footerStarts = {90000, 12345};
-        QTest::newRow("second copy differs") << differs << 1;
+        QTest::newRow("second copy differs") << differs << 2;
         MxfLayout equalBytesElsewhere;
         // The footer holds no metadata, but index-like data whose bytes at the
         // copy offsets equal the start.
@@ -306,7 +314,7 @@ private slots:
         const QString path = place(QStringLiteral("footer.mxf"), f.bytes);
         const MxfPositions pos = readMxfPositions(path);
         QCOMPARE(pos.mxftcpos.size(), f.starts.size() + copies);
-        QCOMPARE(pos.mxfdroppos.size(), f.drops.size());
+        QCOMPARE(pos.mxfdroppos.size(), f.drops.size() + copies);
     }
 
     void rejectsMalformedFiles_data()
@@ -380,6 +388,11 @@ private slots:
                                              << be(1080000, 8) << "10:00:00:00" << 2;
         QTest::newRow("footer found through the RIP") << "piped" << "25" << "23:59:59:24" << false
                                                       << be(2159999, 8) << "23:59:59:24" << 2;
+        // ffprobe takes the footer's copy: its Drop Frame flags must change too.
+        QTest::newRow("footer copy made non-drop") << "dffooter" << "29.97" << "10:00:00:00" << false
+                                                   << be(1080000, 8) << "10:00:00:00" << 4;
+        QTest::newRow("footer copy made drop-frame") << "dffooter" << "29.97d" << "10:00:00;00" << true
+                                                     << be(1078920, 8) << "10:00:00;00" << 4;
         QTest::newRow("footer repeats the metadata") << "footer" << "25" << "10:00:00:00" << false
                                                      << QByteArray::fromHex("00000000000DBBA0") << "10:00:00:00" << 4;
     }
@@ -396,7 +409,7 @@ private slots:
         const QByteArray before = readAll(path);
         const MxfPositions pos = readMxfPositions(path);
         QCOMPARE(pos.mxftcpos.size(), starts);
-        QCOMPARE(pos.mxfdroppos.size(), 2);
+        QCOMPARE(pos.mxfdroppos.size(), starts);
 
         writeMxfTimecode(path, pos, newTC, rate, drop);
 
@@ -417,29 +430,41 @@ private slots:
         }
     }
 
-    // The footer's copies of the start are written, its Drop Frame flags are not.
+    // A footer like GStreamer's, whose packages start at different values:
+    // every footer component is found by its own set and gets the new start
+    // and Drop Frame flag, as the header's do.
+    void changesFooterCopies_data()
+    {
+        QTest::addColumn<QVector<quint64>>("starts");
+        QTest::addColumn<bool>("dropFlag");
+        QTest::newRow("equal starts, flags set") << QVector<quint64>{90000, 90000} << true;
+        QTest::newRow("package starts differ") << QVector<quint64>{90000, 86400} << false;
+        QTest::newRow("three packages") << QVector<quint64>{0, 107892, 12} << true;
+    }
     void changesFooterCopies()
     {
+        QFETCH(QVector<quint64>, starts);
+        QFETCH(bool, dropFlag);
         MxfLayout l;
-        l.starts = {90000, 90000};
-        l.footerStarts = l.starts;
+        l.starts = starts;
+        l.footerStarts = starts;
+        l.dropFlag = dropFlag;
         const MxfFixture f = buildMxf(l);
         const QString path = place(QStringLiteral("copies.mxf"), f.bytes);
         const MxfPositions pos = readMxfPositions(path);
-        QCOMPARE(pos.mxftcpos.size(), 4);
+        QCOMPARE(pos.mxftcpos.size(), 2 * starts.size());
+        QCOMPARE(pos.mxfdroppos.size(), 2 * starts.size());
 
-        writeMxfTimecode(path, pos, QStringLiteral("01:00:00:00"), QStringLiteral("29.97d"), true);
-
-        const QByteArray after = readAll(path);
-        QCOMPARE(after.size(), f.bytes.size());
-        for (qint64 p : f.starts + f.footerStarts)
-            QCOMPARE(u64At(after, p), quint64(107892));
-        for (qint64 d : differences(f.bytes, after))
-            QVERIFY(covered(pos.mxftcpos, pos.mxfdroppos).contains(d));
-        // Flags in the footer copy stay as they were.
-        for (qint64 d : f.drops) {
-            QCOMPARE(int(after[int(d)]), 1);
-            QCOMPARE(int(after[int(d + f.footerpos)]), 0);
+        for (const bool drop : {!dropFlag, dropFlag}) {
+            writeMxfTimecode(path, pos, QStringLiteral("01:00:00:00"), drop ? QStringLiteral("29.97d") : QStringLiteral("29.97"), drop);
+            const QByteArray after = readAll(path);
+            QCOMPARE(after.size(), f.bytes.size());
+            for (qint64 p : f.starts + f.footerStarts)
+                QCOMPARE(u64At(after, p), quint64(drop ? 107892 : 108000));
+            for (qint64 d : differences(f.bytes, after))
+                QVERIFY(covered(pos.mxftcpos, pos.mxfdroppos).contains(d));
+            for (int64_t d : pos.mxfdroppos)
+                QCOMPARE(int(after[int(d)]), drop ? 1 : 0);
         }
     }
 

@@ -62,7 +62,7 @@ private slots:
         Mediaparser clip(ui, path);
         QCOMPARE(clip.ext, QStringLiteral(".mxf"));
         QCOMPARE(clip.mxftcpos, (QVector<int64_t>{f.starts[0], f.starts[1], f.starts[0] + f.footerpos, f.starts[1] + f.footerpos}));
-        QCOMPARE(clip.mxfdroppos, (QVector<int64_t>{f.drops[0], f.drops[1]}));
+        QCOMPARE(clip.mxfdroppos, (QVector<int64_t>{f.drops[0], f.drops[1], f.drops[0] + f.footerpos, f.drops[1] + f.footerpos}));
         QCOMPARE(clip.reelnamepos, int64_t(-1));
         QCOMPARE(clip.packagenamepos, int64_t(-1));
         QCOMPARE(clip.packagename, QStringLiteral("Not found"));
@@ -179,6 +179,10 @@ private slots:
         QTest::newRow("report") << QStringList{} << "tc:\t01:00:00:00\nreelname:\tNA\n" << "01:00:00:00";
         QTest::newRow("-tc") << QStringList{"-tc", "10:00:00:00"} << "ok\n" << "10:00:00:00";
         QTest::newRow("timecode alone") << QStringList{"02:00:00:00"} << "ok\n" << "02:00:00:00";
+        // The reel name of an MXF file is not changed, and the run says so.
+        QTest::newRow("-reel") << QStringList{"-tc", "10:00:00:00", "-reel", "A002"}
+                               << "ok\n%FILE%: the reel name \"A002\" was not written: the reel name of an MXF file is not changed\n"
+                               << "10:00:00:00";
     }
     void commandLine()
     {
@@ -188,7 +192,7 @@ private slots:
         const QString path = copyOf(m_op1a, QStringLiteral("cl.mxf"));
         const QByteArray before = readAll(path);
         const ToolResult r = runTool(programPath(), QStringList{path} + args, 120000);
-        QCOMPARE(QString::fromUtf8(r.err), expected);
+        QCOMPARE(QString::fromUtf8(r.err), QString(expected).replace("%FILE%", path));
         QCOMPARE(ffprobeTimecode(path), shown);
         const QByteArray after = readAll(path);
         QCOMPARE(after.size(), before.size());
@@ -199,6 +203,42 @@ private slots:
                 changed += after[i] != before[i];
             QVERIFY(changed > 0 && changed <= 2 * 8);
             QCOMPARE(after.count(QByteArray::fromHex("00000000000DBBA0")), 2);
+        }
+    }
+
+    // Sound only (ffmpeg's OP-Atom): no video stream gives a rate, so the
+    // timecode component's rounded base does.
+    void audioOnlyTakesTheTimecodeRate_data()
+    {
+        QTest::addColumn<QString>("rate");      // the audio edit rate ffmpeg writes, and so the timecode's
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("newTC");
+        QTest::newRow("25") << "25" << "01:00:00:00" << "10:00:00:00";
+        QTest::newRow("29.97 drop-frame") << "30000/1001" << "01:00:00;00" << "10:00:00;00";
+    }
+    void audioOnlyTakesTheTimecodeRate()
+    {
+        QFETCH(QString, rate);
+        QFETCH(QString, start);
+        QFETCH(QString, newTC);
+        const QString path = m_dir.filePath(QStringLiteral("sound.mxf"));
+        QFile::remove(path);
+        const ToolResult made = runTool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "anullsrc=r=48000:cl=mono", "-t", "1",
+                                                   "-c:a", "pcm_s16le", "-timecode", start, "-mxf_audio_edit_rate", rate, "-f", "mxf_opatom", path});
+        if (!made.ok())
+            QSKIP(qPrintable("ffmpeg cannot write sound-only MXF here: " + QString::fromUtf8(made.err)));
+        QCOMPARE(ffprobeTimecode(path), start);
+        const ToolResult report = runTool(programPath(), {path}, 120000);
+        QCOMPARE(QString::fromUtf8(report.err), "tc:\t" + start + "\nreelname:\tNA\n");
+        const ToolResult r = runTool(programPath(), {path, "-tc", newTC}, 120000);
+        QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("ok\n"));
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(ffprobeTimecode(path), newTC);
+        if (haveProgram(QStringLiteral("mediainfo"))) {
+            const ToolResult m = runTool(QStringLiteral("mediainfo"),
+                                         {QStringLiteral("--Inform=Other;%TimeCode_FirstFrame%|%TimeCode_Settings%\\n"), path});
+            QCOMPARE(QString::fromUtf8(m.out).trimmed().split('\n'),
+                     QStringList({newTC + "|Material Package", newTC + "|Source Package"}));
         }
     }
 

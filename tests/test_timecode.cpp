@@ -19,6 +19,8 @@ private slots:
     void normalisesRates_data();
     void normalisesRates();
     void secondsAndSamples();
+    void exactSamplePositions_data();
+    void exactSamplePositions();
     void fractionalAndMilliseconds();
     void arithmetic();
     void comparisons();
@@ -111,6 +113,37 @@ void TestTimecode::normalisesRates()
     QCOMPARE(t.intFramerate(), nominal);
     QCOMPARE(t.dropFrame(), drop);
     QCOMPARE(t.exactFramerate(), rate);
+}
+
+void TestTimecode::exactSamplePositions_data()
+{
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("samrate");
+    QTest::addColumn<qint64>("position");
+    // frames × denominator × sample rate ÷ numerator + 1, cut; floating point
+    // lands a hair below the whole numbers of these and loses a sample.
+    QTest::newRow("8.04 s at 25") << "25" << "00:00:08:01" << 48000 << qint64(385921);
+    QTest::newRow("many frames at 25") << "25" << "12:34:56:17" << 48000 << qint64(2174240641);
+    QTest::newRow("23 h at 96 kHz, past 2^32") << "25" << "23:00:00:00" << 96000 << qint64(7948800001);
+    QTest::newRow("29.97 at 48 kHz") << "29.97" << "00:00:00:01" << 48000 << qint64(1602);
+    QTest::newRow("23.976 at 44.1 kHz, a fraction cut") << "23.976" << "00:00:00:01" << 44100 << qint64(1840);
+    QTest::newRow("23.976 at 44.1 kHz, one hour") << "23.976" << "01:00:00:00" << 44100 << qint64(158918761);
+    QTest::newRow("30 at 192 kHz past 06:12:49") << "30" << "06:12:50:00" << 192000 << qint64(4295040001);
+}
+
+void TestTimecode::exactSamplePositions()
+{
+    QFETCH(QString, rate);
+    QFETCH(QString, label);
+    QFETCH(int, samrate);
+    QFETCH(qint64, position);
+    const Timecode t = Timecode::fromLabel(rate, label, samrate);
+    QCOMPARE(t.sam(), int64_t(position));
+    // The whole-number rule itself, as a check on the table.
+    const bool slow = rate.contains('.');
+    const __int128 exact = __int128(t.frames) * (slow ? 1001 : 1000) * samrate / (__int128(t.intFramerate()) * 1000) + 1;
+    QCOMPARE(int64_t(exact), int64_t(position));
 }
 
 void TestTimecode::secondsAndSamples()

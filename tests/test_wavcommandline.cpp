@@ -31,7 +31,7 @@ void TestWavCommandLine::runs_data()
 {
     QTest::addColumn<bool>("bext");
     QTest::addColumn<QStringList>("args"); // after the file name
-    QTest::addColumn<QString>("expected"); // standard error, or its start when it ends in "..."
+    QTest::addColumn<QString>("expected"); // standard error ("%FILE%" for the file), or its start when it ends in "..."
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("timeReference"); // what ffprobe reads afterwards
     QTest::addColumn<int>("growth");
@@ -42,9 +42,15 @@ void TestWavCommandLine::runs_data()
     QTest::newRow("-tc") << true << QStringList{"-tc", "02:00:00:00"} << "ok\n" << 0 << "345600001" << 0;
     QTest::newRow("timecode as second argument") << true << QStringList{"02:00:00:00"} << "ok\n" << 0 << "345600001" << 0;
     QTest::newRow("-tc at -fps 29.97") << true << QStringList{"-fps", "29.97", "-tc", "01:00:00:00"} << "ok\n" << 0 << "172972801" << 0;
-    QTest::newRow("-reel alone keeps the start") << true << QStringList{"-reel", "A001"} << "ok\n" << 0 << "172800001" << 0;
+    QTest::newRow("-tc of a frame that floating point rounds down") << true << QStringList{"-tc", "00:00:08:01"} << "ok\n" << 0
+                                                                    << "385921" << 0;
+    // A WAV file has no field for a reel name: the run says it was not written.
+    QTest::newRow("-reel alone keeps the start")
+        << true << QStringList{"-reel", "A001"}
+        << "ok\n%FILE%: the reel name \"A001\" was not written: a WAV file has no reel name field\n" << 0 << "172800001" << 0;
     QTest::newRow("bad timecode") << true << QStringList{"-tc", "1:2"} << "error\n..." << 1 << "172800000" << 0;
-    QTest::newRow("report without bext") << false << QStringList{} << "tc:\t00:00:00:00\nreelname:\t\n" << 0 << "1" << 610;
+    // A report only reads: the file stays byte for byte as it was.
+    QTest::newRow("report without bext") << false << QStringList{} << "tc:\t00:00:00:00\nreelname:\t\n" << 0 << "" << 0;
     QTest::newRow("-tc without bext") << false << QStringList{"-tc", "01:00:00:00"} << "ok\n" << 0 << "172800001" << 610;
 }
 
@@ -65,15 +71,18 @@ void TestWavCommandLine::runs()
     const test::ToolResult made = test::runTool("ffmpeg", make << file);
     QVERIFY2(made.ok(), made.err.constData());
     const qint64 size = QFileInfo(file).size();
+    const QByteArray before = test::readAll(file);
 
     const test::ToolResult r = test::runTool(test::programPath(), QStringList{file} + args, 60000);
     const QString err = QString::fromUtf8(r.err);
     if (expected.endsWith("..."))
         QVERIFY2(err.startsWith(expected.chopped(3)) && err.contains(file), qPrintable(err));
     else
-        QCOMPARE(err, expected);
+        QCOMPARE(err, QString(expected).replace("%FILE%", file));
     QCOMPARE(r.exitCode, status);
     QCOMPARE(QFileInfo(file).size(), size + growth);
+    if (args.isEmpty() || status != 0)
+        QCOMPARE(test::readAll(file), before);
 
     const test::ToolResult probe = test::runTool("ffprobe", {"-v", "error", "-show_entries", "format_tags=time_reference", "-of",
                                                              "default=nw=1:nk=1", file});

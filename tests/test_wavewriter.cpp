@@ -1,9 +1,12 @@
 // Writing the time reference of WAV files in place: bext and iXML rewrites,
-// the bext chunk given to files without one, and the writes that are refused.
+// the bext chunk given to files without one (when a change is written, never
+// when a file is only read), iXML without spare room, files of odd length,
+// recordings cut short, and the writes that are refused.
 // Every write is checked byte for byte against the file before it, and with
 // ffprobe and exiftool as readers that share no code with ours.
 #include "io/safewrite.h"
 #include "clips/waveparser.h"
+#include "clips/wavechange.h"
 #include "testsupport.h"
 #include "wavfixture.h"
 
@@ -95,6 +98,11 @@ private slots:
     void ixmlRewrite();
     void refused_data();
     void refused();
+    void packedIxmlMovesToANewChunk();
+    void oddLengthGetsItsPadByte_data();
+    void oddLengthGetsItsPadByte();
+    void recordingCutShortIsReadNotChanged_data();
+    void recordingCutShortIsReadNotChanged();
     void plainRiffPast4GiBRefused();
     void interruptedWriteIsRestored();
     void failedWriteLeavesFileAsItWas();
@@ -199,16 +207,20 @@ void TestWaveWriter::ixmlWrite()
     const QByteArray data = after.mid(int(x.position) + 8, int(x.size));
     QVERIFY(data.startsWith(kBom));
     QVERIFY(wellFormed(data));
-    QCOMPARE(data.count("4294967301"), 2);
+    // 2^32 + 5: low words 5, high words 1.
+    QCOMPARE(data.count("_LO>5<"), 1);
+    QCOMPARE(data.count("_LOW>5<"), 1);
+    QCOMPARE(data.count("_HI>1<"), 1);
+    QCOMPARE(data.count("_HIGH>1<"), 1);
     QVERIFY(!data.contains("172800000"));
 
     if (test::haveProgram("exiftool")) {
         const QJsonObject e = exiftool(file);
         QCOMPARE(e.value("TimeReference").toVariant().toULongLong(), qulonglong(t));
-        QCOMPARE(e.value("BwfxmlSpeedTimestampSamplesSinceMidnightLo").toVariant().toULongLong(), qulonglong(t));
-        QCOMPARE(e.value("BwfxmlBextBwfTimeReferenceLow").toVariant().toULongLong(), qulonglong(t));
-        QCOMPARE(e.value("BwfxmlBextBwfTimeReferenceHigh").toVariant().toInt(), 0);
-        QCOMPARE(e.value("BwfxmlSpeedTimestampSamplesSinceMidnightHi").toVariant().toInt(), 0);
+        QCOMPARE(e.value("BwfxmlSpeedTimestampSamplesSinceMidnightLo").toVariant().toULongLong(), 5ULL);
+        QCOMPARE(e.value("BwfxmlBextBwfTimeReferenceLow").toVariant().toULongLong(), 5ULL);
+        QCOMPARE(e.value("BwfxmlBextBwfTimeReferenceHigh").toVariant().toInt(), 1);
+        QCOMPARE(e.value("BwfxmlSpeedTimestampSamplesSinceMidnightHi").toVariant().toInt(), 1);
         QCOMPARE(e.value("BwfxmlTape").toVariant().toString(), QString("R7"));
     }
     if (test::haveProgram("ffprobe"))
@@ -243,7 +255,12 @@ void TestWaveWriter::bextAppended()
     const QByteArray before = test::readAll(file);
     const int oldLength = before.size();
 
+    // Reading shows the start 1 and leaves the file as it was.
     Waveparser w(m_ui, file);
+    QCOMPARE(test::readAll(file), before);
+    QCOMPARE(w.tc, QString("00:00:00:00"));
+    QVERIFY(!w.rifflist.contains("bext"));
+    w.setsam();
     QByteArray after = test::readAll(file);
     QCOMPARE(after.size(), oldLength + 610);
     QCOMPARE(after.mid(oldLength, 8), QByteArray("bext\x5a\x02\x00\x00", 8));
@@ -297,6 +314,7 @@ void TestWaveWriter::ixmlRewrite_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<quint64>("t");
     QTest::addColumn<QByteArray>("expected"); // the chunk's data after the write
+    QTest::addColumn<bool>("relocated");      // `expected` is the start of a new chunk's data instead
     QTest::addColumn<QStringList>("notes");
 
     const QByteArray tail(8, ' ');
@@ -304,47 +322,68 @@ void TestWaveWriter::ixmlRewrite_data()
     const QString low = "BWF_TIME_REFERENCE_LOW";
     QTest::newRow("shorter text: blanks after the root")
         << kBom + "<X><BWF_TIME_REFERENCE_LOW>172800000</BWF_TIME_REFERENCE_LOW></X>" + tail << quint64(7)
-        << kBom + "<X><BWF_TIME_REFERENCE_LOW>7</BWF_TIME_REFERENCE_LOW></X>        " + tail << QStringList{};
+        << kBom + "<X><BWF_TIME_REFERENCE_LOW>7</BWF_TIME_REFERENCE_LOW></X>        " + tail << false << QStringList{};
     QTest::newRow("longer text into the padding, byte-order mark added")
         << QByteArray("<X><TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>1</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO></X>") + QByteArray(30, '\0')
         << quint64(172800001)
         << kBom + "<X><TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>172800001</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO></X>" + QByteArray(19, '\0')
-        << QStringList{};
-    QTest::newRow("every element holding a value, high words kept")
+        << false << QStringList{};
+    QTest::newRow("every element holding a value, high words too")
         << QByteArray("<X><A><BWF_TIME_REFERENCE_LOW>5</BWF_TIME_REFERENCE_LOW><BWF_TIME_REFERENCE_HIGH>5</BWF_TIME_REFERENCE_HIGH></A>"
                       "<B><BWF_TIME_REFERENCE_LOW>5</BWF_TIME_REFERENCE_LOW></B></X>")
                + QByteArray(16, ' ')
         << quint64(6)
-        << kBom + "<X><A><BWF_TIME_REFERENCE_LOW>6</BWF_TIME_REFERENCE_LOW><BWF_TIME_REFERENCE_HIGH>5</BWF_TIME_REFERENCE_HIGH></A>"
+        << kBom + "<X><A><BWF_TIME_REFERENCE_LOW>6</BWF_TIME_REFERENCE_LOW><BWF_TIME_REFERENCE_HIGH>0</BWF_TIME_REFERENCE_HIGH></A>"
                   "<B><BWF_TIME_REFERENCE_LOW>6</BWF_TIME_REFERENCE_LOW></B></X>" + QByteArray(13, ' ')
-        << QStringList{};
+        << false << QStringList{};
+    // 23:00:00:00 at 96 kHz is 7948800001: 1 × 2^32 + 3653832705.
+    QTest::newRow("past 2^32: each pair gets both words")
+        << QByteArray("<X><TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI>0</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI>"
+                      "<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>1</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>"
+                      "<BWF_TIME_REFERENCE_LOW>1</BWF_TIME_REFERENCE_LOW><BWF_TIME_REFERENCE_HIGH>0</BWF_TIME_REFERENCE_HIGH></X>")
+               + QByteArray(40, ' ')
+        << quint64(7948800001ULL)
+        << kBom + "<X><TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI>1</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI>"
+                  "<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>3653832705</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>"
+                  "<BWF_TIME_REFERENCE_LOW>3653832705</BWF_TIME_REFERENCE_LOW><BWF_TIME_REFERENCE_HIGH>1</BWF_TIME_REFERENCE_HIGH></X>"
+                  + QByteArray(19, ' ')
+        << false << QStringList{};
+    QTest::newRow("a missing high word is added where it is needed")
+        << QByteArray("<X><BWF_TIME_REFERENCE_LOW>5</BWF_TIME_REFERENCE_LOW></X>") + QByteArray(100, ' ') << quint64((1ULL << 32) + 5)
+        << kBom + "<X><BWF_TIME_REFERENCE_LOW>5</BWF_TIME_REFERENCE_LOW><BWF_TIME_REFERENCE_HIGH>1</BWF_TIME_REFERENCE_HIGH></X>"
+                  + QByteArray(45, ' ')
+        << false << QStringList{};
     QTest::newRow("empty element beside the next tag")
         << QByteArray("<X><BWF_TIME_REFERENCE_LOW></BWF_TIME_REFERENCE_LOW><Y>z</Y></X>") + QByteArray(20, ' ') << quint64(9)
-        << kBom + "<X><BWF_TIME_REFERENCE_LOW>9</BWF_TIME_REFERENCE_LOW><Y>z</Y></X>" + QByteArray(16, ' ') << QStringList{};
+        << kBom + "<X><BWF_TIME_REFERENCE_LOW>9</BWF_TIME_REFERENCE_LOW><Y>z</Y></X>" + QByteArray(16, ' ') << false << QStringList{};
     QTest::newRow("no field: written back with a byte-order mark")
         << QByteArray("<X><TAPE>R7</TAPE></X>") + QByteArray(12, ' ') << quint64(9)
-        << kBom + "<X><TAPE>R7</TAPE></X>" + QByteArray(9, ' ') << QStringList{};
+        << kBom + "<X><TAPE>R7</TAPE></X>" + QByteArray(9, ' ') << false << QStringList{};
     QTest::newRow("a value that is not text")
         << kBom + "<X><BWF_TIME_REFERENCE_LOW a=\"1\">5</BWF_TIME_REFERENCE_LOW>"
                   "<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>5</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO></X>" + tail
         << quint64(6)
         << kBom + "<X><BWF_TIME_REFERENCE_LOW a=\"1\">5</BWF_TIME_REFERENCE_LOW>"
                   "<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>6</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO></X>" + tail
-        << QStringList{low + " Not in iXML"};
+        << false << QStringList{low + " Not in iXML"};
     QTest::newRow("control characters: parsed once they are filtered out")
         << QByteArray("<X>\x01<BWF_TIME_REFERENCE_LOW>5</BWF_TIME_REFERENCE_LOW></X>") + QByteArray(12, ' ') << quint64(6)
         << kBom + QByteArray("<X>\x01<BWF_TIME_REFERENCE_LOW>6</BWF_TIME_REFERENCE_LOW></X>") + QByteArray(9, ' ')
-        << QStringList{};
-    QTest::newRow("not XML at all")
+        << false << QStringList{};
+    // Lenient readers still find the element of a broken document.
+    QTest::newRow("not XML at all: rewritten where it stands")
         << QByteArray("<X><BWF_TIME_REFERENCE_LOW>5</BWF_TIME_REFERENCE_LOW>") + QByteArray(12, ' ') << quint64(6)
-        << kBom + "<X><BWF_TIME_REFERENCE_LOW>5</BWF_TIME_REFERENCE_LOW>" + QByteArray(9, ' ')
-        << QStringList{lo + " Not in iXML", low + " Not in iXML"};
-    QTest::newRow("no room: left as it was")
+        << kBom + "<X><BWF_TIME_REFERENCE_LOW>6</BWF_TIME_REFERENCE_LOW>" + QByteArray(9, ' ')
+        << false << QStringList{lo + " Not in iXML"};
+    QTest::newRow("no room: a new chunk")
         << kBom + "<X><BWF_TIME_REFERENCE_LOW>5</BWF_TIME_REFERENCE_LOW></X>" + QByteArray(9, ' ') << quint64(123)
-        << QByteArray() << QStringList{"f.wav: iXML time reference not rewritten: the new text needs 62 bytes, the iXML chunk has room for 61"};
-    QTest::newRow("text reaching into the last 8 bytes: left as it was")
-        << kBom + "<X><BWF_TIME_REFERENCE_LOW>1234567890123</BWF_TIME_REFERENCE_LOW></X>" << quint64(6) << QByteArray()
-        << QStringList{"f.wav: iXML time reference not rewritten: its text fills the iXML chunk to the end, and the chunk's last 8 bytes are never rewritten"};
+        << kBom + "<X><BWF_TIME_REFERENCE_LOW>123</BWF_TIME_REFERENCE_LOW></X>" << true << QStringList{};
+    QTest::newRow("text reaching into the last 8 bytes: a new chunk")
+        << kBom + "<X><BWF_TIME_REFERENCE_LOW>1234567890123</BWF_TIME_REFERENCE_LOW></X>" << quint64(6)
+        << kBom + "<X><BWF_TIME_REFERENCE_LOW>6</BWF_TIME_REFERENCE_LOW></X>" << true << QStringList{};
+    QTest::newRow("packed but unchanged: nothing to write")
+        << kBom + "<X><BWF_TIME_REFERENCE_LOW>6</BWF_TIME_REFERENCE_LOW></X>" << quint64(6) << QByteArray() << false
+        << QStringList{};
 }
 
 void TestWaveWriter::ixmlRewrite()
@@ -352,14 +391,194 @@ void TestWaveWriter::ixmlRewrite()
     QFETCH(QByteArray, data);
     QFETCH(quint64, t);
     QFETCH(QByteArray, expected);
+    QFETCH(bool, relocated);
     QFETCH(QStringList, notes);
     const IxmlRewrite r = rewriteIxml(data, t, "f.wav");
     QCOMPARE(r.notes, notes);
+    if (relocated) {
+        // The whole new document with room to spare for the next change, on an even size.
+        QVERIFY(r.bytes.isEmpty());
+        QVERIFY(r.relocated.startsWith(expected));
+        QVERIFY(r.relocated.size() >= expected.size() + 8 + kIxmlSpare);
+        QCOMPARE(r.relocated.size() % 2, 0);
+        QCOMPARE(r.relocated.mid(expected.size()), QByteArray(r.relocated.size() - expected.size(), ' '));
+        QVERIFY(wellFormed(r.relocated));
+        return;
+    }
+    QVERIFY(r.relocated.isEmpty());
     QByteArray result = data;
     QVERIFY(r.bytes.size() <= data.size() - 8);
     result.replace(0, r.bytes.size(), r.bytes);
     QCOMPARE(result, expected.isEmpty() ? data : expected);
     QCOMPARE(result.right(8), data.right(8));
+}
+
+// The example of a recorder that packs its iXML: 96 kHz, changed to
+// 23:00:00:00 at 25 fps. Every reader must then agree on the new start.
+void TestWaveWriter::packedIxmlMovesToANewChunk()
+{
+    const QByteArray ixml = test::wavIxml(1, 0); // no spare byte
+    const QByteArray audio = QByteArray::fromHex("0102030405060708090a0b0c0d0e0f10111213").repeated(300).left(5760);
+    const QByteArray bytes = test::buildWav({{"fmt ", test::wavFmt(2, 96000, 24)}, {"bext", test::wavBext("sSPEED=025.000-ND", 1)},
+                                             {"iXML", ixml}, {"data", audio}});
+    const QString file = path("packed96k.wav");
+    test::writeAll(file, bytes);
+
+    Waveparser w(m_ui, file);
+    const WaveChunk oldIxml = w.rifflist.value("iXML");
+    w.newTC = "23:00:00:00";
+    changeWaveTc(w);
+    const QByteArray after = test::readAll(file);
+
+    // bext in place; the old iXML chunk, same size, is now JUNK; the new one
+    // ends the file on an even offset and the RIFF size takes it in.
+    const int tr = int(w.rifflist.value("bext").position) + 346;
+    QCOMPARE(test::le64(after, tr), uint64_t(7948800001ULL));
+    QCOMPARE(after.mid(int(oldIxml.position), 4), QByteArray("JUNK"));
+    QCOMPARE(test::le32(after, int(oldIxml.position) + 4), uint32_t(ixml.size()));
+    QCOMPARE(after.mid(int(oldIxml.position) + 8, ixml.size()), ixml);
+    QCOMPARE(after.left(bytes.size()).mid(after.indexOf("data")), bytes.mid(bytes.indexOf("data")));
+    const int at = int(bytes.size() + 1) / 2 * 2;
+    QCOMPARE(after.mid(at, 4), QByteArray("iXML"));
+    const QByteArray data = after.mid(at + 8, int(test::le32(after, at + 4)));
+    QCOMPARE(at + 8 + data.size(), after.size());
+    QCOMPARE(test::le32(after, 4), uint32_t(after.size() - 8));
+    QVERIFY(wellFormed(data));
+    QCOMPARE(data.count("<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>3653832705<"), 1);
+    QCOMPARE(data.count("<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI>1<"), 1);
+    QCOMPARE(data.count("<BWF_TIME_REFERENCE_LOW>3653832705<"), 1);
+    QCOMPARE(data.count("<BWF_TIME_REFERENCE_HIGH>1<"), 1);
+
+    // Read back: by us, and by readers that share no code with ours.
+    Waveparser reread(m_ui, file);
+    QCOMPARE(reread.sam, int64_t(7948800001LL));
+    QCOMPARE(reread.tc, QString("23:00:00:00"));
+    QCOMPARE(reread.rifflist.value("iXML").position, int64_t(at));
+    if (test::haveProgram("exiftool")) {
+        const QJsonObject e = exiftool(file);
+        QCOMPARE(e.value("TimeReference").toVariant().toULongLong(), 7948800001ULL);
+        QCOMPARE(e.value("BwfxmlSpeedTimestampSamplesSinceMidnightLo").toVariant().toULongLong(), 3653832705ULL);
+        QCOMPARE(e.value("BwfxmlSpeedTimestampSamplesSinceMidnightHi").toVariant().toInt(), 1);
+        QCOMPARE(e.value("BwfxmlBextBwfTimeReferenceLow").toVariant().toULongLong(), 3653832705ULL);
+        QCOMPARE(e.value("BwfxmlBextBwfTimeReferenceHigh").toVariant().toInt(), 1);
+    }
+    if (test::haveProgram("ffprobe")) {
+        QCOMPARE(ffprobeTimeReference(file), QString("7948800001"));
+        // The audio is what it was: same duration, same decoded samples.
+        const auto md5 = [](const QString &f) {
+            return test::runTool("ffmpeg", {"-v", "error", "-i", f, "-f", "md5", "-"}).out;
+        };
+        const QString copy = path("packed96k-before.wav");
+        test::writeAll(copy, bytes);
+        QCOMPARE(md5(file), md5(copy));
+    }
+    if (test::haveProgram("mediainfo")) {
+        const test::ToolResult m = test::runTool("mediainfo", {"--Output=General;%Duration%", file});
+        const test::ToolResult o = test::runTool("mediainfo", {"--Output=General;%Duration%", path("packed96k-before.wav")});
+        QCOMPARE(m.out, o.out);
+        const test::ToolResult tc = test::runTool("mediainfo", {"--Output=Audio;%Delay%", file});
+        // Delay in milliseconds: 23 h.
+        QCOMPARE(QString::fromUtf8(tc.out).trimmed().section('.', 0, 0), QString("82800000"));
+    }
+
+    // The new chunk has room: the next change is a write in place.
+    reread.newsam = 172800001;
+    reread.setsam();
+    QCOMPARE(test::readAll(file).size(), after.size());
+}
+
+void TestWaveWriter::oddLengthGetsItsPadByte_data()
+{
+    QTest::addColumn<QByteArray>("mark");
+    QTest::newRow("RIFF") << QByteArray("RIFF");
+    QTest::newRow("RF64") << QByteArray("RF64");
+}
+
+// 8-bit mono of odd length, the last chunk without its pad byte: the bext
+// chunk goes on the next even offset, after a pad byte the size counts.
+void TestWaveWriter::oddLengthGetsItsPadByte()
+{
+    QFETCH(QByteArray, mark);
+    const bool rf64 = mark == "RF64";
+    QVector<WavChunk> chunks;
+    if (rf64)
+        chunks << WavChunk("ds64", test::wavDs64(0, 1001));
+    chunks << WavChunk("fmt ", test::wavFmt(1, 48000, 8)) << WavChunk("data", QByteArray(1001, '\x80'), false, rf64 ? 0xFFFFFFFFu : 1001u);
+    QByteArray bytes = test::buildWav(chunks, mark);
+    if (rf64) {
+        bytes.replace(4, 4, QByteArray(4, '\xff'));
+        bytes.replace(20, 8, QByteArray::fromHex("0000000000000000"));
+        const uint64_t riff = uint64_t(bytes.size() - 8);
+        for (int i = 0; i < 8; ++i)
+            bytes[20 + i] = char((riff >> (8 * i)) & 0xff);
+    }
+    QCOMPARE(bytes.size() % 2, 1);
+    const QString file = path("odd.wav");
+    test::writeAll(file, bytes);
+
+    Waveparser w(m_ui, file);
+    w.newsam = 172800001;
+    w.setsam();
+    const QByteArray after = test::readAll(file);
+    QCOMPARE(after.size(), bytes.size() + 1 + 610);
+    // Before the old end only the size field changed.
+    for (int off : differingBytes(bytes, after.left(bytes.size())))
+        QVERIFY2(rf64 ? (off >= 20 && off < 28) : (off >= 4 && off < 8), qPrintable(QString::number(off)));
+    QCOMPARE(after.at(bytes.size()), '\0');
+    QCOMPARE(after.mid(bytes.size() + 1, 4), QByteArray("bext"));
+    QCOMPARE(w.rifflist.value("bext").position, int64_t(bytes.size() + 1));
+    if (rf64)
+        QCOMPARE(test::le64(after, 20), uint64_t(after.size() - 8));
+    else
+        QCOMPARE(test::le32(after, 4), uint32_t(after.size() - 8));
+    // Audio untouched.
+    QCOMPARE(after.mid(bytes.indexOf("data") + 8, 1001), QByteArray(1001, '\x80'));
+    if (test::haveProgram("ffprobe"))
+        QCOMPARE(ffprobeTimeReference(file), QString("172800001"));
+    if (test::haveProgram("exiftool"))
+        QCOMPARE(exiftool(file).value("TimeReference").toVariant().toLongLong(), 172800001LL);
+    Waveparser reread(m_ui, file);
+    QCOMPARE(reread.sam, int64_t(172800001));
+}
+
+void TestWaveWriter::recordingCutShortIsReadNotChanged_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("sam"); // what reading reports
+    const QByteArray fmt = test::wavFmt(1, 48000, 16);
+    QTest::newRow("data claims more than the file holds, bext before it")
+        << test::buildWav({{"fmt ", fmt}, {"bext", test::wavBext("", 172800000)}, {"data", QByteArray(100, '\1'), true, 48000}})
+        << qint64(172800000);
+    QTest::newRow("data of size 0, bext before it")
+        << test::buildWav({{"fmt ", fmt}, {"bext", test::wavBext("", 5)}, {"data", QByteArray(100, '\1'), true, 0}}) << qint64(5);
+    QTest::newRow("data claims more, no bext")
+        << test::buildWav({{"fmt ", fmt}, {"data", QByteArray(100, '\1'), true, 1000}}) << qint64(1);
+    QTest::newRow("RF64 data past the end")
+        << test::buildWav({{"ds64", test::wavDs64(0, 1 << 20)}, {"fmt ", fmt}, {"data", QByteArray(100, '\1'), true, 0xFFFFFFFFu}}, "RF64")
+        << qint64(1);
+}
+
+// A recording cut short: a chunk behind its data would be played as audio by
+// other readers, so it is refused for change; its start still reads.
+void TestWaveWriter::recordingCutShortIsReadNotChanged()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, sam);
+    const QString p = path("cut.wav");
+    test::writeAll(p, file);
+    Waveparser w(m_ui, p);
+    QCOMPARE(w.sam, int64_t(sam));
+    QVERIFY(w.dataIncomplete);
+    w.newsam = 345600001;
+    try {
+        w.setsam();
+        QFAIL("the change went through");
+    } catch (const Error &e) {
+        QCOMPARE(e.file(), p);
+        QCOMPARE(e.reason(), QString("data chunk runs past the end of the file: the recording may be incomplete"));
+    }
+    QCOMPARE(test::readAll(p), file);
+    QVERIFY(!QFileInfo::exists(journalPathFor(p)));
 }
 
 void TestWaveWriter::refused_data()
@@ -372,22 +591,22 @@ void TestWaveWriter::refused_data()
     const QByteArray withBext = test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"bext", test::wavBext("", 5)}, {"data", "abcd"}});
     const QByteArray noBext = test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"data", "abcd"}});
     QTest::newRow("read-only with bext") << withBext << true << false << "cannot open for writing";
-    QTest::newRow("read-only without bext") << noBext << true << true << "cannot open for writing";
+    QTest::newRow("read-only without bext") << noBext << true << false << "cannot open for writing";
     QTest::newRow("iXML not UTF-8, with bext")
         << test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"bext", test::wavBext("", 5)}, {"data", "abcd"},
                            {"iXML", "<X>\xff\xfe</X>" + QByteArray(20, ' ')}})
         << false << false << "not UTF-8";
     QTest::newRow("iXML not UTF-8, without bext")
         << test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"data", "abcd"}, {"iXML", "<X>\xc0\xaf</X>" + QByteArray(20, ' ')}})
-        << false << true << "not UTF-8";
+        << false << false << "not UTF-8";
     QTest::newRow("iXML cut short")
         << test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"data", "abcd"}, {"iXML", "<X/>", true, 400}})
-        << false << true << "iXML";
+        << false << false << "iXML";
     QTest::newRow("bext too short for a time reference")
         << test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"bext", "short"}, {"data", QByteArray(800, '\0')}})
         << false << false << "too few";
     QTest::newRow("RF64 without ds64 and bext")
-        << test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"data", "abcd"}}, "RF64") << false << true << "ds64";
+        << test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"data", "abcd"}}, "RF64") << false << false << "ds64";
 }
 
 void TestWaveWriter::refused()
@@ -433,6 +652,7 @@ void TestWaveWriter::plainRiffPast4GiBRefused()
     const qint64 size = QFileInfo(p).size();
     try {
         Waveparser w(m_ui, p);
+        w.setsam();
         QFAIL("the bext chunk was appended");
     } catch (const Error &e) {
         QCOMPARE(e.file(), p);
@@ -461,6 +681,7 @@ void TestWaveWriter::interruptedWriteIsRestored()
     bool crashed = false;
     try {
         Waveparser w(m_ui, p);
+        w.setsam();
     } catch (const Crash &) {
         crashed = true;
     }
@@ -469,9 +690,11 @@ void TestWaveWriter::interruptedWriteIsRestored()
     QVERIFY(test::readAll(p) != original);
 
     m_ui.warnings.clear();
-    Waveparser w(m_ui, p); // restores first, then reads and appends its bext chunk
+    Waveparser w(m_ui, p); // restores first, then reads
     QCOMPARE(m_ui.warnings.size(), 1);
     QVERIFY(m_ui.warnings.first().contains("restored"));
+    QCOMPARE(test::readAll(p), original);
+    w.setsam();
     const QByteArray after = test::readAll(p);
     QCOMPARE(after.size(), original.size() + 610);
     QCOMPARE(test::le32(after, 4), uint32_t(after.size() - 8));
