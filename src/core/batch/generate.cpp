@@ -324,9 +324,10 @@ void generateReelname(const ClipList &todolist, const Prefs &prefs)
             reel = fullUpper(reel);
         if (caseRule.contains(QLatin1String("lower")))
             reel = fullLower(reel);
-        // A clip that cannot take a reel name gets none: the table shows no
-        // new reel, and no placeholder text ends up in a file name.
-        if (!clip->takesReel())
+        // An MXF file's reel name is never rewritten; no placeholder text
+        // may end up in its file name. Sound files keep the generated reel for
+        // their names, and the job's report says it was not written.
+        if (isKind(clip->ext, ClipKind::Mxf))
             reel.clear();
         clip->newReel = reel;
     }

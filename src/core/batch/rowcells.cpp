@@ -156,7 +156,8 @@ RowCells clipRowCells(const ClipRecord &rec, const Prefs &prefs, const QStringLi
     }
 
     // Reelname
-    cells[8] = rec.reelname + QLatin1Char('\n') + (attOnly ? QString() : rec.newReel);
+    // A clip that cannot take a reel name is promised none.
+    cells[8] = rec.reelname + QLatin1Char('\n') + (attOnly || !rec.takesReel() ? QString() : rec.newReel);
     return cells;
 }
 

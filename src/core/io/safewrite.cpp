@@ -671,6 +671,13 @@ void TransactionGroup::commit()
         fd.close(path);
     }
 
+    // Undo records of every file are made durable before the journal and
+    // taken back if the change does not happen.
+    std::vector<const WriteList *> lists;
+    for (const FileTransaction *tx : files)
+        lists.push_back(&tx->writes());
+    ObservedChange observed(lists);
+
     const QString jpath = groupJournalPathFor(m_folder);
     // Held until the journal is gone: a reader meeting the journal meanwhile
     // waits rather than rolling back a change that is still running.
@@ -741,6 +748,7 @@ void TransactionGroup::commit()
         throw IoError(m_folder, QStringLiteral("changed, but the safety journal %1 could not be removed: %2").arg(jpath, errnoText()));
     syncFolderOf(jpath);
     step(QStringLiteral("journal removed"));
+    observed.done();
 }
 
 QString recoverInterrupted(const QString &path)
