@@ -1,6 +1,7 @@
 // The copy job against plain cp, on a 2 GB file and on a 500-frame DNG
 // folder, each copied to two output folders on this machine: wall time and
-// MB/s of the job (copy, hash of source and copies, fsync of the copies),
+// MB/s of the job (copy, source hashed as it is read, every copy read back
+// from the disk while it is written),
 // the share of it spent waiting for the hashes, and two cp runs side by side
 // to the same places followed by sync.
 //
@@ -64,6 +65,8 @@ struct Figures {
     double seconds = 0;
     double verify = 0;
     int failures = 0;
+    int followed = 0; // files proven while the copy program ran
+    int readAfter = 0;
 };
 
 Figures runJob(const QString &source, const QString &a, const QString &b)
@@ -93,6 +96,8 @@ Figures runJob(const QString &source, const QString &a, const QString &b)
     f.seconds = double(t.nsecsElapsed()) / 1e9;
     f.verify = result.verifySeconds;
     f.failures = int(result.failures.size());
+    f.followed = result.filesProvenWhileCopying;
+    f.readAfter = result.filesProvenAfterCopying;
     for (const CopyFailure &x : result.failures)
         std::printf("  failed: %s\n", qPrintable(x.reason));
     return f;
@@ -130,6 +135,7 @@ void compare(const char *name, double mb, int pairs, const std::function<Figures
     std::vector<double> jobs, cps, ratios, shares;
     bool cold = true;
     int failures = 0;
+    int followed = 0, readAfter = 0;
     for (int i = 0; i < pairs; ++i) {
         Figures j;
         double c = 0;
@@ -142,6 +148,8 @@ void compare(const char *name, double mb, int pairs, const std::function<Figures
                 c = cp();
         }
         failures += j.failures;
+        followed += j.followed;
+        readAfter += j.readAfter;
         jobs.push_back(j.seconds);
         cps.push_back(c);
         ratios.push_back(j.seconds / c);
@@ -151,6 +159,7 @@ void compare(const char *name, double mb, int pairs, const std::function<Figures
     std::printf("%s (%.0f MB to two folders, %d pairs, %s cache)\n", name, mb, pairs, cold ? "cold" : "warm");
     std::printf("  copy job:    median %7.2f s  %8.1f MB/s  waiting for hashes %4.1f %% of it%s\n", median(jobs),
                 2 * mb / median(jobs), 100.0 * median(shares), failures ? "  (COPIES FAILED)" : "");
+    std::printf("               files read back while copying %d, after copying %d\n", followed, readAfter);
     std::printf("  cp x2+sync:  median %7.2f s  %8.1f MB/s\n", median(cps), 2 * mb / median(cps));
     std::printf("  job / cp:    median of pairs %.2f\n", median(ratios));
 }

@@ -3,8 +3,9 @@
 // output folders dialog (the first keeps unchanged copies, the second has its
 // copies changed) below today's date folder. Independent readers (cmp-style
 // byte comparison, ffprobe, exiftool) check the copies; the card is hashed
-// before and after. Stand-in rsync programs make a copy slow (so the progress
-// line shows) or corrupt (so the clip fails by name and is never changed).
+// before and after. Copier faults make a copy slow (so the progress line
+// shows) or corrupt on the disk (so the clip fails by name and is never
+// changed).
 #include "copystandins.h"
 #include "imagefixtures.h"
 #include "io/filehash.h"
@@ -29,7 +30,7 @@ class TestCopyFirst : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<CopyStandIns> m_standins;
+    std::unique_ptr<CopierFaults> m_faults;
     QStringList m_warnings;
     QStringList m_status; // every status line the window showed, in order
 
@@ -159,15 +160,14 @@ class TestCopyFirst : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!haveProgram("ffmpeg") || !haveProgram("ffprobe") || !haveProgram("exiftool") || !haveProgram("convert") ||
-            !haveProgram("rsync"))
-            QSKIP("needs ffmpeg, ffprobe, exiftool, ImageMagick and rsync");
+        if (!haveProgram("ffmpeg") || !haveProgram("ffprobe") || !haveProgram("exiftool") || !haveProgram("convert"))
+            QSKIP("needs ffmpeg, ffprobe, exiftool and ImageMagick");
     }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
         isolateSettings(*m_dir);
-        m_standins = std::make_unique<CopyStandIns>(path("bin"));
+        m_faults = std::make_unique<CopierFaults>();
         m_warnings.clear();
         m_status.clear();
         makeMovie("A001.mov");
@@ -181,14 +181,15 @@ private slots:
         QDir().mkpath(path("A"));
         QDir().mkpath(path("B"));
     }
-    void cleanup() { m_standins.reset(); }
+    void cleanup() { m_faults.reset(); }
 
     // The whole job: A holds the card as it is, B the changed copies, the
     // card itself is untouched, and the progress line showed while copying.
     void copiesChangedInTheSecondFolderOnly()
     {
         const QMap<QString, uint64_t> card = hashes(path("card"));
-        m_standins->fault("slow", "/B/" + date() + "/A001.mov");
+        // About three seconds for the first movie, so the step writes its line.
+        m_faults->slow(QFileInfo(path("card/A001.mov")).size() / 3 + 1, "/card/A001.mov");
         auto w = makeWindow();
         doIt(*w, QDialogButtonBox::Ok);
 
@@ -220,12 +221,12 @@ private slots:
         QCOMPARE(w->batch().size(), 8);
     }
 
-    // A copy that rsync corrupts without saying so: that clip fails by name,
+    // A copy that the disk corrupts without saying so: that clip fails by name,
     // neither of its copies is changed, and the other clips are.
     void corruptCopyReportedAndNeverChanged()
     {
         const QMap<QString, uint64_t> card = hashes(path("card"));
-        m_standins->fault("corrupt", "/B/" + date() + "/A002 take 'é'.mov");
+        m_faults->corrupt("/B/" + date() + "/.A002 take 'é'.mov");
         auto w = makeWindow();
         doIt(*w, QDialogButtonBox::Ok);
 
@@ -234,7 +235,7 @@ private slots:
                                             ": copy differs from the source"),
                  qPrintable(m_warnings.last()));
         const QString b = path("B/" + date() + "/");
-        QCOMPARE(probeTimecode(b + "A002 take 'é'.mov").first, QStringLiteral("01:00:00:00"));
+        QVERIFY(!QFileInfo::exists(b + "A002 take 'é'.mov"));
         QCOMPARE(hashes(path("A/" + date())), card);
         QCOMPARE(probeTimecode(b + "A001.mov").first, QStringLiteral("10:00:00:00"));
         QCOMPARE(hashes(path("card")), card);
@@ -246,7 +247,6 @@ private slots:
         auto w = makeWindow();
         doIt(*w, QDialogButtonBox::Cancel);
         QCoreApplication::processEvents();
-        QVERIFY(m_standins->rsyncRuns().isEmpty());
         QCOMPARE(w->prefs().outfolderlist(), (QVector<QPair<QString, bool>>{}));
         QVERIFY(!QFileInfo::exists(path("A/" + date())));
         QVERIFY(m_warnings.isEmpty());

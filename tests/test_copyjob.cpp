@@ -1,12 +1,13 @@
-// The copy job without a window: where copies go, the copy programs' command
-// lines and progress, which exit statuses count, and whole jobs against the
-// real rsync and stand-in copy programs that fail in the ways disks and
-// programs fail: short copies, corrupt copies, full disks, a missing source,
-// an existing target, and robocopy's retry.
+// The copy job without a window: where copies go, robocopy's command lines and
+// progress, which exit statuses count, reading files back from the disk, and
+// whole jobs with the job's own copier and faults a disk or a card can have:
+// corrupt copies, full disks, a file appearing at a copy's name, a missing
+// source, an existing target; and robocopy's retry on Windows.
 #include "batch/batch.h"
 #include "batch/copyjob.h"
 #include "clips/recordfactory.h"
 #include "clips/waveparser.h"
+#include "io/filehash.h"
 #include "copystandins.h"
 #include "imagefixtures.h"
 #include "testclips.h"
@@ -157,58 +158,44 @@ private slots:
 
     void commands_data()
     {
-        QTest::addColumn<QString>("os");
         QTest::addColumn<bool>("sequence");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QStringList>("fallback");
-        QTest::newRow("rsync file") << "Linux" << false << "/a/-v x.mov" << "/b/d/-v x.mov"
-                                    << QStringList{"-r", "--progress", "-a", "--", "/a/-v x.mov", "/b/d/-v x.mov"} << QStringList{};
-        QTest::newRow("rsync on macOS") << "Darwin" << false << "/a/x.mov" << "/b/x.mov"
-                                        << QStringList{"-r", "--progress", "-a", "--", "/a/x.mov", "/b/x.mov"} << QStringList{};
-        QTest::newRow("rsync sequence") << "Linux" << true << "/a/S/f_1.dng" << "/b/S/f_1.dng"
-                                        << QStringList{"-r", "--progress", "-a", "--", "/a/S/", "/b/S"} << QStringList{};
-        QTest::newRow("robocopy file") << "Windows" << false << "/a/x.mov" << "/b/d/x.mov"
+        QTest::newRow("robocopy file") << false << "/a/x.mov" << "/b/d/x.mov"
                                        << QStringList{"/J", "\\a", "\\b\\d", "x.mov", "/R:2", "/W:5", "/COPY:DT", "/DCOPY:T"}
                                        << QStringList{"\\a", "\\b\\d", "x.mov", "/R:5", "/W:5", "/COPY:DT", "/DCOPY:T"};
-        QTest::newRow("robocopy sequence") << "Windows" << true << "/a/S/f_1.dng" << "/b/S/f_1.dng"
+        QTest::newRow("robocopy sequence") << true << "/a/S/f_1.dng" << "/b/S/f_1.dng"
                                            << QStringList{"\\a\\S", "\\b\\S", "/R:5", "/W:5", "/COPY:DT", "/DCOPY:T"}
                                            << QStringList{"\\a\\S", "\\b\\S", "/R:5", "/W:5", "/COPY:DT", "/DCOPY:T"};
     }
     void commands()
     {
-        QFETCH(QString, os);
         QFETCH(bool, sequence);
         QFETCH(QString, source);
         QFETCH(QString, target);
         QFETCH(QStringList, args);
         QFETCH(QStringList, fallback);
-        const CopyCommand c = copyCommand(os, sequence, source, target);
-        QCOMPARE(c.cmd, QString(os == "Windows" ? "robocopy" : "rsync"));
+        const CopyCommand c = copyCommand(sequence, source, target);
+        QCOMPARE(c.cmd, QStringLiteral("robocopy"));
         QCOMPARE(c.args, args);
         QCOMPARE(c.fallbackargs, fallback);
     }
 
     void figures_data()
     {
-        QTest::addColumn<QString>("os");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("figure"); // -1: none
-        QTest::newRow("rsync line") << "Linux" << "  1,048,576  50%   10.00MB/s    0:00:01" << 50.0;
-        QTest::newRow("rsync redraws, newest wins") << "Linux" << "x.mov\n     32,768  10%  1.00MB/s    0:00:09\r     65,536  20%  1.00MB/s    0:00:08\r" << 20.0;
-        QTest::newRow("rsync end of file") << "Darwin" << "  2,097,152 100%   10.00MB/s    0:00:00 (xfr#1, to-chk=0/1)\n" << 100.0;
-        QTest::newRow("rsync file name only") << "Linux" << "sending incremental file list\nx.mov\n" << -1.0;
-        QTest::newRow("rsync not a number") << "Linux" << "100 of%" << -1.0;
-        QTest::newRow("robocopy figure") << "Windows" << "  42.5%\r" << 42.5;
-        QTest::newRow("robocopy late percent") << "Windows" << "New File  1.2 g x.mov 100%" << -1.0;
+        QTest::newRow("robocopy figure") << "  42.5%\r" << 42.5;
+        QTest::newRow("robocopy late percent") << "New File  1.2 g x.mov 100%" << -1.0;
+        QTest::newRow("not a number") << "  4x.5%" << -1.0;
     }
     void figures()
     {
-        QFETCH(QString, os);
         QFETCH(QString, text);
         QFETCH(double, figure);
-        const auto f = progressFigure(text, os);
+        const auto f = progressFigure(text);
         QCOMPARE(f.value_or(-1.0), figure);
     }
 
@@ -218,10 +205,10 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("crashed");
         QTest::addColumn<bool>("done");
-        QTest::newRow("rsync 0") << "rsync" << 0 << false << true;
-        QTest::newRow("rsync 23 partial") << "rsync" << 23 << false << false;
-        QTest::newRow("rsync 11 disk full") << "rsync" << 11 << false << false;
-        QTest::newRow("rsync killed") << "rsync" << 0 << true << false;
+        QTest::newRow("other program 0") << "cp" << 0 << false << true;
+        QTest::newRow("other program 23") << "cp" << 23 << false << false;
+        QTest::newRow("other program 1") << "cp" << 1 << false << false;
+        QTest::newRow("other program killed") << "cp" << 0 << true << false;
         QTest::newRow("robocopy 0 nothing to copy") << "robocopy" << 0 << false << true;
         QTest::newRow("robocopy 1 copied") << "robocopy" << 1 << false << true;
         QTest::newRow("robocopy 7") << "robocopy" << 7 << false << true;
@@ -236,16 +223,17 @@ private slots:
         QFETCH(bool, done);
         QCOMPARE(copySucceeded(cmd, code, crashed ? QProcess::CrashExit : QProcess::NormalExit), done);
     }
-    // Real rsync: single files with names a shell or an option parser would
-    // misread, and a frame folder, to two output folders with date folders;
-    // every copy is byte for byte its source and rsync was told where its
-    // options end.
+    // Single files with names a shell or an option parser would misread, and
+    // a frame folder, to two output folders with date folders: every copy is
+    // byte for byte its source, keeps its times and permissions, was read
+    // back while it was made, and no temporary file is left.
     void copiesProven()
     {
         ScriptedUi ui;
         FakeBatch batch;
         const QString odd = file("card/-n it's \"q\" é.mov", pattern(300000, 1));
         const QString plain = file("card/A002.mov", pattern(1000, 2));
+        QFile::setPermissions(plain, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
         QStringList frames;
         for (int i = 1; i <= 5; ++i)
             frames << file(QString("card/S001/f_%1.dng").arg(i, 4, 10, QChar('0')), pattern(5000 + i, i));
@@ -260,39 +248,82 @@ private slots:
         QVERIFY2(r.result.failures.isEmpty(), qPrintable(failuresText(r.result)));
         QCOMPARE(r.result.status(), QStringLiteral("Copy job done!"));
         QCOMPARE(r.result.message(), QStringLiteral("Changes should be done!"));
-        QStringList expected;
+        QCOMPARE(r.result.filesProvenWhileCopying, 2 * (1 + 1 + 5));
+        QCOMPARE(r.result.filesProvenAfterCopying, 0);
         for (const QString &out : {path("A/2026-01-02"), path("B/2026-01-02")}) {
             QCOMPARE(readAll(out + "/-n it's \"q\" é.mov"), readAll(odd));
             QCOMPARE(readAll(out + "/A002.mov"), readAll(plain));
+            QCOMPARE(QFileInfo(out + "/A002.mov").lastModified(), QFileInfo(plain).lastModified());
+            QCOMPARE(QFileInfo(out + "/A002.mov").permissions(), QFileInfo(plain).permissions());
             for (const QString &f : frames)
                 QCOMPARE(readAll(out + "/S001/" + QFileInfo(f).fileName()), readAll(f));
+            QStringList left;
+            QDirIterator it(out, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                if (it.next().endsWith(".k64copy"))
+                    left << it.filePath();
+            QVERIFY2(left.isEmpty(), qPrintable(left.join('\n')));
         }
         QCOMPARE(r.result.links,
                  (QStringList{path("A/2026-01-02/-n it's \"q\" é.mov"), path("B/2026-01-02/-n it's \"q\" é.mov"),
                               path("A/2026-01-02/A002.mov"), path("B/2026-01-02/A002.mov"),
                               path("A/2026-01-02/S001/f_0001.dng"), path("B/2026-01-02/S001/f_0001.dng")}));
-        const QVector<QStringList> runs = m_standins->rsyncRuns();
-        QCOMPARE(runs.size(), 6);
-        QVERIFY(runs.contains(QStringList{"-r", "--progress", "-a", "--", odd, path("B/2026-01-02/-n it's \"q\" é.mov")}));
-        QVERIFY(runs.contains(QStringList{"-r", "--progress", "-a", "--", path("card/S001/"), path("A/2026-01-02/S001")}));
         // The clip records still stand for the sources.
         for (ClipRecord *c : batch.list())
             QCOMPARE(c->newpath, c->fullpath);
     }
 
-    // A copy that rsync leaves short, one it corrupts, one a full disk stops:
-    // on Linux and on macOS (whose rsync was once trusted whatever its exit
-    // status) the clip fails by name and none of its copies is changed; the
-    // next clip is copied and its copy in the "And Change" folder changed.
+    // Reading back from the disk gives the same hash as reading from memory,
+    // for sizes around the block boundaries of direct reads, and on a file
+    // system that refuses direct reads (tmpfs).
+    void hashesFromDisk_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("size");
+        for (const char *where : {"disk", "tmpfs"})
+            for (int size : {0, 1, 4095, 4096, 4097, (8 << 20) + 3})
+                QTest::addRow("%s, %d bytes", where, size) << QString(where) << size;
+    }
+    void hashesFromDisk()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, size);
+        std::unique_ptr<QTemporaryDir> shm;
+        QString folder = path("h");
+        if (where == "tmpfs") {
+            if (!QFileInfo(QStringLiteral("/dev/shm")).isDir())
+                QSKIP("no tmpfs at /dev/shm");
+            shm = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/k64-XXXXXX"));
+            folder = shm->path();
+        }
+        const QString f = folder + "/x.bin";
+        QDir().mkpath(folder);
+        writeAll(f, pattern(size, 3));
+        const FileHash mem = hashFile(f, ReadFrom::Memory);
+        QVERIFY2(mem.ok, qPrintable(mem.error));
+        QCOMPARE(mem.size, int64_t(size));
+        for (ReadFrom from : {ReadFrom::Disk, ReadFrom::DiskFlushed}) {
+            const FileHash disk = hashFile(f, from);
+            QVERIFY2(disk.ok, qPrintable(disk.error));
+            QCOMPARE(disk.size, mem.size);
+            QCOMPARE(disk.hash, mem.hash);
+            QCOMPARE(disk.inode, mem.inode);
+        }
+    }
+
+    // A copy that the disk changes after it was written, on Linux and on
+    // macOS, and a file that another writer puts at a copy's name while it is
+    // made: the clip fails by name, nothing stands under its name but what
+    // was there, none of its copies is changed; the next clip is copied and
+    // its copy in the "And Change" folder changed.
     void faults_data()
     {
         QTest::addColumn<QString>("os");
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("short copy, exit 23") << "Linux" << "short" << "(code 23)";
-        QTest::newRow("short copy on macOS") << "Darwin" << "short" << "(code 23)";
-        QTest::newRow("corrupt copy, exit 0") << "Linux" << "corrupt" << "copy differs from the source";
-        QTest::newRow("full disk") << "Linux" << "full" << "rsync";
+        QTest::newRow("corrupt copy") << "Linux" << "corrupt" << "copy differs from the source";
+        QTest::newRow("corrupt copy on macOS") << "Darwin" << "corrupt" << "copy differs from the source";
+        QTest::newRow("a file appears at its name") << "Linux" << "occupy" << "a file appeared there while the copy was made";
     }
     void faults()
     {
@@ -317,7 +348,12 @@ private slots:
         }
         QDir().mkpath(path("A"));
         QDir().mkpath(path("B"));
-        m_standins->fault(fault, "B/2026-01-02/S001.wav");
+        CopierFaults faults;
+        const QByteArray other = "another writer's file";
+        if (fault == "corrupt")
+            faults.corrupt("B/2026-01-02/.S001.wav");
+        else
+            faults.occupy("B/2026-01-02/.S001.wav", other);
 
         const JobRun r = run(ui, clips, {{path("A"), false}, {path("B"), true}}, settings(os));
         QVERIFY(r.started);
@@ -328,12 +364,14 @@ private slots:
         QCOMPARE(r.result.status(), QStringLiteral("Copy job done! 1 of 2 clips failed."));
         QVERIFY(r.result.message().contains(bad + "\n    in " + path("B") + ": " + r.result.failures[0].reason));
 
-        // The failed clip: its proven copy is the source as it is, its other
-        // copy holds only what the copy program left, never a change.
+        // The failed clip: its proven copy is the source as it is; at its
+        // other copy's name stands nothing, or the other writer's file.
         QCOMPARE(readAll(path("A/2026-01-02/S001.wav")), badBytes);
-        const QByteArray left = readAll(path("B/2026-01-02/S001.wav"));
-        const QVector<int64_t> diff = differingOffsets(left, badBytes.left(left.size()));
-        QVERIFY2(diff.isEmpty() || diff == QVector<int64_t>{100}, qPrintable(QString::number(diff.size())));
+        if (fault == "occupy")
+            QCOMPARE(readAll(path("B/2026-01-02/S001.wav")), other);
+        else
+            QVERIFY(!QFileInfo::exists(path("B/2026-01-02/S001.wav")));
+        QVERIFY(!QFileInfo::exists(path("B/2026-01-02/.S001.wav.k64copy")));
         QVERIFY(!r.result.links.contains(path("B/2026-01-02/S001.wav")));
         // The next clip went on: unchanged in A, changed in B.
         QCOMPARE(readAll(path("A/2026-01-02/S002.wav")), goodBytes);
@@ -342,6 +380,33 @@ private slots:
         // And the sources are untouched.
         QCOMPARE(readAll(bad), badBytes);
         QCOMPARE(readAll(good), goodBytes);
+    }
+
+    // A disk that fills up: every copy fails with the system's words, none
+    // is left under a clip's name, and the card is untouched.
+    void fullDisk()
+    {
+        ScriptedUi ui;
+        FakeBatch batch;
+        const QString src = file("card/A001.mov", pattern(300000, 4));
+        const QByteArray before = readAll(src);
+        batch.add<FakeClip>(ui, src);
+        QDir().mkpath(path("A"));
+        QDir().mkpath(path("B"));
+        JobRun r;
+        {
+            CopierFaults faults;
+            faults.limitFileSize(64 * 1024);
+            r = run(ui, batch.list(), {{path("A"), false}, {path("B"), true}}, settings());
+        }
+        QVERIFY(r.started);
+        QCOMPARE(r.result.failures.size(), 2);
+        for (const CopyFailure &f : r.result.failures)
+            QVERIFY2(f.reason.contains("File too large"), qPrintable(f.reason));
+        QCOMPARE(r.result.status(), QStringLiteral("Copy job done! 1 of 1 clips failed."));
+        for (const QString &out : {path("A/2026-01-02"), path("B/2026-01-02")})
+            QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(readAll(src), before);
     }
 
     // The Windows branch with a stand-in robocopy: statuses below 8 count as
@@ -405,7 +470,7 @@ private slots:
         QTest::addColumn<bool>("sequence");
         QTest::addColumn<QByteArray>("there");  // what the target file holds before; empty: the source's bytes
         QTest::addColumn<bool>("intoSource");
-        QTest::addColumn<int>("rsyncRuns");
+        QTest::addColumn<int>("copied"); // files the job had to copy
         QTest::addColumn<QString>("reason");    // empty: proven
         QTest::newRow("same file") << false << QByteArray() << false << 0 << "";
         QTest::newRow("different file") << false << QByteArray("other take") << false << 0 << "target exists and differs";
@@ -420,7 +485,7 @@ private slots:
         QFETCH(bool, sequence);
         QFETCH(QByteArray, there);
         QFETCH(bool, intoSource);
-        QFETCH(int, rsyncRuns);
+        QFETCH(int, copied);
         QFETCH(QString, reason);
         ScriptedUi ui;
         FakeBatch batch;
@@ -438,7 +503,7 @@ private slots:
 
         const JobRun r = run(ui, batch.list(), {{out, false}}, settings("Linux", false));
         QVERIFY(r.started);
-        QCOMPARE(m_standins->rsyncRuns().size(), rsyncRuns);
+        QCOMPARE(r.result.filesProvenWhileCopying, copied);
         if (reason.isEmpty()) {
             QVERIFY2(r.result.failures.isEmpty(), qPrintable(failuresText(r.result)));
             QCOMPARE(readAll(out + "/" + QFileInfo(src).dir().dirName() + "/f_0001.dng").isEmpty(), !sequence);
@@ -475,15 +540,14 @@ private slots:
         QVERIFY(!r.finished);
         QCOMPARE(ui.warnings.size(), 1);
         QVERIFY2(ui.warnings[0].contains(message.arg(m_dir->path())), qPrintable(ui.warnings[0]));
-        QVERIFY(m_standins->rsyncRuns().isEmpty());
         QVERIFY(!QFileInfo::exists(path("A/2026-01-02/A001.mov")));
         QCOMPARE(QFileInfo::exists(path("B")), !missingOutput);
         QCOMPARE(clip.newpath, clip.fullpath);
         QVERIFY(clip.doChange);
     }
 
-    // A source that goes while the job runs fails with rsync's own words; the
-    // clip before it is copied.
+    // A source that goes while the job runs fails with the system's words;
+    // the clip before it is copied.
     void sourceRemovedDuringJob()
     {
         ScriptedUi ui;
@@ -540,7 +604,8 @@ private slots:
         batch.todolist.push_back(std::make_unique<FakeClip>(ui, file("card/A001.mov", pattern(1000, 3))));
         batch.sortedlist << 0;
         QDir().mkpath(path("A"));
-        m_standins->fault("slow", "A/A001.mov");
+        CopierFaults faults;
+        faults.slow(400);
         QVERIFY(batch.copyfirst({{path("A"), false}}));
         QVERIFY(batch.copyJobRunning());
         batch.render();
@@ -552,6 +617,7 @@ private slots:
         QVERIFY(!batch.copyJobRunning());
         QTest::qWait(3500);
         QCOMPARE(ui.warnings.size(), 2);
+        QVERIFY(!QFileInfo::exists(path("A/A001.mov")));
         QVERIFY(!ui.infos.contains("Copy job done!"));
     }
 
@@ -573,7 +639,7 @@ private slots:
         QVERIFY(!job.running());
         QCOMPARE(result.message(), QStringLiteral("Changes should be done!"));
         QCOMPARE(result.status(), QStringLiteral("Copy job done!"));
-        QVERIFY(m_standins->rsyncRuns().isEmpty());
+        QCOMPARE(result.links, QStringList());
     }
 };
 

@@ -1,47 +1,25 @@
 #include "copystandins.h"
 
+#include "io/copier.h"
+
 #include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 
 namespace k64::test {
 
 namespace {
 
-// rsync: the fault is taken only for targets that hold K64_FAULT_AT, so the
-// other copies of a job are real.
-constexpr const char *kRsync = R"SH(#!/bin/bash
-{ printf '%s\0' "$@"; printf '\n\0'; } >> "$K64_RSYNC_LOG"
-src="${@: -2:1}"; dst="${@: -1}"
-real=$(PATH="$K64_REALPATH" command -v rsync)
-if [ -z "$K64_FAULT_AT" ] || [[ "$dst" != *"$K64_FAULT_AT"* ]]; then exec "$real" "$@"; fi
-case "$K64_FAULT" in
-  short)
-    size=$(stat -c %s "$src"); head -c $((size / 2)) "$src" > "$dst"
-    echo "rsync: [receiver] write failed on \"$dst\": Input/output error (5)" >&2
-    echo "rsync error: some files/attrs were not transferred (see previous errors) (code 23) at main.c(1338) [sender=3.2.7]" >&2
-    exit 23;;
-  corrupt)
-    "$real" "$@" || exit $?
-    printf 'X' | dd of="$dst" bs=1 seek=100 conv=notrunc 2>/dev/null
-    exit 0;;
-  full)
-    ulimit -f 64
-    exec "$real" "$@";;
-  slow)
-    printf '      32,768  50%%    1.00MB/s    0:00:01\r'
-    sleep 2.5
-    exec "$real" "$@";;
-esac
-exit 99
-)SH";
-
 // robocopy as far as the job uses it: [/J] source-folder target-folder [file]
 // options; exit statuses from K64_ROBO_CODES, one per run.
 constexpr const char *kRobocopy = R"SH(#!/bin/bash
-printf '%s\n' "$*" >> "$K64_ROBO_LOG"
-n=$(wc -l < "$K64_ROBO_LOG")
+n=$({ flock 9; printf '%s\n' "$*" >> "$K64_ROBO_LOG"; wc -l < "$K64_ROBO_LOG"; } 9>> "$K64_ROBO_LOG.lock")
 code=$(echo "$K64_ROBO_CODES" | cut -d, -f"$n"); [ -z "$code" ] && code=1
 pos=()
 for a in "$@"; do case "$a" in /J|/R:*|/W:*|/COPY:*|/DCOPY:*) ;; *) pos+=("${a//\\//}");; esac; done
@@ -66,42 +44,18 @@ void install(const QString &path, const char *script)
 CopyStandIns::CopyStandIns(const QString &folder) : m_folder(folder), m_path(qgetenv("PATH"))
 {
     QDir().mkpath(folder);
-    install(folder + "/rsync", kRsync);
     install(folder + "/robocopy", kRobocopy);
     qputenv("K64_REALPATH", m_path);
     qputenv("PATH", QFile::encodeName(folder) + ":" + m_path);
-    qputenv("K64_RSYNC_LOG", QFile::encodeName(folder + "/rsync.log"));
     qputenv("K64_ROBO_LOG", QFile::encodeName(folder + "/robocopy.log"));
-    fault(QString());
     robocopyCodes({});
 }
 
 CopyStandIns::~CopyStandIns()
 {
     qputenv("PATH", m_path);
-    for (const char *v : {"K64_REALPATH", "K64_RSYNC_LOG", "K64_ROBO_LOG", "K64_FAULT", "K64_FAULT_AT", "K64_ROBO_CODES"})
+    for (const char *v : {"K64_REALPATH", "K64_ROBO_LOG", "K64_ROBO_CODES"})
         qunsetenv(v);
-}
-
-void CopyStandIns::fault(const QString &kind, const QString &at)
-{
-    qputenv("K64_FAULT", kind.toUtf8());
-    qputenv("K64_FAULT_AT", kind.isEmpty() ? QByteArray() : at.toUtf8());
-}
-
-QVector<QStringList> CopyStandIns::rsyncRuns() const
-{
-    QVector<QStringList> runs;
-    QStringList run;
-    for (const QByteArray &arg : readAll(m_folder + "/rsync.log").split('\0')) {
-        if (arg == "\n") {
-            runs << run;
-            run.clear();
-        } else if (!arg.isEmpty()) {
-            run << QString::fromUtf8(arg);
-        }
-    }
-    return runs;
 }
 
 void CopyStandIns::robocopyCodes(const QList<int> &codes)
@@ -116,6 +70,66 @@ void CopyStandIns::robocopyCodes(const QList<int> &codes)
 QStringList CopyStandIns::robocopyRuns() const
 {
     return QString::fromUtf8(readAll(m_folder + "/robocopy.log")).split('\n', Qt::SkipEmptyParts);
+}
+
+CopierFaults::CopierFaults() { copierTestHooks() = CopierTestHooks(); }
+
+CopierFaults::~CopierFaults()
+{
+    copierTestHooks() = CopierTestHooks();
+    if (m_limited) {
+        struct rlimit r {};
+        ::getrlimit(RLIMIT_FSIZE, &r);
+        r.rlim_cur = rlim_t(m_oldLimit);
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        ::signal(SIGXFSZ, SIG_DFL);
+    }
+}
+
+void CopierFaults::corrupt(const QString &at)
+{
+    copierTestHooks().afterData = [at](const QString &temporary, int64_t size) {
+        if (!temporary.contains(at) || size == 0)
+            return;
+        QFile f(temporary);
+        if (!f.open(QIODevice::ReadWrite) || !f.seek(size - 1))
+            return;
+        char c = 0;
+        f.getChar(&c);
+        f.seek(size - 1);
+        f.putChar(char(c ^ 0x5a));
+    };
+}
+
+void CopierFaults::occupy(const QString &at, const QByteArray &data)
+{
+    copierTestHooks().afterData = [at, data](const QString &temporary, int64_t) {
+        if (!temporary.contains(at))
+            return;
+        const QFileInfo fi(temporary);
+        // ".name.k64copy" stands for "name".
+        const QString name = fi.fileName().mid(1, fi.fileName().size() - 1 - int(strlen(".k64copy")));
+        writeAll(fi.absolutePath() + "/" + name, data);
+    };
+}
+
+void CopierFaults::slow(int64_t bytesPerSecond, const QString &at)
+{
+    copierTestHooks().pace = [bytesPerSecond, at](const QString &source) { return source.contains(at) ? bytesPerSecond : 0; };
+}
+
+void CopierFaults::limitFileSize(int64_t bytes)
+{
+    struct rlimit r {};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    if (!m_limited)
+        m_oldLimit = r.rlim_cur;
+    m_limited = true;
+    // Writes past the limit then fail with "File too large" instead of
+    // ending the process.
+    ::signal(SIGXFSZ, SIG_IGN);
+    r.rlim_cur = rlim_t(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &r);
 }
 
 } // namespace k64::test

@@ -1,12 +1,12 @@
 #pragma once
-// Stand-in copy programs for copy-job tests: an rsync that runs the real one
-// unless told to fail for one target (short copy, corrupt copy, full disk,
-// slow start), and a robocopy that copies like the real one and ends with the
-// exit statuses it is given. Their folder goes first on PATH while the object
-// lives.
+// Faults for copy-job tests: a stand-in robocopy (the Windows branch) that
+// copies like the real one and ends with the exit statuses it is given, its
+// folder first on PATH while the object lives; and faults of the job's own
+// copier that no real disk can be made to have on demand.
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <cstdint>
 
 namespace k64::test {
 
@@ -17,13 +17,6 @@ public:
     CopyStandIns(const CopyStandIns &) = delete;
     CopyStandIns &operator=(const CopyStandIns &) = delete;
 
-    // rsync fails in the way `kind` names for every target whose path holds
-    // `at`: "short" (half the file, exit 23), "corrupt" (whole copy with one
-    // byte changed, exit 0), "full" (a file-size limit of 64 KiB), "slow" (a
-    // progress line, then 2.5 s before the real copy). Empty `kind`: no fault.
-    void fault(const QString &kind, const QString &at = QString());
-    // Every rsync run's arguments, one list per run.
-    QVector<QStringList> rsyncRuns() const;
     // robocopy ends its n-th run with the n-th of `codes` (1 past the list).
     void robocopyCodes(const QList<int> &codes);
     // Every robocopy run's arguments as one line each.
@@ -32,6 +25,30 @@ public:
 private:
     QString m_folder;
     QByteArray m_path;
+};
+
+// Faults of the job's own copier while the object lives.
+class CopierFaults {
+public:
+    CopierFaults();
+    ~CopierFaults();
+    CopierFaults(const CopierFaults &) = delete;
+    CopierFaults &operator=(const CopierFaults &) = delete;
+
+    // The last byte of every copy whose path holds `at` changes on the disk
+    // once it is written, as a failing disk or cable would change it.
+    void corrupt(const QString &at);
+    // Another writer puts `data` at the very name of a copy whose path holds
+    // `at` while the copy is made.
+    void occupy(const QString &at, const QByteArray &data);
+    // Copies of sources whose path holds `at` run at `bytesPerSecond`.
+    void slow(int64_t bytesPerSecond, const QString &at = QString());
+    // No file of this process may grow past `bytes`, as on a full disk.
+    void limitFileSize(int64_t bytes);
+
+private:
+    bool m_limited = false;
+    unsigned long long m_oldLimit = 0;
 };
 
 } // namespace k64::test

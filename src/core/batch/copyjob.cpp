@@ -11,9 +11,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace k64 {
 
@@ -23,9 +25,9 @@ constexpr double kGb = 1024.0 * 1024.0 * 1024.0;
 
 QString join(const QString &folder, const QString &rel) { return QDir::cleanPath(folder + QLatin1Char('/') + rel); }
 
-// The files a copy program takes from a clip's folder, below that folder:
+// The files copied from a clip's folder, below that folder:
 // the clip's own file, or every frame (and whatever else the folder holds)
-// of an image sequence; rsync also copies what lies below it.
+// of an image sequence; the own copier also copies what lies below it.
 QStringList copiedFiles(const QString &source, bool sequence, bool recursive, int64_t &bytes)
 {
     const QFileInfo src(source);
@@ -48,6 +50,14 @@ QStringList copiedFiles(const QString &source, bool sequence, bool recursive, in
 }
 
 QString canonical(const QString &path) { return QFileInfo(path).canonicalFilePath(); }
+
+// Whether `path` still is the very file that was read, at the size it had.
+bool sameFile(const QString &path, const FileHash &read)
+{
+    struct stat st {};
+    return read.ok && ::stat(QFile::encodeName(path).constData(), &st) == 0 && uint64_t(st.st_dev) == read.device &&
+           uint64_t(st.st_ino) == read.inode && int64_t(st.st_size) == read.size;
+}
 
 } // namespace
 
@@ -273,14 +283,29 @@ void CopyJob::createclip()
     // Each clip has its own stop flag, so reads for a settled clip end at once.
     m_cancel = std::make_shared<std::atomic<bool>>(false);
 
-    // The source is read once for all its copies, while they are made.
+    // The copy program reads the source for itself, so it is hashed beside it;
+    // the own copier hashes the source as it copies it, and a separate read
+    // is needed only to check targets that are there already.
+    if (!builtIn())
+        hashSource(c);
+    for (Copy &copy : c.copies)
+        step(c, copy);
+    wake();
+}
+
+bool CopyJob::builtIn() const { return !isWindowsName(m_settings.os); }
+
+void CopyJob::hashSource(ClipCopies &c)
+{
+    if (c.hashes.valid())
+        return;
     const QString root = QFileInfo(c.source).absolutePath();
     const QStringList files = c.files;
     auto cancel = m_cancel;
     c.hashes = inThread<SourceHashes>([root, files, cancel] {
                    SourceHashes h;
                    for (const QString &f : files) {
-                       FileHash r = hashFile(join(root, f), false, cancel.get());
+                       FileHash r = hashFile(join(root, f), ReadFrom::Memory, cancel.get());
                        if (!r.ok) {
                            h.error = f + QStringLiteral(": ") + r.error;
                            break;
@@ -289,9 +314,53 @@ void CopyJob::createclip()
                    }
                    return h;
                }).share();
+}
+
+void CopyJob::startCopier(ClipCopies &c)
+{
+    QStringList roots;
     for (Copy &copy : c.copies)
-        step(c, copy);
-    wake();
+        if (copy.stage == Stage::Queued) {
+            copy.stage = Stage::Copying;
+            roots << QFileInfo(copy.target).absolutePath();
+        }
+    c.copier = std::make_shared<ClipCopier>(QFileInfo(c.source).absolutePath(), c.files, roots);
+    auto copier = c.copier;
+    auto cancel = m_cancel;
+    c.copierDone = inThread<bool>([copier, cancel] {
+        copier->run(cancel.get());
+        return true;
+    });
+}
+
+void CopyJob::takeCopierResult(ClipCopies &c)
+{
+    c.copierDone.get();
+    const ClipCopier &copier = *c.copier;
+    if (!c.hashes.valid()) {
+        std::promise<SourceHashes> p;
+        SourceHashes h;
+        h.error = copier.sourceError;
+        h.files = copier.source;
+        p.set_value(std::move(h));
+        c.hashes = p.get_future().share();
+    }
+    size_t i = 0;
+    for (Copy &copy : c.copies) {
+        if (copy.stage != Stage::Copying)
+            continue;
+        const ClipCopier::Target &t = copier.targets[i++];
+        if (!copier.sourceError.isEmpty())
+            fail(copy, QStringLiteral("cannot read the source: ") + copier.sourceError);
+        else if (!t.failedFile.isEmpty())
+            fail(copy, c.sequence ? t.error + QStringLiteral(" (") + t.failedFile + QLatin1Char(')') : t.error);
+        else if (!t.error.isEmpty())
+            fail(copy, t.error);
+        else {
+            copy.proven = t.proven;
+            check(c, copy, true);
+        }
+    }
 }
 
 void CopyJob::wake()
@@ -308,8 +377,7 @@ void CopyJob::fail(Copy &copy, const QString &why)
 void CopyJob::startWorker(ClipCopies &c, Copy &copy)
 {
     copy.stage = Stage::Copying;
-    copy.worker = std::make_unique<Copyworker>(copyCommand(m_settings.os, c.sequence, c.source, copy.target), m_settings.os,
-                                               [this] { wake(); });
+    copy.worker = std::make_unique<Copyworker>(copyCommand(c.sequence, c.source, copy.target), [this] { wake(); });
 }
 
 void CopyJob::check(ClipCopies &c, Copy &copy, bool afterCopy)
@@ -319,12 +387,20 @@ void CopyJob::check(ClipCopies &c, Copy &copy, bool afterCopy)
     const QStringList files = c.files;
     const bool sequence = c.sequence;
     const std::shared_future<SourceHashes> hashes = c.hashes;
+    const Followed followed = afterCopy ? copy.proven : Followed();
     auto cancel = m_cancel;
     copy.pending = inThread<Verdict>([=] {
         Verdict v;
         const SourceHashes &src = hashes.get();
         if (!src.error.isEmpty()) {
             v.reason = QStringLiteral("cannot read the source: ") + src.error;
+            return v;
+        }
+        QString flushError;
+        // One flush for every file of the copy; what the copier read back was
+        // on the disk already, and this makes its sizes and names durable.
+        if (afterCopy && !flushFileSystem(root, &flushError)) {
+            v.reason = QStringLiteral("the copy could not be made durable: ") + flushError;
             return v;
         }
         const QString differs = afterCopy ? QStringLiteral("copy differs from the source") : QStringLiteral("target exists and differs");
@@ -334,7 +410,15 @@ void CopyJob::check(ClipCopies &c, Copy &copy, bool afterCopy)
                 v.complete = false;
                 continue;
             }
-            const FileHash r = hashFile(path, afterCopy, cancel.get());
+            FileHash r;
+            const auto seen = followed.find(f);
+            if (seen != followed.end() && sameFile(path, seen->second)) {
+                r = seen->second;
+                ++v.followed;
+            } else {
+                r = hashFile(path, afterCopy ? ReadFrom::DiskFlushed : ReadFrom::Memory, cancel.get());
+                v.readAfter += afterCopy ? 1 : 0;
+            }
             const auto s = src.files.find(f);
             if (!r.ok && QFileInfo::exists(path)) {
                 v.reason = QStringLiteral("cannot read the copy %1: %2").arg(path, r.error);
@@ -370,10 +454,14 @@ void CopyJob::step(ClipCopies &c, Copy &copy)
                 return;
             }
         }
-        if (existing)
+        if (existing) {
+            hashSource(c);
             check(c, copy, false);
-        else
+        } else if (builtIn()) {
+            copy.stage = Stage::Queued;
+        } else {
             startWorker(c, copy);
+        }
         return;
     }
     case Stage::Checking: {
@@ -384,11 +472,17 @@ void CopyJob::step(ClipCopies &c, Copy &copy)
             fail(copy, v.reason);
         else if (v.complete)
             copy.stage = Stage::Proven;
+        else if (builtIn())
+            copy.stage = Stage::Queued;
         else
             startWorker(c, copy);
         return;
     }
+    case Stage::Queued:
+        return;
     case Stage::Copying:
+        if (!copy.worker)
+            return; // the clip's copier settles it
         if (copy.worker->failed)
             fail(copy, copy.worker->failure);
         else if (copy.worker->copydone)
@@ -398,6 +492,8 @@ void CopyJob::step(ClipCopies &c, Copy &copy)
         if (copy.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return;
         const Verdict v = copy.pending.get();
+        m_result.filesProvenWhileCopying += v.followed;
+        m_result.filesProvenAfterCopying += v.readAfter;
         if (v.same)
             copy.stage = Stage::Proven;
         else
@@ -416,12 +512,25 @@ void CopyJob::advance()
         return;
     m_inStep = true;
     ClipCopies &c = copylist[m_current];
+    if (c.copier && c.copierDone.valid() && c.copierDone.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        takeCopierResult(c);
     bool settled = true;
     bool copied = true;
+    bool queued = false, checking = false;
     for (Copy &copy : c.copies) {
         step(c, copy);
         settled = settled && (copy.stage == Stage::Proven || copy.stage == Stage::Failed);
-        copied = copied && copy.stage != Stage::Waiting && copy.stage != Stage::Checking && copy.stage != Stage::Copying;
+        copied = copied && copy.stage != Stage::Waiting && copy.stage != Stage::Checking && copy.stage != Stage::Queued &&
+                 copy.stage != Stage::Copying;
+        queued = queued || copy.stage == Stage::Queued;
+        checking = checking || copy.stage == Stage::Waiting || copy.stage == Stage::Checking;
+    }
+    // Every folder that needs a copy is known once the checks of targets
+    // that were there are over: then one read of the source feeds them all.
+    if (queued && !checking && !c.copier) {
+        startCopier(c);
+        m_inStep = false;
+        return;
     }
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (copied && c.copiedAtMs < 0)
@@ -518,9 +627,10 @@ void CopyJob::giveFeedBack()
     for (const Copy &copy : c.copies) {
         double pct = 100;
         if (copy.stage == Stage::Copying) {
-            pct = copy.worker->percentageDone;
+            pct = copy.worker ? copy.worker->percentageDone
+                              : (c.bytes > 0 ? 100.0 * double(c.copier->copied.load()) / double(c.bytes) : 0.0);
             copying = true;
-        } else if (copy.stage == Stage::Waiting || copy.stage == Stage::Checking) {
+        } else if (copy.stage == Stage::Waiting || copy.stage == Stage::Checking || copy.stage == Stage::Queued) {
             pct = -1;
         }
         p = std::min(p, pct);

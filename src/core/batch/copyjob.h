@@ -4,14 +4,17 @@
 // changed in place or only renamed, as its folder's "And Change" flag says.
 // The clip in its source folder is never changed.
 //
-// A copy counts only once it is proven: the copy program ended well and every
-// copied file hashes the same as its source (the source is hashed once per
-// clip, while the copies run). A clip with any copy that is not proven has
+// A copy counts only once it is proven: every copied file, read back from the
+// disk, hashes the same as its source. The job copies by itself (ClipCopier:
+// the source read once for all folders, each copy read back while it is
+// written); on Windows robocopy copies and the copies are read back after it
+// has ended well. A clip with any copy that is not proven has
 // none of its copies changed; the job goes on with the next clip and reports
 // every failed clip at the end. No widgets: the window and watch mode both
 // drive it, and it reaches the user only through UserInterface.
 #include "batch/cliplist.h"
 #include "batch/copyworker.h"
+#include "io/copier.h"
 #include "io/filehash.h"
 #include "ui/userinterface.h"
 
@@ -57,9 +60,13 @@ struct CopyJobResult {
     QStringList links;
     QVector<CopyFailure> failures;
     int clips = 0;
-    // Seconds the job waited for hashes after the copy programs of a clip had
+    // Seconds the job waited for hashes after the copies of a clip had
     // ended, over all clips: what proving the copies adds to copying them.
     double verifySeconds = 0;
+    // Copied files proven while they were copied, and those read back only
+    // afterwards (robocopy's, and targets that were there already).
+    int filesProvenWhileCopying = 0;
+    int filesProvenAfterCopying = 0;
     // Clips with at least one failure.
     int failedClips() const;
     // The closing message and status line.
@@ -109,13 +116,18 @@ public:
     static constexpr int kStepMs = 1000;
 
 private:
-    enum class Stage { Waiting, Checking, Copying, Verifying, Proven, Failed };
+    // Queued: waits for the clip's own copier, which copies to every such
+    // folder at once from one read of the source.
+    enum class Stage { Waiting, Checking, Queued, Copying, Verifying, Proven, Failed };
     // What a check of a copy against its source found.
     struct Verdict {
         bool same = false;    // every file looked at equals its source
         bool complete = true; // every file of the source was there
         QString reason;
+        int followed = 0; // files proven while they were copied
+        int readAfter = 0;
     };
+    using Followed = std::map<QString, FileHash>;
     struct SourceHashes {
         QString error;
         std::map<QString, FileHash> files; // by path below the source folder
@@ -128,6 +140,8 @@ private:
         bool existed = false; // some target file was there before the job
         std::unique_ptr<Copyworker> worker;
         std::future<Verdict> pending;
+        // Files the clip's copier proved while it made them.
+        Followed proven;
         QString failure;
     };
     // What the change of a copy takes from its source's record: the analysis
@@ -144,14 +158,18 @@ private:
         ClipRecord *clip = nullptr;
         QString source;
         bool sequence = false;
-        // The files the copy program copies, below the source's folder.
+        // The files copied, below the source's folder.
         QStringList files;
         CopyTargets targets;
         QString newname;
         int64_t bytes = 0;
         std::vector<Copy> copies;
+        // Read ahead of the copies only where a target was there already and
+        // must be checked first; else the copier's own read of the source.
         std::shared_future<SourceHashes> hashes;
-        qint64 copiedAtMs = -1; // when the last copy program ended
+        std::shared_ptr<ClipCopier> copier;
+        std::future<bool> copierDone;
+        qint64 copiedAtMs = -1; // when the last copy was made
     };
 
     void advance();
@@ -159,7 +177,11 @@ private:
     template <typename T, typename F>
     std::future<T> inThread(F work);
     void joinThreads();
+    bool builtIn() const;
     void startWorker(ClipCopies &c, Copy &copy);
+    void startCopier(ClipCopies &c);
+    void takeCopierResult(ClipCopies &c);
+    void hashSource(ClipCopies &c);
     void check(ClipCopies &c, Copy &copy, bool afterCopy);
     void changeCopies(ClipCopies &c);
     void fail(Copy &copy, const QString &why);

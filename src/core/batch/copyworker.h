@@ -1,8 +1,8 @@
 #pragma once
-// One copy program run for one clip and one output folder: rsync, or robocopy
-// where the system is Windows. It follows the program's progress and decides
-// from its exit status whether the copy ended well. That is not yet proof that
-// the copy is right; the copy job verifies it afterwards.
+// One run of robocopy for one clip and one output folder, where the system is
+// Windows (elsewhere the job copies by itself). It follows the program's
+// progress and decides from its exit status whether the copy ended well. That
+// is not yet proof that the copy is right; the copy job verifies it afterwards.
 #include "tools/childprocess.h"
 
 #include <QProcess>
@@ -19,27 +19,26 @@ namespace k64 {
 struct CopyCommand {
     QString cmd;
     QStringList args;
-    // robocopy only: the list of the one second attempt; empty for rsync,
-    // which is never run twice (a second run cannot mend a full or failing disk).
+    // The list of the one second attempt.
     QStringList fallbackargs;
 };
 
 // `sourceFile` and `targetFile` are absolute; for an image sequence they are
 // its first frames, and the whole folder is copied into the target's folder.
-CopyCommand copyCommand(const QString &os, bool sequence, const QString &sourceFile, const QString &targetFile);
+CopyCommand copyCommand(bool sequence, const QString &sourceFile, const QString &targetFile);
 
-// The newest percentage in a piece of the program's output, if it holds one.
-std::optional<double> progressFigure(const QString &text, const QString &os);
+// The percentage in a piece of the program's output, if it holds one.
+std::optional<double> progressFigure(const QString &text);
 
-// Whether an exit status counts as a copy that ended well: rsync 0; robocopy
-// below 8, the range in which it reports no failure.
+// Whether an exit status counts as a copy that ended well: robocopy below 8,
+// the range in which it reports no failure; any other program 0.
 bool copySucceeded(const QString &cmd, int exitCode, QProcess::ExitStatus status);
 
 class Copyworker {
 public:
     // Starts the first attempt at once; `ended` is called (from the event
     // loop) when the copy has ended well or for good badly.
-    Copyworker(const CopyCommand &command, const QString &os, std::function<void()> ended);
+    Copyworker(const CopyCommand &command, std::function<void()> ended);
     Copyworker(const Copyworker &) = delete;
     Copyworker &operator=(const Copyworker &) = delete;
 
@@ -64,7 +63,6 @@ private:
     void fail(const QString &why);
     QString programMessage(int exitCode, QProcess::ExitStatus status) const;
 
-    QString m_os;
     std::function<void()> m_ended;
     // One child process per attempt; kept until the worker goes, since an
     // attempt ends inside its own notification.

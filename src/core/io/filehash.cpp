@@ -1,23 +1,270 @@
 #include "filehash.h"
 
 #include <QFile>
-#include <memory>
 #include <xxhash.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace k64 {
 
 namespace {
-constexpr qint64 kBlock = qint64(8) << 20;
+
+constexpr int64_t kBlock = DiskHasher::blockSize;
+// Direct reads need buffer, offset and length on the device's block
+// boundaries; 4 KiB covers every logical block size in use.
+constexpr int64_t kAlign = 4096;
+
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+struct HashState {
+    XXH64_state_t *state = XXH64_createState();
+    HashState()
+    {
+        if (state)
+            XXH64_reset(state, 0);
+    }
+    ~HashState() { XXH64_freeState(state); }
+    HashState(const HashState &) = delete;
+    HashState &operator=(const HashState &) = delete;
+};
+
+} // namespace
+
+struct DiskHasher::State {
+    HashState hash;
+    char *buf = nullptr;
+    bool owned = false;
+    ~State()
+    {
+        if (owned)
+            std::free(buf);
+    }
+};
+
+int openForDiskRead(const QString &path, QString *error)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    int fd = -1;
+#ifdef O_DIRECT
+    fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_DIRECT);
+    // Some file systems (tmpfs, some network and FUSE ones) refuse direct
+    // reads; the hasher then flushes and drops each range instead.
+    if (fd < 0 && errno == EINVAL)
+#endif
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = systemError(errno);
+        return -1;
+    }
+#ifdef F_NOCACHE
+    ::fcntl(fd, F_NOCACHE, 1);
+#endif
+    return fd;
+#else
+    if (error)
+        *error = QStringLiteral("reading past the cache is not built for this system");
+    Q_UNUSED(path);
+    return -1;
+#endif
 }
 
-FileHash hashFile(const QString &path, bool fromDisk, const std::atomic<bool> *cancel)
+DiskHasher::DiskHasher(int fd, char *buffer, int64_t bufferSize)
+    : m_fd(fd), m_block(buffer ? bufferSize : kBlock), m_state(std::make_unique<State>())
+{
+    m_state->buf = buffer;
+#if defined(Q_OS_UNIX) && defined(O_DIRECT)
+    m_direct = fd >= 0 && (::fcntl(fd, F_GETFL) & O_DIRECT);
+#endif
+#ifdef Q_OS_UNIX
+    void *p = nullptr;
+    if (!buffer && ::posix_memalign(&p, size_t(kAlign), size_t(kBlock)) == 0) {
+        m_state->buf = static_cast<char *>(p);
+        m_state->owned = true;
+    }
+#endif
+}
+
+DiskHasher::~DiskHasher()
+{
+#ifdef Q_OS_UNIX
+    if (m_fd >= 0)
+        ::close(m_fd);
+#endif
+}
+
+bool DiskHasher::readRange(int64_t offset, int64_t length, int64_t &got)
+{
+    got = 0;
+#ifdef Q_OS_UNIX
+    const int64_t asked = (length + kAlign - 1) / kAlign * kAlign;
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Written out and waited for, so that what is read next is what the disk
+    // holds; this also brings back a write error of that range.
+    if (::sync_file_range(m_fd, offset, asked, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0 &&
+        errno != ESPIPE && errno != EINVAL) {
+        error = systemError(errno);
+        return false;
+    }
+#endif
+    for (;;) {
+        if (!m_direct) {
+#ifdef POSIX_FADV_DONTNEED
+            ::posix_fadvise(m_fd, offset, asked, POSIX_FADV_DONTNEED);
+#endif
+        }
+        const ssize_t n = ::pread(m_fd, m_state->buf, size_t(asked), offset);
+        if (n >= 0) {
+            got = std::min<int64_t>(n, length);
+            return true;
+        }
+        if (errno == EINTR)
+            continue;
+#ifdef O_DIRECT
+        // A file system may take the direct open and refuse the direct read.
+        if (m_direct && errno == EINVAL) {
+            ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_DIRECT);
+            m_direct = false;
+            continue;
+        }
+#endif
+        error = systemError(errno);
+        return false;
+    }
+#else
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+    error = QStringLiteral("reading past the cache is not built for this system");
+    return false;
+#endif
+}
+
+bool DiskHasher::advance(int64_t upTo, bool toEnd)
+{
+    if (!m_state->buf || !m_state->hash.state) {
+        error = QStringLiteral("no memory for the hash");
+        return false;
+    }
+    for (;;) {
+        int64_t length = m_block;
+        if (!toEnd) {
+            const int64_t limit = upTo / kAlign * kAlign;
+            if (limit <= m_done)
+                return true;
+            length = std::min(limit - m_done, m_block);
+        }
+        int64_t got = 0;
+        if (!readRange(m_done, length, got))
+            return false;
+        if (got > 0)
+            XXH64_update(m_state->hash.state, m_state->buf, size_t(got));
+        m_done += got;
+        if (got < length)
+            return true; // the end of the file, as far as it is written
+    }
+}
+
+int64_t DiskHasher::fileSize() const
+{
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (m_fd >= 0 && ::fstat(m_fd, &st) == 0)
+        return int64_t(st.st_size);
+#endif
+    return -1;
+}
+
+FileHash DiskHasher::result() const
 {
     FileHash out;
+    out.ok = error.isEmpty();
+    out.error = error;
+    out.size = m_done;
+    out.hash = m_state->hash.state ? XXH64_digest(m_state->hash.state) : 0;
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (m_fd >= 0 && ::fstat(m_fd, &st) == 0) {
+        out.device = uint64_t(st.st_dev);
+        out.inode = uint64_t(st.st_ino);
+    }
+#endif
+    return out;
+}
+
+bool flushFileSystem(const QString &folder, QString *error)
+{
+#ifdef Q_OS_LINUX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    if (fd < 0) {
+        if (error)
+            *error = systemError(errno);
+        return false;
+    }
+    const int r = ::syncfs(fd);
+    const int code = errno;
+    ::close(fd);
+    if (r != 0) {
+        if (error)
+            *error = systemError(code);
+        return false;
+    }
+    return true;
+#else
+    Q_UNUSED(folder);
+    Q_UNUSED(error);
+#ifdef Q_OS_UNIX
+    ::sync();
+#endif
+    return true;
+#endif
+}
+
+FileHash hashFile(const QString &path, ReadFrom from, const std::atomic<bool> *cancel)
+{
+    FileHash out;
+#ifdef Q_OS_UNIX
+    if (from != ReadFrom::Memory) {
+        const int fd = openForDiskRead(path, &out.error);
+        if (fd < 0)
+            return out;
+        DiskHasher h(fd);
+        // Flushing through a read-only descriptor is allowed and reaches the
+        // data another process wrote.
+        if (from == ReadFrom::Disk && ::fsync(fd) != 0 && errno != EINVAL) {
+            out.error = systemError(errno);
+            return out;
+        }
+        for (;;) {
+            if (cancel && cancel->load()) {
+                out.error = QStringLiteral("cancelled");
+                return out;
+            }
+            const int64_t before = h.done();
+            if (!h.advance(before + kBlock, false)) {
+                out.error = h.error;
+                return out;
+            }
+            if (h.done() - before < kBlock) {
+                // A short step: the end is near, and the last block is partial.
+                if (!h.advance(INT64_MAX, true)) {
+                    out.error = h.error;
+                    return out;
+                }
+                return h.result();
+            }
+        }
+    }
+#endif
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         out.error = f.errorString();
@@ -25,23 +272,17 @@ FileHash hashFile(const QString &path, bool fromDisk, const std::atomic<bool> *c
     }
 #ifdef Q_OS_UNIX
     const int fd = f.handle();
-    if (fromDisk) {
-        // Flushing through a read-only descriptor is allowed and reaches the
-        // data another process wrote; only then can the pages be let go.
-        ::fsync(fd);
-#ifdef POSIX_FADV_DONTNEED
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-#endif
-    }
 #ifdef POSIX_FADV_SEQUENTIAL
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
-#else
-    Q_UNUSED(fromDisk);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        out.device = uint64_t(st.st_dev);
+        out.inode = uint64_t(st.st_ino);
+    }
 #endif
-
-    std::unique_ptr<XXH64_state_t, decltype(&XXH64_freeState)> state(XXH64_createState(), &XXH64_freeState);
-    if (!state || XXH64_reset(state.get(), 0) == XXH_ERROR) {
+    HashState state;
+    if (!state.state) {
         out.error = QStringLiteral("no memory for the hash");
         return out;
     }
@@ -58,10 +299,10 @@ FileHash hashFile(const QString &path, bool fromDisk, const std::atomic<bool> *c
         }
         if (n == 0)
             break;
-        XXH64_update(state.get(), buf.get(), size_t(n));
+        XXH64_update(state.state, buf.get(), size_t(n));
         out.size += n;
     }
-    out.hash = XXH64_digest(state.get());
+    out.hash = XXH64_digest(state.state);
     out.ok = true;
     return out;
 }

@@ -1,0 +1,571 @@
+#include "copier.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <xxhash.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace k64 {
+
+namespace {
+
+constexpr int64_t kMaxChunk = DiskHasher::blockSize;
+constexpr int64_t kAlign = 4096;
+// Blocks read ahead of the slowest folder; the source never waits on one
+// folder while another still writes an older block.
+constexpr int kSlots = 4;
+// Frames of a sequence copied at once: each is read, written and read back
+// one after the other, so several in flight keep the disks busy.
+constexpr int kFramesAtOnce = 4;
+
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+#ifdef Q_OS_DARWIN
+struct timespec accessTime(const struct stat &st) { return st.st_atimespec; }
+struct timespec modificationTime(const struct stat &st) { return st.st_mtimespec; }
+#else
+struct timespec accessTime(const struct stat &st) { return st.st_atim; }
+struct timespec modificationTime(const struct stat &st) { return st.st_mtim; }
+#endif
+
+struct Aligned {
+    char *p = nullptr;
+    explicit Aligned(int64_t size)
+    {
+        void *v = nullptr;
+        if (::posix_memalign(&v, size_t(kAlign), size_t(size)) == 0)
+            p = static_cast<char *>(v);
+    }
+    ~Aligned() { std::free(p); }
+    Aligned(const Aligned &) = delete;
+    Aligned &operator=(const Aligned &) = delete;
+};
+
+bool direct(int fd)
+{
+#ifdef O_DIRECT
+    return ::fcntl(fd, F_GETFL) & O_DIRECT;
+#else
+    Q_UNUSED(fd);
+    return false;
+#endif
+}
+
+void dropDirect(int fd)
+{
+#ifdef O_DIRECT
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_DIRECT);
+#else
+    Q_UNUSED(fd);
+#endif
+}
+
+// A new file for a copy, written past the cache where the file system allows
+// it. A leftover of ours under the same hidden name (a job that died) is
+// replaced; nothing else is ever opened.
+int createTemporary(const QByteArray &name, int &error)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd = -1;
+#ifdef O_DIRECT
+        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_DIRECT, 0600);
+        if (fd < 0 && errno == EINVAL)
+#endif
+            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+#ifdef F_NOCACHE
+            ::fcntl(fd, F_NOCACHE, 1);
+#endif
+            return fd;
+        }
+        error = errno;
+        if (error != EEXIST || attempt > 0)
+            return -1;
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || ::unlink(name.constData()) != 0)
+            return -1;
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const char *buf, int64_t length, int64_t offset, int &error)
+{
+    int64_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pwrite(fd, buf + done, size_t(length - done), offset + done);
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        // Some file systems take the direct open and refuse the direct write;
+        // a short direct write leaves the next one off the block boundary.
+        if (n < 0 && errno == EINVAL && direct(fd)) {
+            dropDirect(fd);
+            continue;
+        }
+        error = n < 0 ? errno : EIO;
+        return false;
+    }
+    return true;
+}
+
+// Reads `length` bytes at `offset` (fewer only at the end of the file).
+bool readFull(int fd, char *buf, int64_t length, int64_t offset, int64_t &got, int &error)
+{
+    got = 0;
+    while (got < length) {
+        const int64_t asked = direct(fd) ? (length - got + kAlign - 1) / kAlign * kAlign : length - got;
+        const ssize_t n = ::pread(fd, buf + got, size_t(asked), offset + got);
+        if (n > 0) {
+            got += std::min<int64_t>(n, length - got);
+            if (direct(fd) && got < length && got % kAlign != 0)
+                dropDirect(fd);
+            continue;
+        }
+        if (n == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno == EINVAL && direct(fd)) {
+            dropDirect(fd);
+            continue;
+        }
+        error = errno;
+        return false;
+    }
+    return true;
+}
+
+// Gives the proven copy its name; never replaces a file standing there.
+bool placeCopy(const QByteArray &from, const QByteArray &to, int &error)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        error = errno;
+        return false;
+    }
+#endif
+    // Without an exclusive rename: a hard link fails on an existing name.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return true;
+    }
+    if (errno == EEXIST) {
+        error = EEXIST;
+        return false;
+    }
+    // File systems without hard links (FAT, exFAT): the narrow race between
+    // the look and the rename is the best they allow.
+    struct stat st {};
+    if (::lstat(to.constData(), &st) == 0) {
+        error = EEXIST;
+        return false;
+    }
+    if (::rename(from.constData(), to.constData()) == 0)
+        return true;
+    error = errno;
+    return false;
+}
+
+} // namespace
+
+CopierTestHooks &copierTestHooks()
+{
+    static CopierTestHooks hooks;
+    return hooks;
+}
+
+QString ClipCopier::temporaryName(const QString &fileName) { return QLatin1Char('.') + fileName + QStringLiteral(".k64copy"); }
+
+ClipCopier::ClipCopier(const QString &sourceRoot, const QStringList &files, const QStringList &targetRoots)
+    : m_source(sourceRoot), m_files(files)
+{
+    for (const QString &root : targetRoots) {
+        Target t;
+        t.root = root;
+        targets.push_back(std::move(t));
+    }
+}
+
+struct ClipCopier::Buffers {
+    std::vector<std::unique_ptr<Aligned>> ring, readBack;
+    bool make(int64_t chunk, size_t folders)
+    {
+        if (!ring.empty())
+            return true;
+        for (int i = 0; i < kSlots; ++i)
+            ring.push_back(std::make_unique<Aligned>(chunk));
+        for (size_t i = 0; i < folders; ++i)
+            readBack.push_back(std::make_unique<Aligned>(chunk));
+        for (auto *list : {&ring, &readBack})
+            for (auto &b : *list)
+                if (!b->p)
+                    return false;
+        return true;
+    }
+};
+
+void ClipCopier::run(const std::atomic<bool> *cancel)
+{
+    // Blocks no bigger than the largest file needs: frames are small, and
+    // the buffers of several at once add up.
+    int64_t largest = 0;
+    for (const QString &rel : std::as_const(m_files)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(m_source + QLatin1Char('/') + rel).constData(), &st) == 0)
+            largest = std::max<int64_t>(largest, st.st_size);
+    }
+    m_chunk = std::clamp<int64_t>((largest + kAlign - 1) / kAlign * kAlign, 64 * 1024, kMaxChunk);
+
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stop{false};
+    auto work = [&] {
+        Buffers buffers;
+        for (;;) {
+            const size_t i = next++;
+            if (i >= size_t(m_files.size()) || stop.load() || (cancel && cancel->load()))
+                return;
+            {
+                std::lock_guard lock(m_mutex);
+                bool anyLeft = false;
+                for (const Target &t : targets)
+                    anyLeft = anyLeft || t.error.isEmpty();
+                if (!anyLeft)
+                    return;
+            }
+            if (!buffers.make(m_chunk, targets.size())) {
+                std::lock_guard lock(m_mutex);
+                sourceError = QStringLiteral("no memory for copying");
+                stop = true;
+                return;
+            }
+            if (!copyFile(m_files[int(i)], cancel, buffers))
+                stop = true;
+        }
+    };
+    const int workers = int(std::min<qsizetype>(kFramesAtOnce, m_files.size()));
+    std::vector<std::thread> threads;
+    for (int i = 1; i < workers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread &t : threads)
+        t.join();
+}
+
+bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, Buffers &buffers)
+{
+    const int64_t kChunk = m_chunk;
+    const QString sourcePath = m_source + QLatin1Char('/') + rel;
+    QString openError;
+    const int in = openForDiskRead(sourcePath, &openError);
+    if (in < 0) {
+        std::lock_guard lock(m_mutex);
+        sourceError = rel + QStringLiteral(": ") + openError;
+        return false;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closeIn{in};
+    struct stat srcStat {};
+    if (::fstat(in, &srcStat) != 0) {
+        const int code = errno;
+        std::lock_guard lock(m_mutex);
+        sourceError = rel + QStringLiteral(": ") + systemError(code);
+        return false;
+    }
+    const int64_t size = srcStat.st_size;
+    const int64_t chunks = (size + kChunk - 1) / kChunk;
+
+    struct Out {
+        Target *target = nullptr;
+        QByteArray temporary, final;
+        int wfd = -1;
+        std::unique_ptr<DiskHasher> reader;
+        int64_t written = 0; // chunks
+        bool writerDone = false;
+        bool sealed = false;
+        QString error;
+        FileHash read;
+    };
+    std::vector<std::unique_ptr<Out>> outs;
+    std::unique_lock targetsLock(m_mutex);
+    for (Target &t : targets) {
+        if (!t.error.isEmpty())
+            continue;
+        const QString finalPath = t.root + QLatin1Char('/') + rel;
+        const QByteArray finalName = QFile::encodeName(finalPath);
+        struct stat st {};
+        if (::lstat(finalName.constData(), &st) == 0)
+            continue; // there already: the caller proves it
+        const QFileInfo fi(finalPath);
+        if (!QDir().mkpath(fi.absolutePath())) {
+            t.error = fi.absolutePath() + QStringLiteral(": the folder cannot be made");
+            continue;
+        }
+        auto o = std::make_unique<Out>();
+        o->target = &t;
+        o->final = finalName;
+        o->temporary = QFile::encodeName(fi.absolutePath() + QLatin1Char('/') + temporaryName(fi.fileName()));
+        int error = 0;
+        o->wfd = createTemporary(o->temporary, error);
+        if (o->wfd < 0) {
+            t.error = finalPath + QStringLiteral(": ") + systemError(error);
+            continue;
+        }
+        QString readError;
+        const int rfd = openForDiskRead(QFile::decodeName(o->temporary), &readError);
+        if (rfd < 0) {
+            ::close(o->wfd);
+            ::unlink(o->temporary.constData());
+            t.error = finalPath + QStringLiteral(": ") + readError;
+            continue;
+        }
+        o->reader = std::make_unique<DiskHasher>(rfd, buffers.readBack[size_t(&t - &targets[0])]->p, kChunk);
+        outs.push_back(std::move(o));
+    }
+    targetsLock.unlock();
+    if (outs.empty())
+        return true;
+    const auto &ring = buffers.ring;
+
+    std::mutex m;
+    std::condition_variable cv;
+    int64_t chunksRead = 0;
+    int64_t lengths[kSlots] = {};
+    bool abort = false;
+
+    auto writer = [&](Out &o) {
+        for (int64_t k = 0; k < chunks; ++k) {
+            int64_t length = 0;
+            {
+                std::unique_lock lock(m);
+                cv.wait(lock, [&] { return chunksRead > k || abort || !o.error.isEmpty(); });
+                if (abort || !o.error.isEmpty())
+                    break;
+                length = lengths[k % kSlots];
+            }
+            // A direct write takes whole blocks: the read left zeros past the
+            // data, and the file is cut to its size at the end.
+            const int64_t asked = direct(o.wfd) ? (length + kAlign - 1) / kAlign * kAlign : length;
+            int error = 0;
+            const bool ok = writeAll(o.wfd, ring[size_t(k % kSlots)]->p, asked, k * kChunk, error);
+            std::lock_guard lock(m);
+            if (!ok) {
+                o.error = QFile::decodeName(o.final) + QStringLiteral(": ") + systemError(error);
+                break;
+            }
+            o.written = k + 1;
+            cv.notify_all();
+        }
+        int error = 0;
+        const bool cut = ::ftruncate(o.wfd, size) == 0;
+        if (!cut)
+            error = errno;
+        std::lock_guard lock(m);
+        if (!cut && o.error.isEmpty())
+            o.error = QFile::decodeName(o.final) + QStringLiteral(": ") + systemError(error);
+        o.writerDone = true;
+        cv.notify_all();
+    };
+
+    auto reader = [&](Out &o) {
+        int64_t seen = -1;
+        for (;;) {
+            int64_t written = 0;
+            bool sealed = false;
+            {
+                std::unique_lock lock(m);
+                cv.wait(lock, [&] { return abort || !o.error.isEmpty() || o.sealed || o.written != seen; });
+                if (abort || !o.error.isEmpty())
+                    return;
+                written = o.written;
+                sealed = o.sealed;
+                seen = written;
+            }
+            bool ok = true;
+            if (sealed) {
+                ok = o.reader->advance(INT64_MAX, true);
+                if (ok)
+                    o.read = o.reader->result();
+            } else {
+                // Never the block that holds the last byte written so far: it
+                // is read only once the whole file is written and sealed.
+                ok = o.reader->advance(std::min(written * kChunk, size) - 1, false);
+            }
+            if (!ok) {
+                std::lock_guard lock(m);
+                o.error = QFile::decodeName(o.final) + QStringLiteral(": cannot read the copy back: ") + o.reader->error;
+                cv.notify_all();
+                return;
+            }
+            if (sealed)
+                return;
+        }
+    };
+
+    std::vector<std::thread> threads;
+    for (auto &o : outs) {
+        threads.emplace_back(writer, std::ref(*o));
+        threads.emplace_back(reader, std::ref(*o));
+    }
+
+    std::unique_ptr<XXH64_state_t, decltype(&XXH64_freeState)> hash(XXH64_createState(), &XXH64_freeState);
+    if (hash)
+        XXH64_reset(hash.get(), 0);
+    const int64_t perSecond = copierTestHooks().pace ? copierTestHooks().pace(sourcePath) : 0;
+    const auto started = std::chrono::steady_clock::now();
+    QString readFailure;
+    int64_t hashed = 0;
+    for (int64_t k = 0; k < chunks && readFailure.isEmpty(); ++k) {
+        {
+            std::unique_lock lock(m);
+            // The slot is free once every folder still writing has written
+            // the block it held.
+            cv.wait(lock, [&] {
+                for (auto &o : outs)
+                    if (!o->writerDone && o->error.isEmpty() && o->written < k - kSlots + 1)
+                        return false;
+                return true;
+            });
+            bool anyLeft = false;
+            for (auto &o : outs)
+                anyLeft = anyLeft || o->error.isEmpty();
+            if (!anyLeft)
+                break;
+        }
+        if (cancel && cancel->load()) {
+            readFailure = QStringLiteral("cancelled");
+            break;
+        }
+        char *buf = ring[size_t(k % kSlots)]->p;
+        const int64_t want = std::min(kChunk, size - k * kChunk);
+        int64_t got = 0;
+        int error = 0;
+        if (!readFull(in, buf, want, k * kChunk, got, error)) {
+            readFailure = systemError(error);
+            break;
+        }
+        if (got < want) {
+            readFailure = QStringLiteral("the file ended after %1 of %2 bytes").arg(k * kChunk + got).arg(size);
+            break;
+        }
+        std::memset(buf + want, 0, size_t((want + kAlign - 1) / kAlign * kAlign - want));
+        if (hash)
+            XXH64_update(hash.get(), buf, size_t(want));
+        hashed += want;
+        copied += want;
+        if (perSecond > 0) {
+            const auto due = started + std::chrono::microseconds(int64_t(double(k * kChunk + want) * 1e6 / double(perSecond)));
+            while (std::chrono::steady_clock::now() < due && !(cancel && cancel->load()))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::lock_guard lock(m);
+        lengths[k % kSlots] = want;
+        chunksRead = k + 1;
+        cv.notify_all();
+    }
+    if (!readFailure.isEmpty()) {
+        std::lock_guard lock(m);
+        abort = true;
+        cv.notify_all();
+    }
+    {
+        // Seal each copy once its writer is done, after the stand-in for a
+        // faulty disk has had its turn: only then is the last block read.
+        std::unique_lock lock(m);
+        for (auto &o : outs) {
+            cv.wait(lock, [&] { return o->writerDone; });
+            if (abort || !o->error.isEmpty())
+                continue;
+            lock.unlock();
+            if (copierTestHooks().afterData)
+                copierTestHooks().afterData(QFile::decodeName(o->temporary), size);
+            lock.lock();
+            o->sealed = true;
+            cv.notify_all();
+        }
+    }
+    for (std::thread &t : threads)
+        t.join();
+
+    // A source that changed while it was read was not copied as it stands.
+    struct stat after {};
+    if (readFailure.isEmpty() && (::fstat(in, &after) != 0 || after.st_size != srcStat.st_size ||
+                                  modificationTime(after).tv_sec != modificationTime(srcStat).tv_sec ||
+                                  modificationTime(after).tv_nsec != modificationTime(srcStat).tv_nsec))
+        readFailure = QStringLiteral("the file changed while it was copied");
+
+    FileHash src;
+    src.ok = readFailure.isEmpty() && hash && hashed == size;
+    src.size = hashed;
+    src.hash = hash ? XXH64_digest(hash.get()) : 0;
+    src.device = uint64_t(srcStat.st_dev);
+    src.inode = uint64_t(srcStat.st_ino);
+    std::lock_guard lock(m_mutex);
+    if (src.ok)
+        source[rel] = src;
+
+    for (auto &o : outs) {
+        Target &t = *o->target;
+        bool placed = false;
+        if (src.ok && o->error.isEmpty()) {
+            if (o->read.size != src.size || o->read.hash != src.hash) {
+                t.error = QStringLiteral("copy differs from the source");
+                t.failedFile = rel;
+            } else {
+                // Archive mode: the source's times and permissions, and its
+                // owner where this process may give it.
+                const bool owned = ::fchown(o->wfd, srcStat.st_uid, srcStat.st_gid) == 0;
+                Q_UNUSED(owned);
+                ::fchmod(o->wfd, srcStat.st_mode & 07777);
+                const struct timespec times[2] = {accessTime(srcStat), modificationTime(srcStat)};
+                int error = 0;
+                // Made durable with the whole folder once the clip is copied:
+                // one flush instead of one per frame.
+                if (::futimens(o->wfd, times) != 0) {
+                    error = errno;
+                    t.error = QFile::decodeName(o->final) + QStringLiteral(": ") + systemError(error);
+                } else if (!placeCopy(o->temporary, o->final, error)) {
+                    t.error = QFile::decodeName(o->final) + QStringLiteral(": ") +
+                              (error == EEXIST ? QStringLiteral("a file appeared there while the copy was made") : systemError(error));
+                } else {
+                    placed = true;
+                    t.proven[rel] = o->read;
+                }
+            }
+        } else if (!o->error.isEmpty()) {
+            t.error = o->error;
+        }
+        ::close(o->wfd);
+        if (!placed)
+            ::unlink(o->temporary.constData());
+    }
+    if (!readFailure.isEmpty()) {
+        if (readFailure != QStringLiteral("cancelled"))
+            sourceError = rel + QStringLiteral(": ") + readFailure;
+        return false;
+    }
+    return true;
+}
+
+} // namespace k64

@@ -1,0 +1,80 @@
+#pragma once
+// Copies a clip's files to several folders at once and proves every copy from
+// the disk while it is being made.
+//
+// The source is read once, past the system's cache, and hashed as it is
+// read; each block goes to every folder side by side, written past the cache
+// too where the file system allows it, and a reader per folder reads each
+// written block back from the disk and hashes it. A copy is written under a
+// hidden temporary name and takes its real name only once all of it has been
+// read back with the source's hash and size, and never by replacing a file
+// that is there: a copy that fails or differs never stands under the clip's
+// name, and its temporary file is removed. Times, permissions and, where
+// allowed, the owner are kept, as a copy program's archive mode keeps them.
+#include "io/filehash.h"
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace k64 {
+
+// Stand-ins for faults that no test can make a real disk have. Only tests set
+// them.
+struct CopierTestHooks {
+    // Called once a copy's data is all written, before its last block is read
+    // back: a test may change what the disk holds there.
+    std::function<void(const QString &temporaryPath, int64_t size)> afterData;
+    // Bytes a second at which to copy a source file (0: as fast as it goes).
+    std::function<int64_t(const QString &sourcePath)> pace;
+};
+CopierTestHooks &copierTestHooks();
+
+class ClipCopier {
+public:
+    struct Target {
+        QString root; // files go to the same paths below it as below the source's root
+        QString error; // why this copy failed, naming the file; empty while it goes well
+        QString failedFile; // the file whose copy differs, when that is why
+        // The proven copies, by path below the root, with the identity of the
+        // file read back.
+        std::map<QString, FileHash> proven;
+    };
+
+    // Copies `files` (paths below `sourceRoot`) below every root of
+    // `targetRoots`. A file already standing at its target is left alone: the
+    // caller proves it.
+    ClipCopier(const QString &sourceRoot, const QStringList &files, const QStringList &targetRoots);
+
+    // Runs on a thread of its own; a set `cancel` stops it (temporary files
+    // are removed). Afterwards `targets` and `source` tell what came of it.
+    void run(const std::atomic<bool> *cancel);
+
+    std::vector<Target> targets;
+    QString sourceError;                // the source could not be read: every copy failed
+    std::map<QString, FileHash> source; // hashes of the source files read
+
+    // Source bytes copied to every folder so far, for progress.
+    std::atomic<int64_t> copied{0};
+
+    // The hidden name a copy is written under until it is proven.
+    static QString temporaryName(const QString &fileName);
+
+private:
+    struct Buffers;
+    bool copyFile(const QString &rel, const std::atomic<bool> *cancel, Buffers &buffers);
+
+    QString m_source;
+    QStringList m_files;
+    int64_t m_chunk = 0;
+    // Guards `targets`, `source` and `sourceError` while several files of a
+    // sequence are copied at once.
+    std::mutex m_mutex;
+};
+
+} // namespace k64
