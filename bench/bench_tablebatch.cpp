@@ -21,6 +21,7 @@
 #include "mywindow.h"
 #include "testsupport.h"
 #include "theme.h"
+#include "windowuser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,16 +37,6 @@
 using namespace k64;
 
 namespace {
-
-bool analysed(Mywindow &w)
-{
-    if (w.batch().empty())
-        return false;
-    for (const auto &rec : w.batch().todolist)
-        if (!rec->processed && rec->failure.isEmpty())
-            return false;
-    return true;
-}
 
 bool ffmpeg(const QStringList &args)
 {
@@ -108,7 +99,7 @@ int windowShot(const QString &out)
     w.getfiles({root});
     QElapsedTimer clock;
     clock.start();
-    while (!analysed(w) && clock.elapsed() < 60000)
+    while (!test::allAnalysed(w) && clock.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     QCoreApplication::processEvents();
     w.refreshNow();
@@ -164,7 +155,7 @@ WindowRun timeWindow(const QString &card)
     w.show();
     w.getfiles({card});
     QElapsedTimer turn;
-    while (!analysed(w)) {
+    while (!test::allAnalysed(w)) {
         turn.restart();
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         out.longestTurn = std::max(out.longestTurn, turn.elapsed());

@@ -4,6 +4,7 @@
 #include "clips/recordfactory.h"
 #include "mywindow.h"
 #include "testsupport.h"
+#include "windowuser.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,18 +17,11 @@ class TestDoJob : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    QStringList m_warnings;
-    QStringList m_questions;
-    bool m_answer = true;
+    test::WindowUser m_user;
 
     std::unique_ptr<Mywindow> makeWindow()
     {
-        auto w = std::make_unique<Mywindow>();
-        w->warnHook = [this](const QString &text, const QString &kind) { m_warnings << kind + ": " + text; };
-        w->askHook = [this](const QString &msg, const QString &) {
-            m_questions << msg;
-            return m_answer;
-        };
+        auto w = m_user.makeWindow();
         w->prefs().setStr("outputtimecode", "Fixed to:");
         // As the timecode entry dialog stores a time: label, seconds and samples.
         w->prefs().setStr("timecode", "10:00:00:00");
@@ -68,15 +62,6 @@ class TestDoJob : public QObject {
         test::ScriptedUi ui;
         return makeClipRecord(ui, path, false)->tc;
     }
-    static bool allAnalysed(Mywindow &w)
-    {
-        if (w.batch().empty())
-            return false;
-        for (const auto &rec : w.batch().todolist)
-            if (!rec->processed && rec->failure.isEmpty())
-                return false;
-        return true;
-    }
 
 private slots:
     void initTestCase()
@@ -88,9 +73,7 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         test::isolateSettings(*m_dir);
-        m_warnings.clear();
-        m_questions.clear();
-        m_answer = true;
+        m_user.reset();
     }
 
     void changeAndReload()
@@ -99,7 +82,7 @@ private slots:
         const QString b = makeWav("S002.wav");
         auto w = makeWindow();
         w->getfiles({m_dir->path() + "/card"});
-        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
         QCoreApplication::processEvents();
         QTableWidget *t = w->form().tableWidget;
         QCOMPARE(t->rowCount(), 2);
@@ -107,23 +90,23 @@ private slots:
         QCOMPARE(t->item(0, 1)->text(), before + "\n10:00:00:00");
 
         // No to the question changes nothing.
-        m_answer = false;
+        m_user.answer = false;
         w->form().pushButton_render->click();
-        QCOMPARE(m_questions.size(), 1);
-        QCOMPARE(m_questions.first(), QStringLiteral("You are going to change 2 files.\nDo you know what you are doing?"));
+        QCOMPARE(m_user.questions.size(), 1);
+        QCOMPARE(m_user.questions.first(), QStringLiteral("You are going to change 2 files.\nDo you know what you are doing?"));
         QCOMPARE(w->form().info->text(), QStringLiteral("aborted change"));
         QCOMPARE(startOf(a), before);
 
-        m_answer = true;
+        m_user.answer = true;
         w->form().pushButton_render->click();
         // The report: what was done, and what a WAV file cannot take.
-        QCOMPARE(m_warnings, QStringList{"Warning: Changes should be done!\n\nChanged: 2 clips\n"
-                                         "Reel name not written, the format cannot take one: 2 clips\n   S001.wav\n   S002.wav"});
+        QCOMPARE(m_user.warnings, QStringList{"Warning: Changes should be done!\n\nChanged: 2 clips\n"
+                                              "Reel name not written, the format cannot take one: 2 clips\n   S001.wav\n   S002.wav"});
         QCOMPARE(startOf(a), QStringLiteral("10:00:00:00"));
         QCOMPARE(startOf(b), QStringLiteral("10:00:00:00"));
 
         // Loaded again from the changed files.
-        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
         QCoreApplication::processEvents();
         QCOMPARE(w->batch().size(), 2);
         QCOMPARE(w->batch().todolist[0]->tc, QStringLiteral("10:00:00:00"));
@@ -136,7 +119,7 @@ private slots:
         const QString b = makeMovie("A002.mov", "02:00:00:00");
         auto w = makeWindow();
         w->getfiles({m_dir->path() + "/card"});
-        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
         QCoreApplication::processEvents();
         QTableWidget *t = w->form().tableWidget;
         QCOMPARE(t->item(0, 1)->text(), QStringLiteral("01:00:00:00\n10:00:00:00"));
@@ -146,8 +129,8 @@ private slots:
         QVERIFY(!w->form().pushButton_revert->isEnabled());
 
         w->form().pushButton_render->click();
-        QCOMPARE(m_warnings, QStringList{"Warning: Changes should be done!\n\nChanged: 2 clips"});
-        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        QCOMPARE(m_user.warnings, QStringList{"Warning: Changes should be done!\n\nChanged: 2 clips"});
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
         QCoreApplication::processEvents();
         QCOMPARE(w->batch().size(), 2);
         QCOMPARE(w->batch().todolist[0]->tc, QStringLiteral("10:00:00:00"));
@@ -156,9 +139,9 @@ private slots:
         QCOMPARE(t->item(0, 5)->text(), QStringLiteral("Yep\n"));
         QVERIFY(w->form().pushButton_revert->isEnabled());
 
-        m_warnings.clear();
+        m_user.warnings.clear();
         w->form().pushButton_revert->click();
-        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
         QCOMPARE(w->batch().todolist[0]->tc, QStringLiteral("01:00:00:00"));
         QCOMPARE(w->batch().todolist[1]->tc, QStringLiteral("02:00:00:00"));
         QVERIFY(QFileInfo::exists(b));
@@ -178,13 +161,13 @@ private slots:
         w->prefs().setStr("inputtimecode", "Creation time");
         w->prefs().setFlag("reload", reload);
         w->getfiles({m_dir->path() + "/card"});
-        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
         w->form().pushButton_render->click();
-        QCOMPARE(m_warnings.size(), 1);
+        QCOMPARE(m_user.warnings.size(), 1);
         const QString reminder = "\n\nMind you,\n'Assume TC to be from'  is set to:\n     Creation time.\n"
                                  "You might want to switch that to 'Source TC'.";
         const QString report = "\n\nChanged: 1 clip\nReel name not written, the format cannot take one: 1 clip\n   S001.wav";
-        QCOMPARE(m_warnings.first(), "Warning: Changes should be done!" + report + (reload ? reminder : QString()));
+        QCOMPARE(m_user.warnings.first(), "Warning: Changes should be done!" + report + (reload ? reminder : QString()));
         QCOMPARE(w->batch().size(), reload ? 1 : 0);
     }
 
@@ -192,24 +175,24 @@ private slots:
     {
         auto w = makeWindow();
         w->form().pushButton_render->click();
-        QCOMPARE(m_warnings, QStringList{"Warning: nothing to do yet..."});
-        m_warnings.clear();
+        QCOMPARE(m_user.warnings, QStringList{"Warning: nothing to do yet..."});
+        m_user.warnings.clear();
         w->form().pushButton_revert->setEnabled(true);
         w->form().pushButton_revert->click();
-        QCOMPARE(m_warnings, QStringList{"Warning: nothing to do yet..."});
+        QCOMPARE(m_user.warnings, QStringList{"Warning: nothing to do yet..."});
 
         // Clips that can only be renamed: the text alone, nothing asked.
         const QString avi = m_dir->path() + "/card/M.avi";
         QDir().mkpath(m_dir->path() + "/card");
         QVERIFY(test::runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25", "-t",
                                          "0.2", avi}).ok());
-        m_warnings.clear();
+        m_user.warnings.clear();
         w->getfiles({avi});
-        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
         w->form().pushButton_render->click();
-        QCOMPARE(m_questions.size(), 0);
-        QCOMPARE(m_warnings.size(), 1);
-        QVERIFY(m_warnings.first().startsWith("Warning: The list contains clips that cannot be changed."));
+        QCOMPARE(m_user.questions.size(), 0);
+        QCOMPARE(m_user.warnings.size(), 1);
+        QVERIFY(m_user.warnings.first().startsWith("Warning: The list contains clips that cannot be changed."));
     }
 
     // A clip that fails while the job runs: a warning names it and why, the
@@ -223,11 +206,11 @@ private slots:
         const QString before = startOf(c);
         auto w = makeWindow();
         w->getfiles({m_dir->path() + "/card"});
-        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
         QVERIFY(QFile::remove(b));
         w->form().pushButton_render->click();
-        QCOMPARE(m_warnings.size(), 1);
-        QVERIFY2(m_warnings.first().contains(b), qPrintable(m_warnings.first()));
+        QCOMPARE(m_user.warnings.size(), 1);
+        QVERIFY2(m_user.warnings.first().contains(b), qPrintable(m_user.warnings.first()));
         QCOMPARE(startOf(a), QStringLiteral("10:00:00:00"));
         QCOMPARE(startOf(c), before);
         QCOMPARE(w->batch().size(), 3);
@@ -250,9 +233,9 @@ private slots:
         QVERIFY(!rec.processed);
         QVERIFY(w->form().tableWidget->item(0, 0)->text().contains("failed: "));
         w->form().pushButton_render->click();
-        QCOMPARE(m_warnings.size(), 1);
-        QVERIFY2(m_warnings.first().contains("A001.mov: "), qPrintable(m_warnings.first()));
-        QVERIFY(m_questions.isEmpty());
+        QCOMPARE(m_user.warnings.size(), 1);
+        QVERIFY2(m_user.warnings.first().contains("A001.mov: "), qPrintable(m_user.warnings.first()));
+        QVERIFY(m_user.questions.isEmpty());
         // The failed clip is never probed again by later refreshes.
         w->refreshNow();
         QVERIFY(!w->batch().todolist[0]->isbusy);

@@ -8,6 +8,7 @@
 #include "tc_input.h"
 #include "testclips.h"
 #include "testsupport.h"
+#include "windowuser.h"
 #include "wavfixture.h"
 
 #include <QAction>
@@ -32,20 +33,9 @@ class TestTcWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    QStringList m_warnings;
-    QStringList m_questions;
-    bool m_answer = true;
+    test::WindowUser m_user;
 
-    std::unique_ptr<Mywindow> makeWindow()
-    {
-        auto w = std::make_unique<Mywindow>();
-        w->warnHook = [this](const QString &text, const QString &kind) { m_warnings << kind + ": " + text; };
-        w->askHook = [this](const QString &msg, const QString &) {
-            m_questions << msg;
-            return m_answer;
-        };
-        return w;
-    }
+    std::unique_ptr<Mywindow> makeWindow() { return m_user.makeWindow(); }
     void storePrefs(const std::function<void(Prefs &)> &edit)
     {
         Prefs p;
@@ -100,9 +90,7 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         test::isolateSettings(*m_dir);
-        m_warnings.clear();
-        m_questions.clear();
-        m_answer = true;
+        m_user.reset();
     }
 
     void entryDialog_data()
@@ -280,7 +268,7 @@ private slots:
             field->actions().first()->trigger();
             QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("00:00:00:00"));
         }
-        QCOMPARE(m_warnings, QStringList());
+        QCOMPARE(m_user.warnings, QStringList());
         // A timecode pasted into the timecode field is taken, seconds and samples with it.
         QApplication::clipboard()->setText(" 10:00:00:00 ");
         QTest::keyClick(w->form().lineEdit_timecode, Qt::Key_V, Qt::ControlModifier);
@@ -331,7 +319,7 @@ private slots:
         QCOMPARE(edit->text(), result);
         QCOMPARE(edit->cursorPosition(), cursorAfter);
         QCOMPARE(w->prefs().str(field), result);
-        QCOMPARE(m_warnings, QStringList());
+        QCOMPARE(m_user.warnings, QStringList());
         if (field == QLatin1String("timecode") && result != start) {
             // Seconds and samples follow, as the dialog gives them for the label.
             const EntryValue v = labelValue(result, entryRates(colorsystem), "Fixed to:");
@@ -348,9 +336,9 @@ private slots:
         QLineEdit *edit = w->form().lineEdit_timecode;
         edit->setFocus();
         for (Qt::Key key : {Qt::Key_Up, Qt::Key_5}) {
-            m_warnings.clear();
+            m_user.warnings.clear();
             QTest::keyClick(edit, key);
-            QCOMPARE(m_warnings, QStringList{"Warning: Pick a framerate first, or pick clips!"});
+            QCOMPARE(m_user.warnings, QStringList{"Warning: Pick a framerate first, or pick clips!"});
         }
         QCOMPARE(edit->text(), QStringLiteral("00:00:00:00"));
     }
@@ -373,7 +361,7 @@ private slots:
         clip->fps = "-1";
         QTest::keyClick(edit, Qt::Key_Up);
         QCOMPARE(edit->text(), QStringLiteral("23:59:59:49"));
-        QCOMPARE(m_warnings, QStringList());
+        QCOMPARE(m_user.warnings, QStringList());
     }
 
     void frameRateMenu()
@@ -424,7 +412,7 @@ private slots:
         QVERIFY(w->prefs().flag("forcenondrop"));
         ui.actionforce_non_drop->trigger();
         QVERIFY(!w->prefs().flag("forcenondrop"));
-        QCOMPARE(m_questions, QStringList());
+        QCOMPARE(m_user.questions, QStringList());
     }
 
     void menuAtStartUp_data()
@@ -472,21 +460,21 @@ private slots:
         QCOMPARE(t->rowCount(), 1);
         QCOMPARE(t->item(0, 1)->text(), QStringLiteral("01:00:00:00\n01:00:00:00"));
 
-        m_answer = true;
+        m_user.answer = true;
         w->form().action29_97_drop->trigger();
         settle(*w);
-        QCOMPARE(m_questions, QStringList{"Set new FPS on Wave files?"});
+        QCOMPARE(m_user.questions, QStringList{"Set new FPS on Wave files?"});
         QCOMPARE(t->item(0, 1)->text(), QStringLiteral("01:00:00;00\n01:00:00;00"));
         QCOMPARE(t->item(0, 3)->text().section('\n', 0, 0), QStringLiteral("29.97d"));
 
-        m_answer = false;
+        m_user.answer = false;
         w->form().action25->trigger();
         settle(*w);
-        QCOMPARE(m_questions.size(), 2);
+        QCOMPARE(m_user.questions.size(), 2);
         QCOMPARE(t->item(0, 3)->text().section('\n', 0, 0), QStringLiteral("29.97d"));
         QCOMPARE(t->item(0, 1)->text(), QStringLiteral("01:00:00;00\n01:00:00;00"));
 
-        m_answer = true;
+        m_user.answer = true;
         w->form().action25->trigger();
         settle(*w);
         QCOMPARE(t->item(0, 3)->text().section('\n', 0, 0), QStringLiteral("25"));

@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,11 +47,7 @@ UndoEntry bytesEntryFor(const WriteList &change, ByteSource &before)
     // The shortest and the longest the file gets while the steps run: every
     // byte from the shortest length on may differ afterwards.
     int64_t cur = e.sizeBefore, shortest = e.sizeBefore, longest = e.sizeBefore;
-    std::map<int64_t, int64_t> spans;
-    auto add = [&](int64_t a, int64_t b) {
-        if (a < b)
-            spans[a] = std::max(spans[a], b);
-    };
+    ByteSpans spans;
     for (const WriteList::Op &op : change.ops()) {
         if (op.isSync)
             continue;
@@ -60,21 +55,14 @@ UndoEntry bytesEntryFor(const WriteList &change, ByteSource &before)
             cur = op.pos;
             shortest = std::min(shortest, cur);
         } else {
-            add(op.pos, op.pos + op.data.size());
+            spans.add(op.pos, op.pos + op.data.size());
             cur = std::max(cur, op.pos + int64_t(op.data.size()));
         }
         longest = std::max(longest, cur);
     }
-    add(shortest, longest);
+    spans.add(shortest, longest);
 
-    std::vector<std::pair<int64_t, int64_t>> merged;
-    for (const auto &[a, b] : spans) {
-        if (!merged.empty() && a <= merged.back().second)
-            merged.back().second = std::max(merged.back().second, b);
-        else
-            merged.emplace_back(a, b);
-    }
-    for (const auto &[a, b] : merged) {
+    for (const auto &[a, b] : spans.merged()) {
         UndoRegion r;
         r.pos = a;
         if (a < e.sizeBefore)

@@ -586,15 +586,19 @@ QString Watcher::moveClip(const QString &fullpath, bool sequence, QString *faile
     if (out.isEmpty())
         return QStringLiteral("no watch output folder is set");
 
-    if (!sequence) {
-        const QString source = clean(fullpath);
-        const QString target = watchTarget(source, watch, out, retain);
+    // A clip, or a folder that holds nothing but its sequence, moves by one rename.
+    auto moveWhole = [&](const QString &source, const QString &target) -> QString {
         if (QString why = makeFolder(QFileInfo(target).absolutePath(), failedFolder); !why.isEmpty())
             return why;
         if (QString why = renameNoReplace(source, target); !why.isEmpty())
             return QStringLiteral("moving it to %1 failed: %2").arg(target, why);
         removeEmptied(clean(QFileInfo(source).absolutePath()), watch);
         return {};
+    };
+
+    if (!sequence) {
+        const QString source = clean(fullpath);
+        return moveWhole(source, watchTarget(source, watch, out, retain));
     }
 
     // An image sequence moves with all its frames and the WAVs beside them,
@@ -604,15 +608,8 @@ QString Watcher::moveClip(const QString &fullpath, bool sequence, QString *faile
     const QString target = source == watch ? out : watchTarget(source, watch, out, retain);
     const int entries =
         int(QDir(source).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size());
-    if (source != watch && entries == files.size()) {
-        // The folder holds the sequence alone: one rename moves it whole.
-        if (QString why = makeFolder(QFileInfo(target).absolutePath(), failedFolder); !why.isEmpty())
-            return why;
-        if (QString why = renameNoReplace(source, target); !why.isEmpty())
-            return QStringLiteral("moving it to %1 failed: %2").arg(target, why);
-        removeEmptied(clean(QFileInfo(source).absolutePath()), watch);
-        return {};
-    }
+    if (source != watch && entries == files.size())
+        return moveWhole(source, target);
     // The folder holds other things as well: the sequence's files move one by
     // one, all or none.
     if (QString why = makeFolder(target, failedFolder); !why.isEmpty())

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
 #include <sys/file.h>
 #include <thread>
 #include <chrono>
@@ -26,6 +25,7 @@ namespace {
 
 const QByteArray kMagic("K64JRNL1");
 const QByteArray kTrailer("K64JEND1");
+const uint64_t kFnvBasis = 14695981039346656037ULL;
 
 void step(const QString &name)
 {
@@ -149,7 +149,7 @@ bool readJournal(const QString &jpath, Journal &j)
         return false;
     const int bodyEnd = all.size() - 8 - 8;
     const uint64_t sum = rd64(all, bodyEnd);
-    if (fnv1a(14695981039346656037ULL, all.left(bodyEnd)) != sum)
+    if (fnv1a(kFnvBasis, all.left(bodyEnd)) != sum)
         return false;
     int p = 8;
     j.origSize = int64_t(rd64(all, p));
@@ -170,7 +170,11 @@ bool readJournal(const QString &jpath, Journal &j)
     return p == bodyEnd;
 }
 
-void applyJournal(const QString &path, const Journal &j)
+// How a file takes part in a change or its restore: alone, it is synced as
+// soon as it is written; in a group, one sync of all the files follows the last.
+enum class Scope { OneFile, Group };
+
+void restoreFile(const QString &path, const Journal &j, Scope scope)
 {
     Fd fd(path, O_RDWR);
     if (!fd.ok())
@@ -179,7 +183,8 @@ void applyJournal(const QString &path, const Journal &j)
         writeAt(fd.get(), pos, data, path);
     if (::ftruncate(fd.get(), off_t(j.origSize)) != 0)
         throw IoError(path, QStringLiteral("cannot restore the length: ") + errnoText());
-    syncFd(fd.get(), path, "the restored file");
+    if (scope == Scope::OneFile)
+        syncFd(fd.get(), path, "the restored file");
     fd.close(path);
 }
 
@@ -225,6 +230,12 @@ int lockFile(const QString &path, int waitMs)
     }
 }
 
+// A lock from lockFile, given up however the scope is left.
+struct HeldLock {
+    int fd;
+    ~HeldLock() { ::close(fd); }
+};
+
 // Rolls back a dead writer's journal; the caller holds the file's lock.
 QString recoverLocked(const QString &path, const QString &jpath)
 {
@@ -237,7 +248,7 @@ QString recoverLocked(const QString &path, const QString &jpath)
             throw IoError(path, QStringLiteral("cannot remove the unfinished journal %1: %2").arg(jpath, errnoText()));
         return QString();
     }
-    applyJournal(path, j);
+    restoreFile(path, j, Scope::OneFile);
     if (::unlink(QFile::encodeName(jpath).constData()) != 0)
         throw IoError(path, QStringLiteral("restored, but the journal %1 could not be removed: %2").arg(jpath, errnoText()));
     syncFolderOf(jpath);
@@ -310,110 +321,146 @@ void FileTransaction::resize(int64_t length) { m_writes.resize(length); }
 
 void FileTransaction::sync() { m_writes.sync(); }
 
-void FileTransaction::commit()
+namespace {
+
+// The file is still as the change was planned on it: writable, and of the
+// length the plan started from.
+void checkUnchanged(const Fd &fd, const QString &path, int64_t origSize)
 {
-    const std::vector<WriteList::Op> &ops = m_writes.ops();
-    const int64_t origSize = m_writes.originalSize();
-    if (ops.empty())
-        return;
-    Fd fd(m_path, O_RDWR);
     if (!fd.ok())
-        throw IoError(m_path, QStringLiteral("cannot open for writing: ") + errnoText());
+        throw IoError(path, QStringLiteral("cannot open for writing: ") + errnoText());
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        throw IoError(m_path, QStringLiteral("cannot examine: ") + errnoText());
+        throw IoError(path, QStringLiteral("cannot examine: ") + errnoText());
     if (int64_t(st.st_size) != origSize)
-        throw IoError(m_path, QStringLiteral("the file changed size while the change was prepared"));
+        throw IoError(path, QStringLiteral("the file changed size while the change was prepared"));
+}
+
+// The original bytes of every region a change may overwrite: writes inside the
+// old length, and the tail that a shorter length cuts off.
+std::vector<std::pair<int64_t, int64_t>> regionsToSave(const WriteList &writes)
+{
+    const int64_t origSize = writes.originalSize();
+    ByteSpans spans;
+    for (const WriteList::Op &op : writes.ops()) {
+        if (op.isSync)
+            continue;
+        const int64_t end = op.isResize ? origSize : op.pos + op.data.size();
+        spans.add(op.pos, std::min(end, origSize));
+    }
+    return spans.merged();
+}
+
+// Appends to the journal being written.
+using JournalPut = std::function<void(const QByteArray &)>;
+
+// Writes the journal at `jpath` through `fill`, seals it with its checksum and
+// end mark, and makes it durable, folder entry included: nothing it protects
+// may be touched before. Never over another journal; one that cannot be
+// completed is removed again. Errors name `owner`.
+void writeJournal(const QString &jpath, const QString &owner, const std::function<void(const JournalPut &)> &fill)
+{
+    Fd jfd(jpath, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (!jfd.ok())
+        throw IoError(owner, QStringLiteral("cannot create the safety journal %1: %2").arg(jpath, errnoText()));
+    try {
+        uint64_t sum = kFnvBasis;
+        int64_t jpos = 0;
+        fill([&](const QByteArray &b) {
+            writeAt(jfd.get(), jpos, b, jpath);
+            jpos += b.size();
+            sum = fnv1a(sum, b);
+        });
+        writeAt(jfd.get(), jpos, be64(sum) + kTrailer, jpath);
+        step(QStringLiteral("journal written"));
+        syncFd(jfd.get(), jpath, "the safety journal");
+        jfd.close(jpath);
+        syncFolderOf(jpath);
+        step(QStringLiteral("journal synced"));
+    } catch (const IoError &) {
+        ::unlink(QFile::encodeName(jpath).constData());
+        throw;
+    }
+}
+
+// Applies a file's writes in their order, with the syncs the list asks for
+// between them, and closes the file. `stepNo` numbers the steps for the hook;
+// a group's steps are all named writes, numbered on across its files.
+void applyWrites(Fd &fd, const QString &path, const WriteList &writes, int &stepNo, Scope scope)
+{
+    const bool alone = scope == Scope::OneFile;
+    for (const WriteList::Op &op : writes.ops()) {
+        ++stepNo;
+        QString kind = QStringLiteral("write");
+        if (op.isSync) {
+            syncFd(fd.get(), path, "the changed file");
+            if (alone)
+                kind = QStringLiteral("sync");
+        } else if (op.isResize) {
+            if (::ftruncate(fd.get(), off_t(op.pos)) != 0)
+                throw IoError(path, QStringLiteral("cannot set the length to %1: %2").arg(op.pos).arg(errnoText()));
+            if (alone)
+                kind = QStringLiteral("resize");
+        } else {
+            writeAt(fd.get(), op.pos, op.data, path);
+        }
+        step(QStringLiteral("%1 %2").arg(kind).arg(stepNo));
+    }
+    if (alone)
+        syncFd(fd.get(), path, "the changed file");
+    fd.close(path);
+    if (alone)
+        step(QStringLiteral("file synced"));
+}
+
+// The last durable step: the journal goes only once every file it protects is
+// synced. Errors name `owner`.
+void removeJournal(const QString &jpath, const QString &owner)
+{
+    if (::unlink(QFile::encodeName(jpath).constData()) != 0)
+        throw IoError(owner, QStringLiteral("changed, but the safety journal %1 could not be removed: %2").arg(jpath, errnoText()));
+    syncFolderOf(jpath);
+    step(QStringLiteral("journal removed"));
+}
+
+} // namespace
+
+void FileTransaction::commit()
+{
+    if (m_writes.empty())
+        return;
+    const int64_t origSize = m_writes.originalSize();
+    Fd fd(m_path, O_RDWR);
+    checkUnchanged(fd, m_path, origSize);
     // An undo record is made durable before the journal and taken back if the
     // change does not happen.
     ObservedChange observed({&m_writes});
 
-    // Every original byte that any step may overwrite: writes inside the old
-    // length, and the tail that a shorter length cuts off. Regions are merged so
-    // each byte is saved once.
-    std::map<int64_t, int64_t> spans; // start -> end
-    auto add = [&](int64_t a, int64_t b) {
-        b = std::min(b, origSize);
-        if (a >= b)
-            return;
-        spans[a] = std::max(spans[a], b);
-    };
-    for (const WriteList::Op &op : ops) {
-        if (op.isSync)
-            continue;
-        if (op.isResize)
-            add(op.pos, origSize);
-        else
-            add(op.pos, op.pos + op.data.size());
-    }
-    std::vector<std::pair<int64_t, int64_t>> merged;
-    for (const auto &[a, b] : spans) {
-        if (!merged.empty() && a <= merged.back().second)
-            merged.back().second = std::max(merged.back().second, b);
-        else
-            merged.emplace_back(a, b);
-    }
-
+    const auto regions = regionsToSave(m_writes);
     const QString jpath = journalPathFor(m_path);
-    {
-        Fd jfd(jpath, O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (!jfd.ok())
-            throw IoError(m_path, QStringLiteral("cannot create the safety journal %1: %2").arg(jpath, errnoText()));
-        try {
-            uint64_t sum = 14695981039346656037ULL;
-            int64_t jpos = 0;
-            auto put = [&](const QByteArray &b) {
-                writeAt(jfd.get(), jpos, b, jpath);
-                jpos += b.size();
-                sum = fnv1a(sum, b);
-            };
-            put(kMagic);
-            put(be64(uint64_t(origSize)));
-            put(be64(merged.size()));
-            for (const auto &[a, b] : merged) {
-                put(be64(uint64_t(a)));
-                put(be64(uint64_t(b - a)));
-                for (int64_t p = a; p < b; p += (1 << 20))
-                    put(readAt(fd.get(), p, std::min<int64_t>(1 << 20, b - p), m_path));
-            }
-            writeAt(jfd.get(), jpos, be64(sum) + kTrailer, jpath);
-            step(QStringLiteral("journal written"));
-            syncFd(jfd.get(), jpath, "the safety journal");
-            jfd.close(jpath);
-            syncFolderOf(jpath);
-            step(QStringLiteral("journal synced"));
-        } catch (const IoError &) {
-            ::unlink(QFile::encodeName(jpath).constData());
-            throw;
+    writeJournal(jpath, m_path, [&](const JournalPut &put) {
+        put(kMagic);
+        put(be64(uint64_t(origSize)));
+        put(be64(regions.size()));
+        for (const auto &[a, b] : regions) {
+            put(be64(uint64_t(a)));
+            put(be64(uint64_t(b - a)));
+            // In pieces: the tail a shorter length cuts off may be most of the file.
+            for (int64_t p = a; p < b; p += (1 << 20))
+                put(readAt(fd.get(), p, std::min<int64_t>(1 << 20, b - p), m_path));
         }
-    }
+    });
 
     try {
-        int i = 0;
-        for (const WriteList::Op &op : ops) {
-            ++i;
-            if (op.isSync) {
-                syncFd(fd.get(), m_path, "the changed file");
-                step(QStringLiteral("sync %1").arg(i));
-            } else if (op.isResize) {
-                if (::ftruncate(fd.get(), off_t(op.pos)) != 0)
-                    throw IoError(m_path, QStringLiteral("cannot set the length to %1: %2").arg(op.pos).arg(errnoText()));
-                step(QStringLiteral("resize %1").arg(i));
-            } else {
-                writeAt(fd.get(), op.pos, op.data, m_path);
-                step(QStringLiteral("write %1").arg(i));
-            }
-        }
-        syncFd(fd.get(), m_path, "the changed file");
-        fd.close(m_path);
-        step(QStringLiteral("file synced"));
+        int stepNo = 0;
+        applyWrites(fd, m_path, m_writes, stepNo, Scope::OneFile);
     } catch (const IoError &e) {
         // The process lives: put the file back now rather than at the next open.
         fd.close(m_path);
         Journal j;
         if (readJournal(jpath, j)) {
             try {
-                applyJournal(m_path, j);
+                restoreFile(m_path, j, Scope::OneFile);
                 ::unlink(QFile::encodeName(jpath).constData());
                 syncFolderOf(jpath);
             } catch (const IoError &e2) {
@@ -424,10 +471,7 @@ void FileTransaction::commit()
         throw IoError(m_path, e.reason() + QStringLiteral("; the file was left as it was"));
     }
 
-    if (::unlink(QFile::encodeName(jpath).constData()) != 0)
-        throw IoError(m_path, QStringLiteral("changed, but the safety journal %1 could not be removed: %2").arg(jpath, errnoText()));
-    syncFolderOf(jpath);
-    step(QStringLiteral("journal removed"));
+    removeJournal(jpath, m_path);
     observed.done();
 }
 
@@ -442,33 +486,6 @@ struct GroupMember {
     Journal journal;
 };
 
-// The original bytes of every region a change may overwrite: writes inside the
-// old length, and the tail that a shorter length cuts off; merged so each byte
-// is saved once.
-std::vector<std::pair<int64_t, int64_t>> regionsToSave(const WriteList &writes)
-{
-    const int64_t origSize = writes.originalSize();
-    std::map<int64_t, int64_t> spans;
-    auto add = [&](int64_t a, int64_t b) {
-        b = std::min(b, origSize);
-        if (a < b)
-            spans[a] = std::max(spans[a], b);
-    };
-    for (const WriteList::Op &op : writes.ops()) {
-        if (op.isSync)
-            continue;
-        op.isResize ? add(op.pos, origSize) : add(op.pos, op.pos + op.data.size());
-    }
-    std::vector<std::pair<int64_t, int64_t>> merged;
-    for (const auto &[a, b] : spans) {
-        if (!merged.empty() && a <= merged.back().second)
-            merged.back().second = std::max(merged.back().second, b);
-        else
-            merged.emplace_back(a, b);
-    }
-    return merged;
-}
-
 // False when the journal is incomplete or damaged (never acted upon).
 bool readGroupJournal(const QString &jpath, std::vector<GroupMember> &members)
 {
@@ -479,7 +496,7 @@ bool readGroupJournal(const QString &jpath, std::vector<GroupMember> &members)
     if (all.size() < 8 + 8 + 8 + 8 || !all.startsWith(kGroupMagic) || !all.endsWith(kTrailer))
         return false;
     const int64_t bodyEnd = all.size() - 8 - 8;
-    if (fnv1a(14695981039346656037ULL, all.left(int(bodyEnd))) != rd64(all, int(bodyEnd)))
+    if (fnv1a(kFnvBasis, all.left(int(bodyEnd))) != rd64(all, int(bodyEnd)))
         return false;
     int64_t p = 8;
     auto take = [&](uint64_t &v) {
@@ -544,14 +561,7 @@ void restoreGroup(const QString &folder, const std::vector<GroupMember> &members
     std::vector<QString> paths;
     for (const GroupMember &m : members) {
         const QString path = folder + QLatin1Char('/') + m.name;
-        Fd fd(path, O_RDWR);
-        if (!fd.ok())
-            throw IoError(path, QStringLiteral("cannot open to restore: ") + errnoText());
-        for (const auto &[pos, data] : m.journal.regions)
-            writeAt(fd.get(), pos, data, path);
-        if (::ftruncate(fd.get(), off_t(m.journal.origSize)) != 0)
-            throw IoError(path, QStringLiteral("cannot restore the length: ") + errnoText());
-        fd.close(path);
+        restoreFile(path, m.journal, Scope::Group);
         paths.push_back(path);
     }
     syncFilesIn(folder, paths);
@@ -584,15 +594,8 @@ QString recoverGroup(const QString &folder)
     const QString jpath = groupJournalPathFor(folder);
     if (!QFileInfo::exists(jpath))
         return QString();
-    const int fd = lockFile(folder, FileTransaction::lockWaitMs);
-    try {
-        const QString msg = recoverGroupLocked(folder, jpath);
-        ::close(fd);
-        return msg;
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
+    const HeldLock lock{lockFile(folder, FileTransaction::lockWaitMs)};
+    return recoverGroupLocked(folder, jpath);
 }
 
 // Enough descriptors for the locks of every file of a long sequence: the soft
@@ -656,13 +659,7 @@ void TransactionGroup::commit()
     for (const FileTransaction *tx : files) {
         const QString &path = tx->path();
         Fd fd(path, O_RDWR);
-        if (!fd.ok())
-            throw IoError(path, QStringLiteral("cannot open for writing: ") + errnoText());
-        struct stat st {};
-        if (::fstat(fd.get(), &st) != 0)
-            throw IoError(path, QStringLiteral("cannot examine: ") + errnoText());
-        if (int64_t(st.st_size) != tx->originalSize())
-            throw IoError(path, QStringLiteral("the file changed size while the change was prepared"));
+        checkUnchanged(fd, path, tx->originalSize());
         const QByteArray name = QFileInfo(path).fileName().toUtf8();
         const auto regions = regionsToSave(tx->writes());
         body += be64(uint64_t(name.size())) + name + be64(uint64_t(tx->originalSize())) + be64(regions.size());
@@ -681,49 +678,18 @@ void TransactionGroup::commit()
     const QString jpath = groupJournalPathFor(m_folder);
     // Held until the journal is gone: a reader meeting the journal meanwhile
     // waits rather than rolling back a change that is still running.
-    const int folderLock = lockFile(m_folder, FileTransaction::lockWaitMs);
-    struct Unlock {
-        int fd;
-        ~Unlock() { ::close(fd); }
-    } unlock{folderLock};
-    {
-        Fd jfd(jpath, O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (!jfd.ok())
-            throw IoError(files.front()->path(), QStringLiteral("cannot create the safety journal %1: %2").arg(jpath, errnoText()));
-        try {
-            writeAt(jfd.get(), 0, body + be64(fnv1a(14695981039346656037ULL, body)) + kTrailer, jpath);
-            step(QStringLiteral("journal written"));
-            syncFd(jfd.get(), jpath, "the safety journal");
-            jfd.close(jpath);
-            syncFolderOf(jpath);
-            step(QStringLiteral("journal synced"));
-        } catch (const IoError &) {
-            ::unlink(QFile::encodeName(jpath).constData());
-            throw;
-        }
-    }
+    const HeldLock folderLock{lockFile(m_folder, FileTransaction::lockWaitMs)};
+    writeJournal(jpath, files.front()->path(), [&](const JournalPut &put) { put(body); });
 
     try {
-        int i = 0;
+        int stepNo = 0;
         std::vector<QString> paths;
         for (const FileTransaction *tx : files) {
             const QString &path = tx->path();
             Fd fd(path, O_RDWR);
             if (!fd.ok())
                 throw IoError(path, QStringLiteral("cannot open for writing: ") + errnoText());
-            for (const WriteList::Op &op : tx->writes().ops()) {
-                ++i;
-                if (op.isSync) {
-                    syncFd(fd.get(), path, "the changed file");
-                } else if (op.isResize) {
-                    if (::ftruncate(fd.get(), off_t(op.pos)) != 0)
-                        throw IoError(path, QStringLiteral("cannot set the length to %1: %2").arg(op.pos).arg(errnoText()));
-                } else {
-                    writeAt(fd.get(), op.pos, op.data, path);
-                }
-                step(QStringLiteral("write %1").arg(i));
-            }
-            fd.close(path);
+            applyWrites(fd, path, tx->writes(), stepNo, Scope::Group);
             paths.push_back(path);
         }
         syncFilesIn(m_folder, paths);
@@ -744,10 +710,7 @@ void TransactionGroup::commit()
         throw IoError(e.file(), e.reason() + QStringLiteral("; every file of the change was left as it was"));
     }
 
-    if (::unlink(QFile::encodeName(jpath).constData()) != 0)
-        throw IoError(m_folder, QStringLiteral("changed, but the safety journal %1 could not be removed: %2").arg(jpath, errnoText()));
-    syncFolderOf(jpath);
-    step(QStringLiteral("journal removed"));
+    removeJournal(jpath, m_folder);
     observed.done();
 }
 
@@ -759,15 +722,9 @@ QString recoverInterrupted(const QString &path)
         return group;
     // A journal is also there while a live change runs: only its writer's
     // death (which frees the lock) makes it ours to roll back.
-    const int fd = lockFile(path, FileTransaction::lockWaitMs);
-    try {
-        const QString msg = recoverLocked(path, jpath);
-        ::close(fd);
-        return group.isEmpty() || msg.isEmpty() ? group + msg : group + QLatin1Char('\n') + msg;
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
+    const HeldLock lock{lockFile(path, FileTransaction::lockWaitMs)};
+    const QString msg = recoverLocked(path, jpath);
+    return group.isEmpty() || msg.isEmpty() ? group + msg : group + QLatin1Char('\n') + msg;
 }
 
 } // namespace k64

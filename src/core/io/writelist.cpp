@@ -49,4 +49,22 @@ void WriteList::overlay(int64_t pos, QByteArray &out) const
     }
 }
 
+void ByteSpans::add(int64_t start, int64_t end)
+{
+    if (start < end)
+        m_spans[start] = std::max(m_spans[start], end);
+}
+
+std::vector<std::pair<int64_t, int64_t>> ByteSpans::merged() const
+{
+    std::vector<std::pair<int64_t, int64_t>> out;
+    for (const auto &[a, b] : m_spans) {
+        if (!out.empty() && a <= out.back().second)
+            out.back().second = std::max(out.back().second, b);
+        else
+            out.emplace_back(a, b);
+    }
+    return out;
+}
+
 } // namespace k64

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace k64 {
@@ -47,6 +49,17 @@ private:
     int64_t m_origSize = 0;
     int64_t m_size = 0;
     std::vector<Op> m_ops;
+};
+
+// Byte ranges [start, end) gathered in any order, merged where they overlap or
+// touch, so that each byte of a file is saved or compared once.
+class ByteSpans {
+public:
+    void add(int64_t start, int64_t end);
+    std::vector<std::pair<int64_t, int64_t>> merged() const;
+
+private:
+    std::map<int64_t, int64_t> m_spans; // start -> end
 };
 
 } // namespace k64
