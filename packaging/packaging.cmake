@@ -79,6 +79,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The Qt 5 libraries and the rest of what the program links come from the
 # program itself; the outside programs it runs are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, libimage-exiftool-perl, rsync")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, libimage-exiftool-perl")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

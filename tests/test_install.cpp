@@ -117,7 +117,7 @@ private slots:
                     return true;
             return false;
         };
-        for (const char *pkg : {"ffmpeg", "libimage-exiftool-perl", "rsync", "libqt5core5a", "libqt5gui5",
+        for (const char *pkg : {"ffmpeg", "libimage-exiftool-perl", "libqt5core5a", "libqt5gui5",
                                 "libqt5widgets5", "libqt5network5", "libzip4"})
             QVERIFY2(dependsOn(pkg), qPrintable(pkg + (" missing from " + depends.join(", "))));
 

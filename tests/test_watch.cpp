@@ -440,8 +440,6 @@ private slots:
     void copyFirstWhileWatching()
     {
         QFETCH(QString, failure);
-        if (!haveProgram("rsync"))
-            QSKIP("rsync is not installed");
         const QString a = m_dir->path() + "/copyA";
         const QString b = m_dir->path() + "/copyB";
         QDir().mkpath(a);
