@@ -1,9 +1,10 @@
 // The copy job against plain cp, on a 2 GB file and on a 500-frame DNG
 // folder, each copied to two output folders on this machine: wall time and
-// MB/s of the job (copy, source hashed as it is read, every copy read back
-// from the disk while it is written),
-// the share of it spent waiting for the hashes, and two cp runs side by side
-// to the same places followed by sync.
+// MB/s of the job (the copies, the source hashed as it is read, every copy
+// read back from the disk while it is written, the flush), the share of it
+// spent waiting for proof once the copies were made, how many files were
+// proven while being copied, and two cp runs side by side to the same places
+// followed by sync.
 //
 //   ./dev bench bench_copyjob [WORKDIR] [--size MB] [--frames N] [--frame-mb MB] [--pairs N]
 //
