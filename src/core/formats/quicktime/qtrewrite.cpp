@@ -84,15 +84,6 @@ std::vector<Extent> chunkExtents(const Box &trak)
     return sized;
 }
 
-QString handlerOf(const Box &trak)
-{
-    const Box *hdlr = trak.find("mdia/hdlr");
-    if (!hdlr || hdlr->container || hdlr->data.size() < 12)
-        return QString();
-    const QByteArray h = hdlr->data.mid(8, 4);
-    return decodesAsUtf8(h) ? QString::fromUtf8(h) : QString();
-}
-
 uint32_t trackIdOf(const Box &trak, const QString &file)
 {
     const Box *tkhd = trak.child("tkhd");
