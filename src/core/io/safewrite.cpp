@@ -1,13 +1,17 @@
 #include "safewrite.h"
 
+#include "io/journal.h"
 #include "io/writeobserver.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <tuple>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <thread>
@@ -23,41 +27,10 @@ int FileTransaction::lockWaitMs = 3000;
 
 namespace {
 
-const QByteArray kMagic("K64JRNL1");
-const QByteArray kTrailer("K64JEND1");
-const uint64_t kFnvBasis = 14695981039346656037ULL;
-
 void step(const QString &name)
 {
     if (FileTransaction::stepHook)
         FileTransaction::stepHook(name);
-}
-
-uint64_t fnv1a(uint64_t h, const QByteArray &b)
-{
-    for (char c : b) {
-        h ^= static_cast<uint8_t>(c);
-        h *= 1099511628211ULL;
-    }
-    return h;
-}
-
-QByteArray be64(uint64_t v)
-{
-    QByteArray out(8, '\0');
-    for (int i = 7; i >= 0; --i) {
-        out[i] = char(v & 0xff);
-        v >>= 8;
-    }
-    return out;
-}
-
-uint64_t rd64(const QByteArray &b, int pos)
-{
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i)
-        v = (v << 8) | uint8_t(b[pos + i]);
-    return v;
 }
 
 void syncFd(int fd, const QString &path, const char *what)
@@ -133,41 +106,92 @@ private:
     int m_fd;
 };
 
-struct Journal {
-    int64_t origSize = 0;
-    std::vector<std::pair<int64_t, QByteArray>> regions;
-};
-
-// Reads a journal; false when it is incomplete or damaged (never acted upon).
-bool readJournal(const QString &jpath, Journal &j)
+// The journal's bytes as its reader sees them. A journal that is there but
+// cannot be read stops everything with an IoError naming `owner`: the file it
+// protects may be half-changed, and the journal must not be taken for one
+// that was never completed.
+QByteArray journalBytes(const QString &jpath, const QString &owner)
 {
     QFile f(jpath);
     if (!f.open(QIODevice::ReadOnly))
+        throw IoError(owner, QStringLiteral("cannot read the safety journal %1: %2").arg(jpath, f.errorString()));
+    return f.readAll();
+}
+
+// A file's inode, birth time (where the system keeps one) and length, by its
+// open descriptor or, with `fd` < 0, by its path (links followed). False when
+// there is no such regular file.
+bool examine(int fd, const QString &path, FileIdentity &id, int64_t &size)
+{
+#if defined(STATX_BTIME)
+    struct statx sx {};
+    const int rc = fd >= 0 ? ::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &sx)
+                           : ::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx);
+    if (rc != 0 || !S_ISREG(sx.stx_mode))
         return false;
-    const QByteArray all = f.readAll();
-    if (all.size() < 8 + 8 + 8 + 8 + 8 || !all.startsWith(kMagic) || !all.endsWith(kTrailer))
-        return false;
-    const int bodyEnd = all.size() - 8 - 8;
-    const uint64_t sum = rd64(all, bodyEnd);
-    if (fnv1a(kFnvBasis, all.left(bodyEnd)) != sum)
-        return false;
-    int p = 8;
-    j.origSize = int64_t(rd64(all, p));
-    p += 8;
-    const uint64_t count = rd64(all, p);
-    p += 8;
-    for (uint64_t i = 0; i < count; ++i) {
-        if (p + 16 > bodyEnd)
-            return false;
-        const int64_t pos = int64_t(rd64(all, p));
-        const int64_t len = int64_t(rd64(all, p + 8));
-        p += 16;
-        if (len < 0 || pos < 0 || len > bodyEnd - p)
-            return false;
-        j.regions.emplace_back(pos, all.mid(p, len));
-        p += len;
+    id.inode = sx.stx_ino;
+    size = int64_t(sx.stx_size);
+    if (sx.stx_mask & STATX_BTIME) {
+        id.hasBirth = true;
+        id.birthSec = sx.stx_btime.tv_sec;
+        id.birthNsec = sx.stx_btime.tv_nsec;
     }
-    return p == bodyEnd;
+    return true;
+#else
+    struct stat st {};
+    if ((fd >= 0 ? ::fstat(fd, &st) : ::stat(QFile::encodeName(path).constData(), &st)) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    id.inode = st.st_ino;
+    size = int64_t(st.st_size);
+    return true;
+#endif
+}
+
+// Who the open file is, for the journal about to be written for `writes`.
+FileIdentity identityOf(int fd, const QString &path, const WriteList &writes)
+{
+    FileIdentity id;
+    int64_t size = 0;
+    if (!examine(fd, path, id, size))
+        throw IoError(path, QStringLiteral("cannot examine: ") + errnoText());
+    std::tie(id.lowSize, id.highSize) = writes.sizeRange();
+    return id;
+}
+
+// Whether `path` is still the file a journal was written for. Its length must
+// be one the change or its restore can leave; then the birth time decides
+// where the journal has one (the inode number alone is handed on to new files
+// as soon as the old one is gone), else the inode.
+bool isJournalOwner(const FileIdentity &owner, const QString &path)
+{
+    FileIdentity now;
+    int64_t size = 0;
+    if (!examine(-1, path, now, size) || size < owner.lowSize || size > owner.highSize)
+        return false;
+    if (owner.hasBirth) // one missing now means another file system behind the same device number
+        return now.hasBirth && now.birthSec == owner.birthSec && now.birthNsec == owner.birthNsec;
+    return now.inode == owner.inode;
+}
+
+// Moves a journal that must not be applied out of the way under a name no
+// file's journal has, so no later open applies it; it stays for whoever wants
+// to look at it. Returns that name.
+QString setAside(const QString &jpath, const QString &owner)
+{
+    QString to = jpath + QStringLiteral(".orphan");
+    for (int n = 2; QFileInfo::exists(to) || QFileInfo(to).isSymLink(); ++n)
+        to = jpath + QStringLiteral(".orphan%1").arg(n);
+    if (::rename(QFile::encodeName(jpath).constData(), QFile::encodeName(to).constData()) != 0)
+        throw IoError(owner, QStringLiteral("cannot set aside the safety journal %1: %2").arg(jpath, errnoText()));
+    syncFolderOf(jpath);
+    return to;
+}
+
+QString unreadableJournal(const QString &what, const QString &kept)
+{
+    return QStringLiteral("%1 may hold an interrupted change: its safety journal cannot be read, so nothing was restored "
+                          "(the journal was set aside as %2).")
+        .arg(what, kept);
 }
 
 // How a file takes part in a change or its restore: alone, it is synced as
@@ -242,11 +266,25 @@ QString recoverLocked(const QString &path, const QString &jpath)
     if (!QFileInfo::exists(jpath))
         return QString();
     Journal j;
-    if (!readJournal(jpath, j)) {
+    switch (decodeJournal(journalBytes(jpath, path), j)) {
+    case JournalState::Unsealed:
         // Never completed, so the file itself was never touched.
         if (::unlink(QFile::encodeName(jpath).constData()) != 0)
             throw IoError(path, QStringLiteral("cannot remove the unfinished journal %1: %2").arg(jpath, errnoText()));
         return QString();
+    case JournalState::Unreadable:
+        return unreadableJournal(path, setAside(jpath, path));
+    case JournalState::Ok:
+        break;
+    }
+    // The journal's name only says which inode it is for; a file that took
+    // that inode over after the journal's own file was deleted is not put
+    // "back" into a file it never was.
+    if (j.owner && !isJournalOwner(*j.owner, path)) {
+        const QString kept = setAside(jpath, path);
+        return QStringLiteral("%1 was left as it is: the safety journal of an interrupted change found for it belongs to "
+                              "a file that is no longer there (the journal was set aside as %2).")
+            .arg(path, kept);
     }
     restoreFile(path, j, Scope::OneFile);
     if (::unlink(QFile::encodeName(jpath).constData()) != 0)
@@ -364,14 +402,14 @@ void writeJournal(const QString &jpath, const QString &owner, const std::functio
     if (!jfd.ok())
         throw IoError(owner, QStringLiteral("cannot create the safety journal %1: %2").arg(jpath, errnoText()));
     try {
-        uint64_t sum = kFnvBasis;
+        uint64_t sum = journalChecksumStart();
         int64_t jpos = 0;
         fill([&](const QByteArray &b) {
             writeAt(jfd.get(), jpos, b, jpath);
             jpos += b.size();
-            sum = fnv1a(sum, b);
+            sum = journalChecksum(sum, b);
         });
-        writeAt(jfd.get(), jpos, be64(sum) + kTrailer, jpath);
+        writeAt(jfd.get(), jpos, journalSeal(sum), jpath);
         step(QStringLiteral("journal written"));
         syncFd(jfd.get(), jpath, "the safety journal");
         jfd.close(jpath);
@@ -437,14 +475,12 @@ void FileTransaction::commit()
     ObservedChange observed({&m_writes});
 
     const auto regions = regionsToSave(m_writes);
+    const FileIdentity owner = identityOf(fd.get(), m_path, m_writes);
     const QString jpath = journalPathFor(m_path);
     writeJournal(jpath, m_path, [&](const JournalPut &put) {
-        put(kMagic);
-        put(be64(uint64_t(origSize)));
-        put(be64(regions.size()));
+        put(journalHead(origSize, owner, regions.size()));
         for (const auto &[a, b] : regions) {
-            put(be64(uint64_t(a)));
-            put(be64(uint64_t(b - a)));
+            put(regionHead(a, b - a));
             // In pieces: the tail a shorter length cuts off may be most of the file.
             for (int64_t p = a; p < b; p += (1 << 20))
                 put(readAt(fd.get(), p, std::min<int64_t>(1 << 20, b - p), m_path));
@@ -457,16 +493,16 @@ void FileTransaction::commit()
     } catch (const IoError &e) {
         // The process lives: put the file back now rather than at the next open.
         fd.close(m_path);
-        Journal j;
-        if (readJournal(jpath, j)) {
-            try {
+        try {
+            Journal j;
+            if (decodeJournal(journalBytes(jpath, m_path), j) == JournalState::Ok) {
                 restoreFile(m_path, j, Scope::OneFile);
                 ::unlink(QFile::encodeName(jpath).constData());
                 syncFolderOf(jpath);
-            } catch (const IoError &e2) {
-                throw IoError(m_path, e.reason() + QStringLiteral("; restoring it failed too (") + e2.reason() +
-                                          QStringLiteral("), it will be restored when it is next opened"));
             }
+        } catch (const IoError &e2) {
+            throw IoError(m_path, e.reason() + QStringLiteral("; restoring it failed too (") + e2.reason() +
+                                      QStringLiteral("), it will be restored when it is next opened"));
         }
         throw IoError(m_path, e.reason() + QStringLiteral("; the file was left as it was"));
     }
@@ -479,56 +515,11 @@ void FileTransaction::commit()
 
 namespace {
 
-const QByteArray kGroupMagic("K64GRPJ1");
-
-struct GroupMember {
-    QString name; // the file's name in the journal's folder
-    Journal journal;
-};
-
-// False when the journal is incomplete or damaged (never acted upon).
-bool readGroupJournal(const QString &jpath, std::vector<GroupMember> &members)
+// A group journal that is there but cannot be read stops everything, as a
+// single file's does.
+JournalState readGroupJournal(const QString &jpath, const QString &folder, std::vector<GroupMember> &members)
 {
-    QFile f(jpath);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray all = f.readAll();
-    if (all.size() < 8 + 8 + 8 + 8 || !all.startsWith(kGroupMagic) || !all.endsWith(kTrailer))
-        return false;
-    const int64_t bodyEnd = all.size() - 8 - 8;
-    if (fnv1a(kFnvBasis, all.left(int(bodyEnd))) != rd64(all, int(bodyEnd)))
-        return false;
-    int64_t p = 8;
-    auto take = [&](uint64_t &v) {
-        if (p + 8 > bodyEnd)
-            return false;
-        v = rd64(all, int(p));
-        p += 8;
-        return true;
-    };
-    uint64_t count = 0;
-    if (!take(count))
-        return false;
-    for (uint64_t i = 0; i < count; ++i) {
-        GroupMember m;
-        uint64_t nameLen = 0, size = 0, regions = 0;
-        if (!take(nameLen) || nameLen > uint64_t(bodyEnd - p))
-            return false;
-        m.name = QString::fromUtf8(all.mid(int(p), int(nameLen)));
-        p += int64_t(nameLen);
-        if (!take(size) || !take(regions))
-            return false;
-        m.journal.origSize = int64_t(size);
-        for (uint64_t r = 0; r < regions; ++r) {
-            uint64_t pos = 0, len = 0;
-            if (!take(pos) || !take(len) || len > uint64_t(bodyEnd - p))
-                return false;
-            m.journal.regions.emplace_back(int64_t(pos), all.mid(int(p), int(len)));
-            p += int64_t(len);
-        }
-        members.push_back(std::move(m));
-    }
-    return p == bodyEnd;
+    return decodeGroupJournal(journalBytes(jpath, folder), members);
 }
 
 // One sync of the file system that holds `folder` covers every file written
@@ -558,6 +549,8 @@ void syncFilesIn(const QString &folder, const std::vector<QString> &paths)
 // Puts every member back (the whole group or nothing is left to the next try).
 void restoreGroup(const QString &folder, const std::vector<GroupMember> &members)
 {
+    if (members.empty())
+        return;
     std::vector<QString> paths;
     for (const GroupMember &m : members) {
         const QString path = folder + QLatin1Char('/') + m.name;
@@ -572,19 +565,48 @@ QString recoverGroupLocked(const QString &folder, const QString &jpath)
     if (!QFileInfo::exists(jpath))
         return QString();
     std::vector<GroupMember> members;
-    if (!readGroupJournal(jpath, members)) {
+    switch (readGroupJournal(jpath, folder, members)) {
+    case JournalState::Unsealed:
         // Never completed, so no file was touched yet.
         if (::unlink(QFile::encodeName(jpath).constData()) != 0)
             throw IoError(folder, QStringLiteral("cannot remove the unfinished journal %1: %2").arg(jpath, errnoText()));
         return QString();
+    case JournalState::Unreadable:
+        return unreadableJournal(QStringLiteral("The files in ") + folder, setAside(jpath, folder));
+    case JournalState::Ok:
+        break;
     }
-    restoreGroup(folder, members);
-    if (::unlink(QFile::encodeName(jpath).constData()) != 0)
-        throw IoError(folder, QStringLiteral("restored, but the journal %1 could not be removed: %2").arg(jpath, errnoText()));
-    syncFolderOf(jpath);
-    return QStringLiteral("%1 files in %2 were restored to their state before an interrupted change.")
-        .arg(members.size())
-        .arg(folder);
+    // Files of the change that were deleted or replaced since (a card copied
+    // again under the same names) are not the journal's to restore; the others
+    // are its own and go back as one.
+    std::vector<GroupMember> own;
+    QStringList gone;
+    for (GroupMember &m : members) {
+        const QString path = folder + QLatin1Char('/') + m.name;
+        if (!m.journal.owner || isJournalOwner(*m.journal.owner, path))
+            own.push_back(std::move(m));
+        else
+            gone << path;
+    }
+    restoreGroup(folder, own);
+    const QString restored = QStringLiteral("%1 files in %2 were restored to their state before an interrupted change.")
+                                 .arg(own.size())
+                                 .arg(folder);
+    if (gone.isEmpty()) {
+        if (::unlink(QFile::encodeName(jpath).constData()) != 0)
+            throw IoError(folder, QStringLiteral("restored, but the journal %1 could not be removed: %2").arg(jpath, errnoText()));
+        syncFolderOf(jpath);
+        return restored;
+    }
+    // What the journal holds for the other files must never be applied, nor
+    // thrown away.
+    const QString kept = setAside(jpath, folder);
+    const QString left = gone.size() == 1 ? QStringLiteral("%1 was left as it is").arg(gone.first())
+                                          : QStringLiteral("%1 and %2 other files were left as they are").arg(gone.first(), QString::number(gone.size() - 1));
+    return (own.empty() ? QString() : restored + QLatin1Char('\n')) + left +
+           QStringLiteral(": the safety journal of an interrupted change of several files in %1 belongs to %2 no longer "
+                          "there (the journal was set aside as %3).")
+               .arg(folder, gone.size() == 1 ? QStringLiteral("a file") : QStringLiteral("files"), kept);
 }
 
 // A group's writer holds its folder's lock while the journal lives, so a
@@ -655,16 +677,16 @@ void TransactionGroup::commit()
 
     // The original bytes of every file, read before anything is written; a
     // file that cannot be opened for writing stops the change here.
-    QByteArray body = kGroupMagic + be64(files.size());
+    QByteArray body = groupJournalHead(files.size());
     for (const FileTransaction *tx : files) {
         const QString &path = tx->path();
         Fd fd(path, O_RDWR);
         checkUnchanged(fd, path, tx->originalSize());
-        const QByteArray name = QFileInfo(path).fileName().toUtf8();
         const auto regions = regionsToSave(tx->writes());
-        body += be64(uint64_t(name.size())) + name + be64(uint64_t(tx->originalSize())) + be64(regions.size());
+        body += groupMemberHead(QFileInfo(path).fileName(), tx->originalSize(), identityOf(fd.get(), path, tx->writes()),
+                                regions.size());
         for (const auto &[a, b] : regions)
-            body += be64(uint64_t(a)) + be64(uint64_t(b - a)) + readAt(fd.get(), a, b - a, path);
+            body += regionHead(a, b - a) + readAt(fd.get(), a, b - a, path);
         fd.close(path);
     }
 
@@ -696,16 +718,16 @@ void TransactionGroup::commit()
         step(QStringLiteral("files synced"));
     } catch (const IoError &e) {
         // The process lives: put every file back now rather than at the next open.
-        std::vector<GroupMember> members;
-        if (readGroupJournal(jpath, members)) {
-            try {
+        try {
+            std::vector<GroupMember> members;
+            if (readGroupJournal(jpath, m_folder, members) == JournalState::Ok) {
                 restoreGroup(m_folder, members);
                 ::unlink(QFile::encodeName(jpath).constData());
                 syncFolderOf(jpath);
-            } catch (const IoError &e2) {
-                throw IoError(e.file(), e.reason() + QStringLiteral("; restoring the files failed too (") + e2.message() +
-                                            QStringLiteral("), they will be restored when one of them is next opened"));
             }
+        } catch (const IoError &e2) {
+            throw IoError(e.file(), e.reason() + QStringLiteral("; restoring the files failed too (") + e2.message() +
+                                        QStringLiteral("), they will be restored when one of them is next opened"));
         }
         throw IoError(e.file(), e.reason() + QStringLiteral("; every file of the change was left as it was"));
     }

@@ -14,6 +14,11 @@
 // same lock) from the moment it is made until it ends, and the journal is
 // named after the file's device and inode. A crashed writer's lock dies with
 // it, so a journal is only ever rolled back while nobody holds the lock.
+//
+// An inode number outlives its file: once the file is deleted, a new one may
+// get it. So the journal also records the file's birth time and the lengths
+// the change can leave it at, and is applied only to a file that still has
+// them (see io/journal.h).
 #include "common/error.h"
 #include "io/writelist.h"
 
@@ -128,9 +133,13 @@ void settleFile(const QString &path, const Notice &notice);
 // `path` (its own, or that of a change of several files of its folder), the
 // files are restored to their state before that change and a message saying
 // so is returned; a journal that was never completed is discarded (the
-// file was not touched yet). Returns "" when nothing was pending. IoError when
-// the restore itself fails (the journal is then kept for another try), or
-// "being changed by another process" while a live writer holds the file.
+// file was not touched yet). A journal written for a file that is no longer
+// there (deleted, its inode or name taken by a new file), or one that cannot
+// be read, is applied to nothing: it is renamed out of the way (".orphan") and
+// the message names the file left as it is. Returns "" when nothing was
+// pending. IoError when the restore itself fails (the journal is then kept
+// for another try), or "being changed by another process" while a live writer
+// holds the file.
 QString recoverInterrupted(const QString &path);
 
 } // namespace k64

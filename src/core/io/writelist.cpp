@@ -28,6 +28,19 @@ void WriteList::sync()
         m_ops.push_back({0, {}, false, true});
 }
 
+std::pair<int64_t, int64_t> WriteList::sizeRange() const
+{
+    int64_t size = m_origSize, low = size, high = size;
+    for (const Op &op : m_ops) {
+        if (op.isSync)
+            continue;
+        size = op.isResize ? op.pos : std::max(size, op.pos + int64_t(op.data.size()));
+        low = std::min(low, size);
+        high = std::max(high, size);
+    }
+    return {low, high};
+}
+
 void WriteList::overlay(int64_t pos, QByteArray &out) const
 {
     const int64_t end = pos + out.size();

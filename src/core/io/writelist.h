@@ -38,6 +38,10 @@ public:
     bool empty() const { return m_ops.empty(); }
     int64_t originalSize() const { return m_origSize; }
     int64_t plannedSize() const { return m_size; }
+    // The shortest and the longest the file is at any step while the list is
+    // applied: a write may extend the file past both its old and its planned
+    // length before a cut brings it back.
+    std::pair<int64_t, int64_t> sizeRange() const;
     const QString &path() const { return m_path; }
 
     // `out` holds the bytes [pos, pos + out.size()) of the file as it is now;
