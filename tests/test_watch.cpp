@@ -1,6 +1,7 @@
 // Watch mode without a window: the rules for a watch folder and its output
 // folder, when a clip counts as arrived, that a clip is changed at most once
 // whatever fails, and how image sequences move.
+#include "batch/undojob.h"
 #include "batch/watch.h"
 #include "clips/recordfactory.h"
 #include "imagefixtures.h"
@@ -45,6 +46,36 @@ QStringList tree(const QString &folder)
     while (it.hasNext())
         out << QDir(folder).relativeFilePath(it.next());
     out.sort();
+    return out;
+}
+
+// A Broadcast WAV made by ffmpeg, starting at 01:00:00:00 at 48 kHz.
+void putBwf(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const ToolResult r = runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=sample_rate=48000", "-t", "0.2",
+                                            "-c:a", "pcm_s16le", "-write_bext", "1", "-metadata", "time_reference=172800000", path});
+    if (!r.ok())
+        qWarning("%s", r.err.constData());
+}
+
+// The start in samples as ffprobe reads it.
+QString timeReference(const QString &path)
+{
+    const ToolResult r = runTool("ffprobe", {"-v", "error", "-show_entries", "format_tags=time_reference", "-of",
+                                             "default=nw=1:nk=1", path});
+    return QString::fromUtf8(r.out).trimmed();
+}
+
+// Every file below `folder` with its contents, by relative path.
+QMap<QString, QByteArray> contents(const QString &folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        out[QDir(folder).relativeFilePath(p)] = readAll(p);
+    }
     return out;
 }
 
@@ -496,6 +527,67 @@ private slots:
         QCOMPARE(m_batch->size(), 0);
         QCOMPARE(int(m_ui->warnings.size()), warned);
         QCOMPARE(tree(a), failure == "missing" ? QStringList{} : copied);
+    }
+
+    // What watching changed is undone as a user undoes "Do It": "--revert"
+    // finds the clip in the output folder it was moved to (a move within one
+    // file system keeps the file), even after a later batch has pruned the
+    // records, and puts back every byte it had when it arrived, and its name
+    // in the folder it now stands in. The move into the output folder stays.
+    void watchedChangeReverts_data()
+    {
+        QTest::addColumn<QString>("clip");
+        QTest::newRow("BWF") << "wav";
+        QTest::newRow("BWF renamed") << "renamed";
+        QTest::newRow("image sequence with its sound") << "sequence";
+    }
+    void watchedChangeReverts()
+    {
+        QFETCH(QString, clip);
+        if (clip == "sequence") {
+            for (int i = 1; i <= 3; ++i)
+                put(in() + QString("/A001/A_%1.ari").arg(i), arriFrame());
+            putBwf(in() + "/A001/S1.wav");
+        } else {
+            putBwf(in() + "/S1.wav");
+        }
+        const QMap<QString, QByteArray> arrived = contents(in());
+        QCOMPARE(timeReference(in() + (clip == "sequence" ? "/A001/S1.wav" : "/S1.wav")), QStringLiteral("172800000"));
+        startWatching();
+        Prefs &p = m_ui->prefs();
+        if (clip == "renamed") {
+            p.setFlag("renameclips", true);
+            p.setStr("renameprefix", "W_");
+            for (int k = 1; k <= 4; ++k) {
+                p.setStr(QString("renameoption%1").arg(k), k == 1 ? "Original name" : "");
+                p.setStr(QString("renamesep%1").arg(k), "");
+            }
+        }
+        ticks(3); // look, take, change and move
+        QVERIFY2(m_ui->warnings.isEmpty(), qPrintable(m_ui->warnings.join('\n')));
+        QCOMPARE(tree(in()), QStringList{});
+        const QString wav = out() + (clip == "sequence" ? "/A001/S1.wav" : clip == "renamed" ? "/W_S1.wav" : "/S1.wav");
+        QVERIFY2(QFileInfo::exists(wav), qPrintable(tree(out()).join(' ')));
+        QVERIFY(timeReference(wav) != QStringLiteral("172800000"));
+        if (clip == "sequence")
+            QCOMPARE(startOf(out() + "/A001/A_2.ari"), QStringLiteral("10:00:00:00"));
+
+        // A later batch is a job of its own; the first one's records must
+        // survive its pruning, though their files left the watch folder.
+        put(in() + "/S2.wav", wavBytes());
+        ticks(3);
+        QVERIFY(QFileInfo::exists(out() + (clip == "renamed" ? "/W_S2.wav" : "/S2.wav")));
+        QCOMPARE(int(UndoStore(undoFolder(p)).jobs().size()), 2);
+
+        const QString target = clip == "sequence" ? out() + "/A001/A_1.ari" : wav;
+        const ToolResult r = runTool(programPath(), {"--revert", target});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QMap<QString, QByteArray> now = contents(out());
+        now.remove(clip == "renamed" ? "W_S2.wav" : "S2.wav");
+        QCOMPARE(now.keys(), arrived.keys());
+        for (auto it = arrived.cbegin(); it != arrived.cend(); ++it)
+            QVERIFY2(now.value(it.key()) == it.value(), qPrintable(it.key() + " differs from what arrived"));
+        QCOMPARE(timeReference(out() + (clip == "sequence" ? "/A001/S1.wav" : "/S1.wav")), QStringLiteral("172800000"));
     }
 
     // A file whose record cannot be built is named once and not read again.

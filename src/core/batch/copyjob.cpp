@@ -1,5 +1,6 @@
 #include "copyjob.h"
 
+#include "batch/undojob.h"
 #include "clips/change.h"
 #include "clips/kinds.h"
 #include "clips/recordfactory.h"
@@ -262,6 +263,7 @@ bool CopyJob::start(const ClipList &clips, const OutputFolders &folders, const C
         totalSizeToCopy += c.bytes;
     totalAmountCopied = 0;
     copyStartMs = QDateTime::currentMSecsSinceEpoch();
+    m_record = std::make_unique<UndoJobRecord>(m_ui.prefs(), QStringLiteral("Copy first"));
     m_running = true;
     m_timer = new QTimer(this);
     m_timer->setInterval(kStepMs);
@@ -577,6 +579,12 @@ void CopyJob::changeCopies(ClipCopies &c)
         }
         QString link = copy.target;
         try {
+            // Recording only around the copy's own change: the job runs over
+            // many turns of the event loop, and whatever else changes files
+            // meanwhile is not part of it.
+            if (m_record)
+                m_record->nextClip(copy.target);
+            const WriteObserverScope recorded(m_record ? &m_record->recorder() : nullptr);
             if (!copy.change) {
                 // Only renamed, when renaming is on: nothing of the file is
                 // read, so the source's record stands in for the copy, with the
@@ -661,6 +669,8 @@ void CopyJob::finish()
         m_timer = nullptr;
     }
     joinThreads();
+    // The record is complete and pruned before anyone hears of the result.
+    m_record.reset();
     const CopyJobResult result = m_result;
     if (onFinished)
         onFinished(result);

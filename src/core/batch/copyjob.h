@@ -34,6 +34,8 @@
 
 namespace k64 {
 
+class UndoJobRecord;
+
 // An output folder and its "And Change" flag, as `outfolderlist` holds them.
 using OutputFolders = QVector<QPair<QString, bool>>;
 
@@ -204,6 +206,10 @@ private:
     bool m_running = false;
     bool m_inStep = false;
     bool m_finished = false;
+    // One undo record for the whole job, so that "Revert" can undo the
+    // changes and renames of the copies without pushing the user's earlier
+    // jobs out of the kept ones.
+    std::unique_ptr<UndoJobRecord> m_record;
 };
 
 } // namespace k64

@@ -166,11 +166,11 @@ QByteArray encodeUndoLine(const std::vector<UndoEntry> &entries)
     UJson list = UJson::array();
     for (const UndoEntry &e : entries) {
         UJson j = UJson::object();
-        j["kind"] = e.kind == UndoEntry::Kind::Bytes ? "bytes" : "rename";
+        j["kind"] = e.kind == UndoEntry::Kind::Bytes ? "bytes" : e.kind == UndoEntry::Kind::Move ? "move" : "rename";
         j["dev"] = e.id.device;
         j["ino"] = e.id.inode;
         j["path"] = utf8(e.path);
-        if (e.kind == UndoEntry::Kind::Rename) {
+        if (e.kind != UndoEntry::Kind::Bytes) {
             j["from"] = utf8(e.from);
         } else {
             j["sizeBefore"] = e.sizeBefore;
@@ -204,8 +204,8 @@ bool decodeUndoLine(const QByteArray &line, std::vector<UndoEntry> &out)
         if (!getString(o, "kind", kind) || !getU64(o, "dev", e.id.device) || !getU64(o, "ino", e.id.inode) ||
             !getString(o, "path", e.path) || !e.id.valid() || e.path.isEmpty())
             return false;
-        if (kind == QLatin1String("rename")) {
-            e.kind = UndoEntry::Kind::Rename;
+        if (kind == QLatin1String("rename") || kind == QLatin1String("move")) {
+            e.kind = kind == QLatin1String("move") ? UndoEntry::Kind::Move : UndoEntry::Kind::Rename;
             if (!getString(o, "from", e.from) || e.from.isEmpty())
                 return false;
         } else if (kind == QLatin1String("bytes")) {
@@ -556,5 +556,23 @@ void UndoRecorder::aboutToRename(const QString &from, const QString &to)
 }
 
 void UndoRecorder::renameFinished(bool done) { changeFinished(done); }
+
+void UndoRecorder::aboutToMove(const std::vector<std::pair<QString, QString>> &moves)
+{
+    m_pending = false;
+    std::vector<UndoEntry> entries;
+    for (const auto &[from, to] : moves) {
+        UndoEntry e;
+        e.kind = UndoEntry::Kind::Move;
+        e.id = FileIdentity::of(from);
+        if (!e.id.valid())
+            continue; // nothing to move; the move itself reports it
+        e.from = absolute(from);
+        e.path = absolute(to);
+        entries.push_back(std::move(e));
+    }
+    if (!entries.empty())
+        append(entries);
+}
 
 } // namespace k64

@@ -16,6 +16,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace k64 {
@@ -38,11 +39,14 @@ struct UndoRegion {
 };
 
 struct UndoEntry {
-    enum class Kind { Bytes, Rename };
+    // Move: the file went to another folder after its change (watch mode's
+    // output folder). A revert follows it there and leaves it there: the move
+    // delivered the clip, it did not change it.
+    enum class Kind { Bytes, Rename, Move };
     Kind kind = Kind::Bytes;
     FileIdentity id;
-    QString path;     // Bytes: the file as it was named; Rename: the new name
-    QString from;     // Rename: the old name
+    QString path;     // Bytes: the file as it was named; Rename, Move: the new name
+    QString from;     // Rename, Move: the old name
     int64_t sizeBefore = 0;
     int64_t sizeAfter = 0;
     std::vector<UndoRegion> regions;
@@ -131,6 +135,9 @@ public:
     void changeFinished(bool done) override;
     void aboutToRename(const QString &from, const QString &to) override;
     void renameFinished(bool done) override;
+    // Before files move to another folder by one rename (a folder moved whole
+    // moves all its files): recorded like a rename, finished by renameFinished().
+    void aboutToMove(const std::vector<std::pair<QString, QString>> &moves);
 
 private:
     void append(const std::vector<UndoEntry> &entries);

@@ -44,11 +44,26 @@ QString undoFolder(const Prefs &prefs) { return UndoStore::folderIn(prefs.settin
 
 // ---------------------------------------------------------------- the job
 
-RecordedJob::RecordedJob(UserInterface &ui, const QString &title, int clips)
-    : m_ui(ui), m_store(undoFolder(ui.prefs())), m_recorder(m_store, title), m_scope(&m_recorder),
-      m_keep(undoJobsToKeep(ui.prefs()))
+UndoJobRecord::UndoJobRecord(const Prefs &prefs, const QString &title)
+    : m_store(undoFolder(prefs)), m_recorder(m_store, title), m_keep(undoJobsToKeep(prefs))
 {
-    m_recorder.onChange = [this](const QString &path) {
+}
+
+UndoJobRecord::~UndoJobRecord()
+{
+    try {
+        m_store.prune(m_keep);
+    } catch (const std::exception &) {
+        // Pruning is housekeeping; the next job tries again.
+    }
+}
+
+void UndoJobRecord::nextClip(const QString &path) { m_recorder.setRecordBytes(!isMovie(path)); }
+
+RecordedJob::RecordedJob(UserInterface &ui, const QString &title, int clips)
+    : m_ui(ui), m_record(ui.prefs(), title), m_scope(&m_record.recorder())
+{
+    m_record.recorder().onChange = [this](const QString &path) {
         const KindInfo *k = kindOfPath(path);
         if (m_frames > 1 && k && k->sequenceFrame) {
             ++m_frame;
@@ -60,19 +75,12 @@ RecordedJob::RecordedJob(UserInterface &ui, const QString &title, int clips)
     m_ui.progress().begin(title, clips);
 }
 
-RecordedJob::~RecordedJob()
-{
-    m_ui.progress().end();
-    try {
-        m_store.prune(m_keep);
-    } catch (const std::exception &) {
-        // Pruning is housekeeping; the next job tries again.
-    }
-}
+// The progress ends before the records are pruned, as the members go.
+RecordedJob::~RecordedJob() { m_ui.progress().end(); }
 
 bool RecordedJob::nextClip(int k, const QString &path)
 {
-    m_recorder.setRecordBytes(!isMovie(path));
+    m_record.nextClip(path);
     m_frame = 0;
     m_frames = 0;
     if (isSequence(path)) {
@@ -125,10 +133,29 @@ FileRevert revertRecorded(RecordedJob &job, const QString &path, bool bytes)
         return out;
 
     const Notice notice = [&job](const QString &m) { job.ui().warnuser(m); };
+    const UndoEntry *lastName = nullptr; // the last rename or move: where the job left the file
     const UndoEntry *lastRename = nullptr;
     const UndoEntry *lastBytes = nullptr;
-    for (const UndoEntry &e : entries)
-        (e.kind == UndoEntry::Kind::Rename ? lastRename : lastBytes) = &e;
+    for (const UndoEntry &e : entries) {
+        if (e.kind == UndoEntry::Kind::Bytes) {
+            lastBytes = &e;
+            continue;
+        }
+        lastName = &e;
+        if (e.kind == UndoEntry::Kind::Rename)
+            lastRename = &e;
+    }
+    if (!lastBytes && !lastRename)
+        return out; // only moved: the move is kept
+
+    // The name a rename took back: where the file was renamed, unless it
+    // moved on since, then in the folder it was moved to.
+    auto oldNameOf = [&entries, &out](const UndoEntry &rename) {
+        const UndoEntry *end = entries.data() + entries.size();
+        const bool movedSince = std::any_of(&rename, end,
+                                            [](const UndoEntry &e) { return e.kind == UndoEntry::Kind::Move; });
+        return movedSince ? QDir(QFileInfo(out.path).absolutePath()).filePath(nameOf(rename.from)) : rename.from;
+    };
 
     // Nothing is done unless the whole job can be undone: the file must stand
     // where the job left it, still hold what it wrote, and its old name must be free.
@@ -137,7 +164,7 @@ FileRevert revertRecorded(RecordedJob &job, const QString &path, bool bytes)
         out.problem = reason;
         return out;
     };
-    if (lastRename && absolute(lastRename->path) != out.path)
+    if (lastName && absolute(lastName->path) != out.path)
         return refuse(QStringLiteral("renamed or moved since; left as it is"));
     try {
         if (lastBytes) {
@@ -149,23 +176,29 @@ FileRevert revertRecorded(RecordedJob &job, const QString &path, bool bytes)
     } catch (const std::exception &e) {
         return refuse(why(e));
     }
-    if (lastRename && (QFileInfo::exists(lastRename->from) || QFileInfo(lastRename->from).isSymLink()))
-        return refuse(QStringLiteral("cannot take back its old name %1: a file of that name exists; left as it is")
-                          .arg(nameOf(lastRename->from)));
+    if (lastRename) {
+        const QString old = oldNameOf(*lastRename);
+        if (QFileInfo::exists(old) || QFileInfo(old).isSymLink())
+            return refuse(QStringLiteral("cannot take back its old name %1: a file of that name exists; left as it is")
+                              .arg(nameOf(old)));
+    }
 
     bool any = false;
     try {
         for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+            if (e->kind == UndoEntry::Kind::Move)
+                continue;
             if (e->kind == UndoEntry::Kind::Rename) {
-                if (QFileInfo::exists(e->from) || QFileInfo(e->from).isSymLink())
+                const QString old = oldNameOf(*e);
+                if (QFileInfo::exists(old) || QFileInfo(old).isSymLink())
                     throw Error(out.path, QStringLiteral("cannot take back its old name %1: a file of that name exists")
-                                              .arg(nameOf(e->from)));
+                                              .arg(nameOf(old)));
                 QFile f(out.path);
-                ObservedRename observed(out.path, e->from);
-                if (!f.rename(e->from))
-                    throw Error(out.path, QStringLiteral("cannot take back its old name %1: %2").arg(nameOf(e->from), f.errorString()));
+                ObservedRename observed(out.path, old);
+                if (!f.rename(old))
+                    throw Error(out.path, QStringLiteral("cannot take back its old name %1: %2").arg(nameOf(old), f.errorString()));
                 observed.done();
-                out.path = absolute(e->from);
+                out.path = absolute(old);
                 out.nameBack = true;
                 any = true;
                 continue;

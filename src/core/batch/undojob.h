@@ -1,6 +1,7 @@
 #pragma once
-// Jobs that keep undo records and show progress ("Do It", "Revert", a change
-// from the command line), and the revert of one clip from those records.
+// Jobs that keep undo records, with progress ("Do It", "Revert", a change
+// from the command line) or without (watch mode, the copy job), and the
+// revert of one clip from those records.
 #include "batch/undo.h"
 #include "clips/cliprecord.h"
 #include "ui/userinterface.h"
@@ -15,10 +16,34 @@ int undoJobsToKeep(const Prefs &prefs);
 // The undo records of the settings folder of `prefs`.
 QString undoFolder(const Prefs &prefs);
 
+// The undo records of one job, kept as "Do It" keeps them but without any
+// progress shown: for watch mode, which runs unattended, and the copy job,
+// which has its own progress line. Nothing is recorded unless a
+// WriteObserverScope of recorder() is alive, so a job that spans many turns
+// of the event loop records only its own changes. At its end the records of
+// files that are gone and of jobs beyond the newest `undojobs` are dropped.
+class UndoJobRecord {
+public:
+    UndoJobRecord(const Prefs &prefs, const QString &title);
+    ~UndoJobRecord();
+    UndoJobRecord(const UndoJobRecord &) = delete;
+    UndoJobRecord &operator=(const UndoJobRecord &) = delete;
+
+    // Before the clip at `path` is changed: what the record keeps of it (a
+    // movie keeps its earlier state in the file itself).
+    void nextClip(const QString &path);
+
+    UndoStore &store() { return m_store; }
+    UndoRecorder &recorder() { return m_recorder; }
+
+private:
+    UndoStore m_store;
+    UndoRecorder m_recorder;
+    int m_keep;
+};
+
 // While it lives, every change and rename of this thread is recorded as one
-// job, and the progress shows the clip and, inside a sequence, the frame. At
-// its end the records of files that are gone and of jobs beyond the newest
-// `undojobs` are dropped.
+// job, and the progress shows the clip and, inside a sequence, the frame.
 class RecordedJob {
 public:
     RecordedJob(UserInterface &ui, const QString &title, int clips);
@@ -27,21 +52,18 @@ public:
     RecordedJob &operator=(const RecordedJob &) = delete;
 
     // Before clip `k` (from 1) at `path`: shows it, and sets what the record
-    // keeps of it (a movie keeps its earlier state in the file itself). False
-    // when the user asked to stop.
+    // keeps of it. False when the user asked to stop.
     bool nextClip(int k, const QString &path);
 
-    UndoStore &store() { return m_store; }
-    UndoRecorder &recorder() { return m_recorder; }
+    UndoStore &store() { return m_record.store(); }
+    UndoRecorder &recorder() { return m_record.recorder(); }
     JobProgress &progress() { return m_ui.progress(); }
     UserInterface &ui() { return m_ui; }
 
 private:
     UserInterface &m_ui;
-    UndoStore m_store;
-    UndoRecorder m_recorder;
+    UndoJobRecord m_record;
     WriteObserverScope m_scope;
-    int m_keep;
     QString m_clipName;
     QString m_frameExt;
     int m_frames = 0;

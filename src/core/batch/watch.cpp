@@ -2,6 +2,7 @@
 
 #include "batch/gather.h"
 #include "batch/generate.h"
+#include "batch/undojob.h"
 #include "clips/change.h"
 #include "clips/kinds.h"
 
@@ -501,11 +502,18 @@ void Watcher::renderBatch()
         return;
     }
 
+    // One undo record for the batch, as "Do It" keeps one, so that "Revert"
+    // and --revert can undo what watching changed; it lives until the clips
+    // have moved, so it follows them into the output folder.
+    UndoJobRecord record(prefs, QStringLiteral("Watch"));
+
     // Each clip on its own: a failure leaves that clip as it was and does
     // not hold back the others, which would otherwise wait in the folder.
     QVector<ClipRecord *> changed;
     for (ClipRecord *rec : std::as_const(order)) {
         try {
+            record.nextClip(rec->newpath);
+            const WriteObserverScope recorded(&record.recorder());
             if (changeQtTc(*rec, m_ui))
                 changed << rec;
             else
@@ -521,7 +529,7 @@ void Watcher::renderBatch()
     QString status;
     for (ClipRecord *rec : std::as_const(changed)) {
         QString failedFolder;
-        const QString why = moveClip(rec->fullpath, isSequence(*rec), &failedFolder);
+        const QString why = moveClip(rec->fullpath, isSequence(*rec), &failedFolder, &record.recorder());
         if (why.isEmpty())
             continue;
         remember(keyOf(*rec), isSequence(*rec), true, QStringLiteral("changed, but ") + why, report);
@@ -577,7 +585,7 @@ QString makeFolder(const QString &folder, QString *failedFolder)
 
 } // namespace
 
-QString Watcher::moveClip(const QString &fullpath, bool sequence, QString *failedFolder)
+QString Watcher::moveClip(const QString &fullpath, bool sequence, QString *failedFolder, UndoRecorder *record)
 {
     const Prefs &prefs = m_ui.prefs();
     const QString watch = watchfolder();
@@ -586,19 +594,45 @@ QString Watcher::moveClip(const QString &fullpath, bool sequence, QString *faile
     if (out.isEmpty())
         return QStringLiteral("no watch output folder is set");
 
+    // A changed clip's record follows each of its files, so that a revert
+    // finds them in the output folder and pruning does not take them for gone.
+    using Moves = std::vector<std::pair<QString, QString>>;
+    auto announce = [record](const Moves &moves) -> QString {
+        if (!record)
+            return {};
+        try {
+            record->aboutToMove(moves);
+        } catch (const Error &e) {
+            return e.reason();
+        } catch (const std::exception &e) {
+            return QString::fromLocal8Bit(e.what());
+        }
+        return {};
+    };
+    auto finished = [record](bool done) {
+        if (record)
+            record->renameFinished(done);
+    };
+
     // A clip, or a folder that holds nothing but its sequence, moves by one rename.
-    auto moveWhole = [&](const QString &source, const QString &target) -> QString {
+    auto moveWhole = [&](const QString &source, const QString &target, const Moves &moves) -> QString {
         if (QString why = makeFolder(QFileInfo(target).absolutePath(), failedFolder); !why.isEmpty())
             return why;
-        if (QString why = renameNoReplace(source, target); !why.isEmpty())
+        if (QString why = announce(moves); !why.isEmpty())
             return QStringLiteral("moving it to %1 failed: %2").arg(target, why);
+        if (QString why = renameNoReplace(source, target); !why.isEmpty()) {
+            finished(false);
+            return QStringLiteral("moving it to %1 failed: %2").arg(target, why);
+        }
+        finished(true);
         removeEmptied(clean(QFileInfo(source).absolutePath()), watch);
         return {};
     };
 
     if (!sequence) {
         const QString source = clean(fullpath);
-        return moveWhole(source, watchTarget(source, watch, out, retain));
+        const QString target = watchTarget(source, watch, out, retain);
+        return moveWhole(source, target, {{source, target}});
     }
 
     // An image sequence moves with all its frames and the WAVs beside them,
@@ -608,8 +642,11 @@ QString Watcher::moveClip(const QString &fullpath, bool sequence, QString *faile
     const QString target = source == watch ? out : watchTarget(source, watch, out, retain);
     const int entries =
         int(QDir(source).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size());
+    Moves moves;
+    for (const QString &f : files)
+        moves.emplace_back(f, QDir(target).filePath(QFileInfo(f).fileName()));
     if (source != watch && entries == files.size())
-        return moveWhole(source, target);
+        return moveWhole(source, target, moves);
     // The folder holds other things as well: the sequence's files move one by
     // one, all or none.
     if (QString why = makeFolder(target, failedFolder); !why.isEmpty())
@@ -619,6 +656,8 @@ QString Watcher::moveClip(const QString &fullpath, bool sequence, QString *faile
         if (QFileInfo::exists(t))
             return QStringLiteral("moving it to %1 failed: %2 already exists").arg(target, t);
     }
+    if (QString why = announce(moves); !why.isEmpty())
+        return QStringLiteral("moving it to %1 failed: %2").arg(target, why);
     QStringList moved;
     for (const QString &f : files) {
         const QString t = QDir(target).filePath(QFileInfo(f).fileName());
@@ -629,8 +668,10 @@ QString Watcher::moveClip(const QString &fullpath, bool sequence, QString *faile
         }
         for (const QString &back : std::as_const(moved))
             renameNoReplace(QDir(target).filePath(QFileInfo(back).fileName()), back);
+        finished(false);
         return QStringLiteral("moving it to %1 failed: %2").arg(target, why);
     }
+    finished(true);
     removeEmptied(source, watch);
     return {};
 }

@@ -6,6 +6,7 @@
 // file changes.
 #include "batch/batch.h"
 #include "batch/copyjob.h"
+#include "batch/undo.h"
 #include "ui/userinterface.h"
 
 #include <QHash>
@@ -121,7 +122,8 @@ private:
     void remember(const QString &key, bool sequence, bool handled, const QString &reason, QVector<Outcome> &report);
     QString keyOf(const ClipRecord &rec) const;
     bool isSequence(const ClipRecord &rec) const;
-    QString moveClip(const QString &fullpath, bool sequence, QString *failedFolder);
+    // `record`, when given, follows the moved files in the undo records.
+    QString moveClip(const QString &fullpath, bool sequence, QString *failedFolder, UndoRecorder *record = nullptr);
     void gather(const QVector<WatchedClip> &ready);
     void startCopyJob(std::vector<std::unique_ptr<ClipRecord>> records, QVector<Outcome> report);
     void copyJobEnded(const CopyJobResult &result);
