@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!k64::decodeUndoLine(k64::encodeUndoLine({e}).chopped(1), again) || again.size() != 1)
             std::abort();
         const k64::UndoEntry &a = again.front();
-        if (!(a.id == e.id) || a.path != e.path || a.from != e.from || a.sizeBefore != e.sizeBefore ||
+        if (!(a.id == e.id) || a.kind != e.kind || a.path != e.path || a.from != e.from || a.sizeBefore != e.sizeBefore ||
             a.sizeAfter != e.sizeAfter || a.regions.size() != e.regions.size())
             std::abort();
         for (size_t i = 0; i < a.regions.size(); ++i)

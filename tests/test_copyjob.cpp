@@ -5,6 +5,8 @@
 // source, an existing target; and robocopy's retry on Windows.
 #include "batch/batch.h"
 #include "batch/copyjob.h"
+#include "batch/generate.h"
+#include "batch/undojob.h"
 #include "clips/recordfactory.h"
 #include "clips/waveparser.h"
 #include "io/filehash.h"
@@ -60,6 +62,12 @@ class TestCopyJob : public QObject {
         if (!r.ok())
             qWarning("%s", r.err.constData());
         return p;
+    }
+    static QString timeReference(const QString &path)
+    {
+        const ToolResult r = runTool("ffprobe", {"-v", "error", "-show_entries", "format_tags=time_reference", "-of",
+                                                 "default=nw=1:nk=1", path});
+        return QString::fromUtf8(r.out).trimmed();
     }
     static CopySettings settings(const QString &os = "Linux", bool autodate = true)
     {
@@ -619,6 +627,73 @@ private slots:
         QCOMPARE(ui.warnings.size(), 2);
         QVERIFY(!QFileInfo::exists(path("A/A001.mov")));
         QVERIFY(!ui.infos.contains("Copy job done!"));
+    }
+
+    // A copy job is one recorded job, whatever the number of clips, so it
+    // pushes no more of the user's earlier jobs out of the kept ones than
+    // "Do It" would. "--revert" puts a changed and renamed copy ("And
+    // Change") back byte for byte under its old name, and gives a copy that
+    // was only renamed its old name back.
+    void copiesRevert()
+    {
+        ScriptedUi ui;
+        Prefs &p = ui.prefs();
+        p.set("undojobs", int64_t(2));
+        p.setStr("outputtimecode", "Fixed to:");
+        p.setStr("timecode", "10:00:00:00");
+        p.set("secs", 36000.0);
+        p.set("samples", int64_t(36000) * 48000);
+        p.setFlag("renameclips", true);
+        p.setStr("renameprefix", "C_");
+        for (int k = 1; k <= 4; ++k) {
+            p.setStr(QString("renameoption%1").arg(k), k == 1 ? "Original name" : "");
+            p.setStr(QString("renamesep%1").arg(k), "");
+        }
+        // An earlier job of the user's, which must stay revertable.
+        const QString earlier = wav("other/E001.wav");
+        const QByteArray earlierBefore = readAll(earlier);
+        QVERIFY(runTool(programPath(), {earlier, "-tc", "02:00:00:00"}).ok());
+        QVERIFY(readAll(earlier) != earlierBefore);
+
+        std::vector<std::unique_ptr<ClipRecord>> records;
+        ClipList clips;
+        for (const char *name : {"S001.wav", "S002.wav", "S003.wav"}) {
+            records.push_back(makeClipRecord(ui, wav(QString("card/") + name), false));
+            QVERIFY(records.back()->processed);
+            clips.push_back(records.back().get());
+        }
+        generateReelname(clips, p);
+        QVERIFY(generateNewtc(clips, p).complete);
+        QVERIFY(generateNewname(clips, p).complete);
+        QDir().mkpath(path("A"));
+        QDir().mkpath(path("B"));
+
+        const JobRun r = run(ui, clips, {{path("A"), true}, {path("B"), false}}, settings("Linux", false));
+        QVERIFY(r.started);
+        QVERIFY2(r.result.failures.isEmpty(), qPrintable(failuresText(r.result)));
+        const QString source = path("card/S002.wav");
+        const QString changed = path("A/C_S002.wav");
+        const QString renamed = path("B/C_S002.wav");
+        QVERIFY(timeReference(changed) != timeReference(source));
+        QCOMPARE(readAll(renamed), readAll(source));
+
+        const std::vector<UndoJob> jobs = UndoStore(undoFolder(p)).jobs();
+        QCOMPARE(int(jobs.size()), 2);
+        QCOMPARE(jobs[0].title, QStringLiteral("Command line"));
+        QCOMPARE(jobs[1].title, QStringLiteral("Copy first"));
+
+        ToolResult rev = runTool(programPath(), {"--revert", changed});
+        QVERIFY2(rev.ok(), rev.err.constData());
+        QCOMPARE(readAll(path("A/S002.wav")), readAll(source));
+        QCOMPARE(timeReference(path("A/S002.wav")), timeReference(source));
+        QVERIFY(!QFileInfo::exists(changed));
+        rev = runTool(programPath(), {"--revert", renamed});
+        QVERIFY2(rev.ok(), rev.err.constData());
+        QVERIFY(QFileInfo::exists(path("B/S002.wav")));
+        QVERIFY(!QFileInfo::exists(renamed));
+        rev = runTool(programPath(), {"--revert", earlier});
+        QVERIFY2(rev.ok(), rev.err.constData());
+        QCOMPARE(readAll(earlier), earlierBefore);
     }
 
     // No output folder: nothing to copy, and the job ends at once.

@@ -426,6 +426,12 @@ private slots:
         ticks(2);
         QCOMPARE(m_batch->size(), 1);
         QCOMPARE(m_batch->todolist[0]->fullpath, clip);
+
+        // The move that failed left nothing in the record, so the change is
+        // reverted where the clip stayed.
+        const ToolResult r = runTool(programPath(), {"--revert", clip});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QCOMPARE(readAll(clip), wavBytes());
     }
 
     // "Do It" while watching runs the watch job on the watch folder's clips,
@@ -579,7 +585,9 @@ private slots:
         QVERIFY(QFileInfo::exists(out() + (clip == "renamed" ? "/W_S2.wav" : "/S2.wav")));
         QCOMPARE(int(UndoStore(undoFolder(p)).jobs().size()), 2);
 
-        const QString target = clip == "sequence" ? out() + "/A001/A_1.ari" : wav;
+        // A renamed clip is asked for by the name it arrived with, which
+        // leads to it through its rename and its move.
+        const QString target = clip == "sequence" ? out() + "/A001/A_1.ari" : clip == "renamed" ? in() + "/S1.wav" : wav;
         const ToolResult r = runTool(programPath(), {"--revert", target});
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QMap<QString, QByteArray> now = contents(out());

@@ -411,10 +411,16 @@ QString UndoStore::renamedFrom(const QString &oldPath) const
 {
     const QString want = absolute(oldPath);
     const std::vector<UndoJob> all = jobs();
+    // Where each file went last: a watched clip is renamed, then moved.
+    QHash<FileIdentity, QString> where;
+    for (const UndoJob &j : all)
+        for (const UndoEntry &e : j.entries)
+            follow(e, where);
     for (auto j = all.rbegin(); j != all.rend(); ++j)
         for (auto e = j->entries.rbegin(); e != j->entries.rend(); ++e)
-            if (e->kind == UndoEntry::Kind::Rename && absolute(e->from) == want && FileIdentity::of(e->path) == e->id)
-                return e->path;
+            if (e->kind != UndoEntry::Kind::Bytes && absolute(e->from) == want &&
+                FileIdentity::of(where.value(e->id)) == e->id)
+                return where.value(e->id);
     return {};
 }
 

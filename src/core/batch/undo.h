@@ -103,7 +103,8 @@ public:
     // The newest job holding entries of `id`, and those entries in the order
     // they happened; empty when there is none.
     std::vector<UndoEntry> latestEntriesOf(const FileIdentity &id, QString *jobTitle = nullptr) const;
-    // The file that a rename moved away from `oldPath` most recently, if it still exists.
+    // The file that a rename or a move took away from `oldPath` most recently,
+    // where it stands now, if it still exists there.
     QString renamedFrom(const QString &oldPath) const;
 
 private:
