@@ -243,8 +243,14 @@ private slots:
         const QString plain = file("card/A002.mov", pattern(1000, 2));
         QFile::setPermissions(plain, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
         QStringList frames;
-        for (int i = 1; i <= 5; ++i)
+        QStringList frameNames;
+        for (int i = 1; i <= 5; ++i) {
             frames << file(QString("card/S001/f_%1.dng").arg(i, 4, 10, QChar('0')), pattern(5000 + i, i));
+            frameNames << QFileInfo(frames.last()).fileName();
+        }
+        // What the write layer and an earlier copy leave in a folder is not the card's.
+        file("card/S001/.k64sequence.k64journal.orphan", "set-aside journal");
+        file("card/S001/.f_0002.dng.k64copy", "half a copy");
         batch.add<FakeClip>(ui, odd);
         batch.add<FakeClip>(ui, plain);
         batch.add<FakeClip>(ui, frames.first());
@@ -265,6 +271,7 @@ private slots:
             QCOMPARE(QFileInfo(out + "/A002.mov").permissions(), QFileInfo(plain).permissions());
             for (const QString &f : frames)
                 QCOMPARE(readAll(out + "/S001/" + QFileInfo(f).fileName()), readAll(f));
+            QCOMPARE(QDir(out + "/S001").entryList(QDir::Files | QDir::Hidden, QDir::Name), frameNames);
             QStringList left;
             QDirIterator it(out, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             while (it.hasNext())

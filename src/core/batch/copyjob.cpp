@@ -7,6 +7,7 @@
 #include "clips/waveparser.h"
 #include "common/error.h"
 #include "common/numfmt.h"
+#include "io/safewrite.h"
 #include "timecode/timecode.h"
 
 #include <QDateTime>
@@ -43,6 +44,10 @@ QStringList copiedFiles(const QString &source, bool sequence, bool recursive, in
                     recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
     while (it.hasNext()) {
         it.next();
+        // The write layer's journals and a copy still being made are ours,
+        // not the card's: a copied journal could only ever be set aside.
+        if (isJournalName(it.fileName()) || ClipCopier::isTemporaryName(it.fileName()))
+            continue;
         files << root.relativeFilePath(it.filePath());
         bytes += it.fileInfo().size();
     }

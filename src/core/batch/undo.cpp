@@ -100,7 +100,6 @@ UndoState undoStateOf(const UndoEntry &e, ByteSource &file)
 namespace {
 
 std::string utf8(const QString &s) { return s.toUtf8().toStdString(); }
-QString qstr(const UJson &j) { return QString::fromUtf8(j.get_ref<const std::string &>().c_str()); }
 std::string b64(const QByteArray &b) { return b.toBase64().toStdString(); }
 
 bool getString(const UJson &o, const char *key, QString &out)

@@ -196,6 +196,11 @@ CopierTestHooks &copierTestHooks()
 
 QString ClipCopier::temporaryName(const QString &fileName) { return QLatin1Char('.') + fileName + QStringLiteral(".k64copy"); }
 
+bool ClipCopier::isTemporaryName(const QString &fileName)
+{
+    return fileName.startsWith(QLatin1Char('.')) && fileName.endsWith(QLatin1String(".k64copy"));
+}
+
 ClipCopier::ClipCopier(const QString &sourceRoot, const QStringList &files, const QStringList &targetRoots)
     : m_source(sourceRoot), m_files(files)
 {

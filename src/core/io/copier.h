@@ -64,6 +64,7 @@ public:
 
     // The hidden name a copy is written under until it is proven.
     static QString temporaryName(const QString &fileName);
+    static bool isTemporaryName(const QString &fileName);
 
 private:
     struct Buffers;

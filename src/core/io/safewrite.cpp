@@ -214,6 +214,11 @@ void restoreFile(const QString &path, const Journal &j, Scope scope)
 
 } // namespace
 
+bool isJournalName(const QString &fileName)
+{
+    return fileName.startsWith(QLatin1Char('.')) && fileName.contains(QLatin1String(".k64journal"));
+}
+
 QString journalPathFor(const QString &path)
 {
     const QFileInfo fi(path);

@@ -119,6 +119,10 @@ private:
 // The journal file that protects `path` while a change runs: in the file's own
 // folder (links followed), named after its device and inode.
 QString journalPathFor(const QString &path);
+
+// Whether `fileName` is one of the journals this layer writes beside files,
+// live or set aside: never media, so never copied with a clip's folder.
+bool isJournalName(const QString &fileName);
 // The journal of a change of several files of `folder`.
 QString groupJournalPathFor(const QString &folder);
 
