@@ -394,7 +394,7 @@ void CopyJob::check(ClipCopies &c, Copy &copy, bool afterCopy)
     const QStringList files = c.files;
     const bool sequence = c.sequence;
     const std::shared_future<SourceHashes> hashes = c.hashes;
-    const Followed followed = afterCopy ? copy.proven : Followed();
+    const ProvenFiles proven = afterCopy ? copy.proven : ProvenFiles();
     auto cancel = m_cancel;
     copy.pending = inThread<Verdict>([=] {
         Verdict v;
@@ -418,10 +418,10 @@ void CopyJob::check(ClipCopies &c, Copy &copy, bool afterCopy)
                 continue;
             }
             FileHash r;
-            const auto seen = followed.find(f);
-            if (seen != followed.end() && sameFile(path, seen->second)) {
+            const auto seen = proven.find(f);
+            if (seen != proven.end() && sameFile(path, seen->second)) {
                 r = seen->second;
-                ++v.followed;
+                ++v.provenWhileCopying;
             } else {
                 r = hashFile(path, afterCopy ? ReadFrom::DiskFlushed : ReadFrom::Memory, cancel.get());
                 v.readAfter += afterCopy ? 1 : 0;
@@ -499,7 +499,7 @@ void CopyJob::step(ClipCopies &c, Copy &copy)
         if (copy.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return;
         const Verdict v = copy.pending.get();
-        m_result.filesProvenWhileCopying += v.followed;
+        m_result.filesProvenWhileCopying += v.provenWhileCopying;
         m_result.filesProvenAfterCopying += v.readAfter;
         if (v.same)
             copy.stage = Stage::Proven;

@@ -126,10 +126,10 @@ private:
         bool same = false;    // every file looked at equals its source
         bool complete = true; // every file of the source was there
         QString reason;
-        int followed = 0; // files proven while they were copied
+        int provenWhileCopying = 0; // files proven while they were copied
         int readAfter = 0;
     };
-    using Followed = std::map<QString, FileHash>;
+    using ProvenFiles = std::map<QString, FileHash>;
     struct SourceHashes {
         QString error;
         std::map<QString, FileHash> files; // by path below the source folder
@@ -140,10 +140,10 @@ private:
         bool change = false;
         Stage stage = Stage::Waiting;
         bool existed = false; // some target file was there before the job
-        std::unique_ptr<Copyworker> worker;
+        std::unique_ptr<Copyworker> worker; // robocopy, on Windows only
         std::future<Verdict> pending;
         // Files the clip's copier proved while it made them.
-        Followed proven;
+        ProvenFiles proven;
         QString failure;
     };
     // What the change of a copy takes from its source's record: the analysis
