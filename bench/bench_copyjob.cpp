@@ -15,6 +15,7 @@
 // writable /proc/sys/vm/drop_caches); otherwise the source may come from
 // memory, and the figures say so.
 #include "batch/copyjob.h"
+#include "copystandins.h"
 #include "testclips.h"
 #include "testsupport.h"
 
@@ -80,19 +81,12 @@ Figures runJob(const QString &source, const QString &a, const QString &b)
     s.autodate = false;
     s.retainSub = false;
     s.today = QDate::currentDate();
-    CopyJob job(ui);
-    bool finished = false;
-    CopyJobResult result;
-    job.onFinished = [&](const CopyJobResult &r) {
-        finished = true;
-        result = r;
-    };
     QElapsedTimer t;
     t.start();
-    if (!job.start(batch.list(), {{a, false}, {b, false}}, s))
+    const CopyJobRun run = runCopyJob(ui, batch.list(), {{a, false}, {b, false}}, s, {}, 3600 * 1000);
+    if (!run.finished)
         return {};
-    while (!finished)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const CopyJobResult &result = run.result;
     Figures f;
     f.seconds = double(t.nsecsElapsed()) / 1e9;
     f.verify = result.verifySeconds;

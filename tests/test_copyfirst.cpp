@@ -10,6 +10,7 @@
 #include "imagefixtures.h"
 #include "io/filehash.h"
 #include "mywindow.h"
+#include "windowuser.h"
 #include "outfolderswindow.h"
 #include "testsupport.h"
 
@@ -98,17 +99,14 @@ class TestCopyFirst : public QObject {
             // it while the copies are loaded and analysed behind it, and the
             // status line comes after it.
             if (text.startsWith("Changes should be done")) {
-                if (!QTest::qWaitFor([win] { return allAnalysed(*win); }, 60000))
+                if (!QTest::qWaitFor([win] { return test::allAnalysed(*win); }, 60000))
                     qWarning("the copies were not analysed within a minute");
                 QTest::qWait(200);
             }
         };
         w->askHook = [](const QString &, const QString &) { return true; };
         Prefs &p = w->prefs();
-        p.setStr("outputtimecode", "Fixed to:");
-        p.setStr("timecode", "10:00:00:00");
-        p.set("secs", 36000.0);
-        p.set("samples", int64_t(36000) * 48000 + 1);
+        fixNewTimecode(p);
         p.setStr("reelname", "NEWREEL");
         p.setFlag("copyfirst", true);
         p.setFlag("autodate", true);
@@ -116,21 +114,12 @@ class TestCopyFirst : public QObject {
         p.set("outfolderlist", Json::array());
         return w;
     }
-    static bool allAnalysed(Mywindow &w)
-    {
-        if (w.batch().empty())
-            return false;
-        for (const auto &rec : w.batch().todolist)
-            if (!rec->processed && rec->failure.isEmpty())
-                return false;
-        return true;
-    }
     // Loads the card, then presses "Do It" and answers the output folders
     // dialog by adding A and B and pressing `button`.
     void doIt(Mywindow &w, QDialogButtonBox::StandardButton button)
     {
         w.getfiles({path("card")});
-        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(w), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(w), 60000);
         QCoreApplication::processEvents();
         bool answered = false;
         QTimer::singleShot(0, this, [&] {
@@ -217,7 +206,7 @@ private slots:
         QCOMPARE(exiftoolValues(frames, "ReelName"), (QStringList{"NEWREEL", "NEWREEL", "NEWREEL"}));
 
         // The copies are loaded: both folders' clips, analysed from the copies.
-        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
         QCOMPARE(w->batch().size(), 8);
     }
 

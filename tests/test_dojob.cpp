@@ -22,11 +22,7 @@ class TestDoJob : public QObject {
     std::unique_ptr<Mywindow> makeWindow()
     {
         auto w = m_user.makeWindow();
-        w->prefs().setStr("outputtimecode", "Fixed to:");
-        // As the timecode entry dialog stores a time: label, seconds and samples.
-        w->prefs().setStr("timecode", "10:00:00:00");
-        w->prefs().set("secs", 36000.0);
-        w->prefs().set("samples", int64_t(36000) * 48000 + 1);
+        test::fixNewTimecode(w->prefs());
         w->prefs().setStr("reelname", "NEWREEL");
         return w;
     }

@@ -53,10 +53,7 @@ class TestJobProgress : public QObject {
         auto w = std::make_unique<Mywindow>();
         w->warnHook = [this](const QString &text, const QString &) { m_warnings << text; };
         w->askHook = [](const QString &, const QString &) { return true; };
-        w->prefs().setStr("outputtimecode", "Fixed to:");
-        w->prefs().setStr("timecode", "10:00:00:00");
-        w->prefs().set("secs", 36000.0);
-        w->prefs().set("samples", int64_t(36000) * 48000 + 1);
+        fixNewTimecode(w->prefs());
         w->jobProgress().updateHook = [this](QProgressDialog &d) {
             m_seen.push_back({d.windowTitle(), d.labelText(), d.value(), d.maximum()});
         };

@@ -5,6 +5,7 @@
 #include "moviefixtures.h"
 #include "movies.h"
 #include "mywindow.h"
+#include "windowuser.h"
 #include "testsupport.h"
 #include "wavfixture.h"
 
@@ -43,15 +44,6 @@ QString ffprobeTimecode(const QString &path)
 QString mediainfoDelay(const QString &path) { return tool("mediainfo", {"--Inform=Audio;%Delay%", path}); }
 QString exiftoolTimecode(const QString &path) { return tool("exiftool", {"-s3", "-TimeCodes", "-ReelName", path}); }
 
-bool allAnalysed(Mywindow &w)
-{
-    if (w.batch().empty())
-        return false;
-    for (const auto &rec : w.batch().todolist)
-        if (!rec->processed)
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -117,20 +109,17 @@ private slots:
         auto w = std::make_unique<Mywindow>();
         w->warnHook = [this](const QString &text, const QString &) { m_warnings << text; };
         w->askHook = [](const QString &, const QString &) { return true; };
-        w->prefs().setStr("outputtimecode", "Fixed to:");
-        w->prefs().setStr("timecode", "10:00:00:00");
-        w->prefs().set("secs", 36000.0);
-        w->prefs().set("samples", int64_t(36000) * 48000 + 1);
+        fixNewTimecode(w->prefs());
         w->prefs().setStr("reelname", "NEWREEL");
         w->prefs().setFlag("renameclips", true);
         w->getfiles({card});
-        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
         QCOMPARE(w->batch().size(), 8);
 
         w->form().pushButton_render->click();
         QVERIFY2(m_warnings.size() == 1 && m_warnings[0].startsWith("Changes should be done!\n\nChanged: 8 clips\nRenamed: 6 clips\n"),
                  qPrintable(m_warnings.join("|")));
-        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
 
         // Everything changed, the files that can be renamed carry new names.
         const QMap<QString, QByteArray> changed = snapshot(card);
@@ -162,7 +151,7 @@ private slots:
         QCOMPARE(m_warnings[0], QString("Revert should be done!\n\nReverted: 7 clips\nRenamed back: 5 clips\n"
                                         "Could not be reverted: 1 clip\n   %1: changed since by something else; left as it is")
                                     .arg(QFileInfo(touched).fileName()));
-        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
 
         // Every file has its old name; every file but the movies and the one
         // touched meanwhile is byte-identical to the card before.
@@ -190,7 +179,7 @@ private slots:
         w->form().pushButton_revert->click();
         QVERIFY2(m_warnings.value(0).startsWith("Revert should be done!\n\nReverted: 7 clips\nRenamed back: 5 clips\n"),
                  qPrintable(m_warnings.join("|")));
-        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
         QVERIFY(ffprobeTimecode(newMxf).contains("10:00:00:00"));
         QVERIFY(!QFileInfo::exists(movie));
         QVERIFY(exiftoolTimecode(dng[1]).startsWith("10:00:00"));

@@ -4,6 +4,7 @@
 // for a fixed start, an offset and a record run, at 25 and at 29.97
 // drop-frame, and for a record run over clips of different rates.
 #include "mywindow.h"
+#include "windowuser.h"
 #include "movies.h"
 #include "moviefixtures.h"
 #include "tc_input.h"
@@ -96,15 +97,6 @@ class TestTcEntryDoIt : public QObject {
                                                 "-c:a", "pcm_s16le", "-write_bext", "1", "-metadata",
                                                 QStringLiteral("time_reference=%1").arg(timeReference), card() + "/" + name});
         QVERIFY2(r.ok(), r.err.constData());
-    }
-    static bool allAnalysed(Mywindow &w)
-    {
-        if (w.batch().empty())
-            return false;
-        for (const auto &rec : w.batch().todolist)
-            if (!rec->processed)
-                return false;
-        return true;
     }
     static void choose(Mywindow &w, const char *combo, const QString &item)
     {
@@ -210,7 +202,7 @@ private slots:
         auto w = makeWindow();
         w->show();
         w->getfiles({card()});
-        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
         if (dropFrame) {
             w->form().action29_97_drop->trigger();
             QCOMPARE(m_questions, QStringList{"Set new FPS on Wave files?"});
@@ -240,7 +232,7 @@ private slots:
         auto w = makeWindow();
         w->show();
         w->getfiles({card()});
-        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
         choose(*w, "comboBox_outputtimecode", "Rec Run style, first TC:");
         enterTimecode(*w, "1000000");
         const QMap<QString, QString> shown = promised(*w);
@@ -262,7 +254,7 @@ private slots:
         auto w = makeWindow();
         w->show();
         w->getfiles({card()});
-        QTRY_VERIFY_WITH_TIMEOUT(allAnalysed(*w), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
         choose(*w, "comboBox_outputtimecode", "Fixed to:");
         QVERIFY(w->form().actionforce_drop->isEnabled());
         w->form().actionforce_drop->trigger();

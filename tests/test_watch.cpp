@@ -105,10 +105,7 @@ class TestWatch : public QObject {
         Prefs &p = m_ui->prefs();
         p.setStr("watchfolder", in());
         p.setStr("watchoutputfolder", output.isEmpty() ? out() : output);
-        p.setStr("outputtimecode", "Fixed to:");
-        p.setStr("timecode", "10:00:00:00");
-        p.set("secs", 36000.0);
-        p.set("samples", int64_t(36000) * 48000 + 1);
+        fixNewTimecode(p);
         m_batch = std::make_unique<Batch>(*m_ui);
         m_watcher = std::make_unique<Watcher>(*m_batch, *m_ui);
         p.setFlag("watch", true);

@@ -86,10 +86,7 @@ class TestWatchWindow : public QObject {
     {
         auto w = makeWindow();
         Prefs &p = w->prefs();
-        p.setStr("outputtimecode", "Fixed to:");
-        p.setStr("timecode", "10:00:00:00");
-        p.set("secs", 36000.0);
-        p.set("samples", int64_t(36000) * 48000 + 1);
+        test::fixNewTimecode(p);
         p.setStr("reelname", "NEWREEL");
         m_picks = QStringList{in(), out()};
         w->form().actionPick_Watchfolder->trigger();

@@ -4,7 +4,9 @@
 
 #include "testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -70,6 +72,25 @@ void CopyStandIns::robocopyCodes(const QList<int> &codes)
 QStringList CopyStandIns::robocopyRuns() const
 {
     return QString::fromUtf8(readAll(m_folder + "/robocopy.log")).split('\n', Qt::SkipEmptyParts);
+}
+
+CopyJobRun runCopyJob(UserInterface &ui, const ClipList &clips, const OutputFolders &folders, const CopySettings &settings,
+                      const std::function<void()> &afterStart, int timeoutMs)
+{
+    CopyJobRun r;
+    CopyJob job(ui);
+    job.onFinished = [&r](const CopyJobResult &res) {
+        r.finished = true;
+        r.result = res;
+    };
+    r.started = job.start(clips, folders, settings);
+    if (afterStart)
+        afterStart();
+    QElapsedTimer t;
+    t.start();
+    while (r.started && !r.finished && t.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return r;
 }
 
 CopierFaults::CopierFaults() { copierTestHooks() = CopierTestHooks(); }

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QVector>
 #include <cstdint>
+#include <functional>
+
+#include "batch/copyjob.h"
 
 namespace k64::test {
 
@@ -26,6 +29,16 @@ private:
     QString m_folder;
     QByteArray m_path;
 };
+
+// A whole copy job, run with the event loop turning until it ends.
+struct CopyJobRun {
+    bool started = false;
+    bool finished = false; // false as well when it ran out of time
+    CopyJobResult result;
+};
+// `afterStart` runs once the job has started (to pull the rug, say).
+CopyJobRun runCopyJob(UserInterface &ui, const ClipList &clips, const OutputFolders &folders, const CopySettings &settings,
+                      const std::function<void()> &afterStart = {}, int timeoutMs = 60000);
 
 // Faults of the job's own copier while the object lives.
 class CopierFaults {

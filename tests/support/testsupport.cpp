@@ -58,4 +58,12 @@ void writeAll(const QString &path, const QByteArray &data)
 
 bool haveProgram(const QString &name) { return !QStandardPaths::findExecutable(name).isEmpty(); }
 
+void fixNewTimecode(Prefs &prefs)
+{
+    prefs.setStr("outputtimecode", "Fixed to:");
+    prefs.setStr("timecode", "10:00:00:00");
+    prefs.set("secs", 36000.0);
+    prefs.set("samples", int64_t(36000) * 48000 + 1);
+}
+
 } // namespace k64::test

@@ -60,4 +60,8 @@ QByteArray readAll(const QString &path);
 void writeAll(const QString &path, const QByteArray &data);
 bool haveProgram(const QString &name);
 
+// "Fixed to:" 10:00:00:00 as the timecode entry stores it: the label, its
+// seconds, and the samples of a 48 kHz recording starting there.
+void fixNewTimecode(Prefs &prefs);
+
 } // namespace k64::test

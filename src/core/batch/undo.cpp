@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -543,18 +544,32 @@ void UndoRecorder::changeFinished(bool done)
     takeBack();
 }
 
+namespace {
+
+// The entry of a new name for the file at `from`; none when nothing is there,
+// which the rename or move itself then reports.
+std::optional<UndoEntry> nameEntry(UndoEntry::Kind kind, const QString &from, const QString &to)
+{
+    UndoEntry e;
+    e.kind = kind;
+    e.id = FileIdentity::of(from);
+    if (!e.id.valid())
+        return std::nullopt;
+    e.from = absolute(from);
+    e.path = absolute(to);
+    return e;
+}
+
+} // namespace
+
 void UndoRecorder::aboutToRename(const QString &from, const QString &to)
 {
     m_pending = false;
-    UndoEntry e;
-    e.kind = UndoEntry::Kind::Rename;
-    e.id = FileIdentity::of(from);
-    if (!e.id.valid())
-        return; // nothing to rename; the rename itself reports it
-    e.from = absolute(from);
-    e.path = absolute(to);
+    const std::optional<UndoEntry> e = nameEntry(UndoEntry::Kind::Rename, from, to);
+    if (!e)
+        return;
     try {
-        append({e});
+        append({*e});
     } catch (const IoError &err) {
         throw IoError(from, err.reason() + QStringLiteral(" (") + err.file() + QStringLiteral("); the name was kept"));
     }
@@ -566,16 +581,9 @@ void UndoRecorder::aboutToMove(const std::vector<std::pair<QString, QString>> &m
 {
     m_pending = false;
     std::vector<UndoEntry> entries;
-    for (const auto &[from, to] : moves) {
-        UndoEntry e;
-        e.kind = UndoEntry::Kind::Move;
-        e.id = FileIdentity::of(from);
-        if (!e.id.valid())
-            continue; // nothing to move; the move itself reports it
-        e.from = absolute(from);
-        e.path = absolute(to);
-        entries.push_back(std::move(e));
-    }
+    for (const auto &[from, to] : moves)
+        if (std::optional<UndoEntry> e = nameEntry(UndoEntry::Kind::Move, from, to))
+            entries.push_back(std::move(*e));
     if (!entries.empty())
         append(entries);
 }
