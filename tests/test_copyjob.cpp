@@ -610,18 +610,64 @@ private slots:
         CopierFaults faults;
         faults.slow(400);
         QVERIFY(batch.copyfirst({{path("A"), false}}));
-        QVERIFY(batch.copyJobRunning());
+        QVERIFY(batch.runningJob() == BatchJob::Copy);
         batch.render();
         batch.getfiles({path("card")});
         QCOMPARE(ui.warnings, (QStringList{"Warning: The copy job is still running; please wait until it has ended.",
                                            "Warning: The copy job is still running; please wait until it has ended."}));
         QCOMPARE(batch.size(), 1);
         batch.clear();
-        QVERIFY(!batch.copyJobRunning());
+        QVERIFY(!batch.runningJob());
         QTest::qWait(3500);
         QCOMPARE(ui.warnings.size(), 2);
         QVERIFY(!QFileInfo::exists(path("A/A001.mov")));
         QVERIFY(!ui.infos.contains("Copy job done!"));
+    }
+
+    // Everything else that would take, move or walk the job's records waits
+    // for it as well, with the same answer; the job then copies as asked.
+    void batchJobsWaitForTheCopyJob_data()
+    {
+        QTest::addColumn<QString>("attempt");
+        for (const char *a : {"remove rows", "sort", "Revert", "Save attributes", "Load attributes", "copy job"})
+            QTest::newRow(a) << QString(a);
+    }
+    void batchJobsWaitForTheCopyJob()
+    {
+        QFETCH(QString, attempt);
+        ScriptedUi ui;
+        ui.prefs().setFlag("autodate", false);
+        ui.prefs().setFlag("retainSub", false);
+        ui.prefs().setFlag("reload", false);
+        Batch batch(ui);
+        for (const char *name : {"card/A001.mov", "card/A002.mov"}) {
+            batch.todolist.push_back(std::make_unique<FakeClip>(ui, file(name, pattern(1000, 3))));
+            batch.sortedlist << int(batch.sortedlist.size());
+        }
+        QDir().mkpath(path("A"));
+        QDir().mkpath(path("B"));
+        QVERIFY(batch.copyfirst({{path("A"), false}}));
+        const QVector<int> order = batch.sortedlist;
+        if (attempt == "remove rows")
+            batch.removeRows({0});
+        else if (attempt == "sort")
+            batch.sortBy("basename");
+        else if (attempt == "Revert")
+            batch.revertAll();
+        else if (attempt == "Save attributes")
+            batch.saveatt();
+        else if (attempt == "Load attributes")
+            batch.loadatt();
+        else
+            QVERIFY(!batch.copyfirst({{path("B"), false}}));
+        QCOMPARE(ui.warnings, QStringList{"Warning: The copy job is still running; please wait until it has ended."});
+        QCOMPARE(batch.size(), 2);
+        QCOMPARE(batch.sortedlist, order);
+        QVERIFY(!QFileInfo::exists(path("card/A001.att")));
+        QTRY_VERIFY_WITH_TIMEOUT(ui.infos.contains("Copy job done!"), 20000);
+        QCOMPARE(readAll(path("A/A001.mov")), readAll(path("card/A001.mov")));
+        QCOMPARE(readAll(path("A/A002.mov")), readAll(path("card/A002.mov")));
+        QVERIFY(!QFileInfo::exists(path("B/A001.mov")));
     }
 
     // A copy job is one recorded job, whatever the number of clips, so it

@@ -3,9 +3,11 @@
 // keeps handling events while the job runs, and Cancel stops between clips.
 #include "imagefixtures.h"
 #include "mywindow.h"
+#include "outfolderswindow.h"
 #include "testsupport.h"
 #include "wavfixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -189,6 +191,95 @@ private slots:
         QVERIFY(QFileInfo::exists(card() + "/S003.att"));
         QVERIFY(!QFileInfo::exists(card() + "/S004.att"));
         QCOMPARE(w->form().info->text(), QStringLiteral("Saving attributes stopped by Cancel: 3 of 4 clips done"));
+    }
+
+    // The window answers clicks and drops while a job runs, but none of them
+    // starts a second job or takes the records away: the job ends as it
+    // would have without them. With "Copy first" a click on "Do It" does not
+    // even ask for the output folders.
+    void clicksDuringAJob_data()
+    {
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QString>("click");
+        for (const char *job : {"pushButton_render", "pushButton_revert", "pushButton_saveatt"})
+            for (const char *click : {"pushButton_render", "copy first, pushButton_render", "pushButton_revert",
+                                      "pushButton_saveatt", "pushButton_loadatt", "drop"})
+                QTest::newRow(qPrintable(QString(job) + ", then " + click)) << QString(job) << QString(click);
+    }
+    void clicksDuringAJob()
+    {
+        QFETCH(QString, job);
+        QFETCH(QString, click);
+        const QStringList takes = makeTakes();
+        QVector<QByteArray> original;
+        for (const QString &t : takes)
+            original << readAll(t);
+        QDir().mkpath(m_dir->filePath("other"));
+        writeAll(m_dir->filePath("other/S009.wav"), readAll(takes[0]));
+        auto w = makeWindow();
+        w->getfiles({card()});
+        if (job == "pushButton_revert") {
+            w->form().pushButton_render->click();
+            QCOMPARE(m_warnings.size(), 1);
+            QCoreApplication::processEvents();
+            QVERIFY(w->form().pushButton_revert->isEnabled());
+        }
+        m_seen.clear();
+        m_warnings.clear();
+
+        bool foldersAsked = false;
+        bool clicked = false;
+        auto record = w->jobProgress().updateHook;
+        w->jobProgress().updateHook = [&](QProgressDialog &d) {
+            record(d);
+            if (clicked || !d.labelText().endsWith(QLatin1String("2 of 4")))
+                return;
+            clicked = true;
+            if (click == "drop") {
+                w->getfiles({m_dir->filePath("other")});
+                return;
+            }
+            if (click.startsWith("copy first")) {
+                w->prefs().setFlag("copyfirst", true);
+                // Should the folders dialog open, it is closed again at once.
+                QTimer::singleShot(0, [&foldersAsked] {
+                    if (auto *d = qobject_cast<Outfolderswindow *>(QApplication::activeModalWidget())) {
+                        foldersAsked = true;
+                        d->reject();
+                    }
+                });
+            }
+            w->findChild<QPushButton *>(click.section(", ", -1))->click();
+            QCoreApplication::processEvents();
+        };
+        w->findChild<QPushButton *>(job)->click();
+        w->prefs().setFlag("copyfirst", false);
+
+        QVERIFY(!foldersAsked);
+        QSet<QString> titles;
+        for (const Seen &s : std::as_const(m_seen))
+            titles << s.title;
+        const QString title = job == "pushButton_render" ? "Do It" : job == "pushButton_revert" ? "Revert" : "Saving attributes";
+        QCOMPARE(titles, QSet<QString>{title});
+        for (int i = 0; i < takes.size(); ++i) {
+            if (job == "pushButton_revert") {
+                QCOMPARE(readAll(takes[i]), original[i]);
+            } else if (job == "pushButton_saveatt") {
+                QVERIFY(QFileInfo::exists(card() + QString("/S00%1.att").arg(i + 1)));
+                QCOMPARE(readAll(takes[i]), original[i]);
+            } else {
+                QVERIFY(readAll(takes[i]) != original[i]);
+            }
+            if (job != "pushButton_saveatt")
+                QVERIFY(!QFileInfo::exists(card() + QString("/S00%1.att").arg(i + 1)));
+        }
+        if (job == "pushButton_render")
+            QVERIFY2(m_warnings.size() == 1 && m_warnings[0].startsWith("Changes should be done!\n\nChanged: 4 clips"),
+                     qPrintable(m_warnings.join('|')));
+        else if (job == "pushButton_revert")
+            QCOMPARE(m_warnings, QStringList{"Revert should be done!\n\nReverted: 4 clips"});
+        else
+            QCOMPARE(m_warnings, QStringList{});
     }
 };
 

@@ -149,8 +149,8 @@ void Mywindow::connectActions()
     connect(ui.actionPick_FFmpeg, &QAction::triggered, this, &Mywindow::pickFFmpeg);
     connect(ui.pushButton_render, &QPushButton::clicked, this, [this] {
         // With "Copy first" the output folders are chosen before anything else;
-        // any result but 0 cancels.
-        if (m_prefs.flag(QStringLiteral("copyfirst")) && !m_prefs.flag(QStringLiteral("watch")) && !m_batch.copyJobRunning()) {
+        // any result but 0 cancels. While a job runs the batch refuses at once.
+        if (m_prefs.flag(QStringLiteral("copyfirst")) && !m_prefs.flag(QStringLiteral("watch")) && !m_batch.runningJob()) {
             Outfolderswindow folders(*this, this);
             if (folders.exec() != 0) {
                 std::printf("cancel\n");
@@ -373,7 +373,7 @@ void Mywindow::refreshNow()
     if (!m_batch.everLoaded())
         return;
     // A running job owns the records; the table is rebuilt once it has ended.
-    if (m_batch.jobRunning()) {
+    if (m_batch.jobWalking()) {
         QTimer::singleShot(100, this, [this] { displayClips(); });
         return;
     }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QVector>
 #include <deque>
+#include <functional>
 
 namespace k64::test {
 
@@ -16,6 +17,8 @@ namespace k64::test {
 class ScriptedUi : public UserInterface {
 public:
     explicit ScriptedUi(const QString &os = QString()) : m_prefs(QString::fromLatin1(kProgramVersion), os) {}
+    ScriptedUi(const ScriptedUi &) = delete; // its progress answers to it
+    ScriptedUi &operator=(const ScriptedUi &) = delete;
 
     Prefs &prefs() override { return m_prefs; }
     const Prefs &prefs() const override { return m_prefs; }
@@ -32,14 +35,32 @@ public:
     }
     void displayClips() override { ++refreshes; }
     bool exiftoolpresent() const override { return exiftool; }
+    JobProgress &progress() override { return m_progress; }
 
     QStringList infos, warnings, questions;
     std::deque<bool> answers;
     int refreshes = 0;
     bool exiftool = false;
+    // The title of every job that began, in order.
+    QStringList jobs;
+    // Runs as clip `k` of a job comes next: where the window's progress
+    // dialog lets the window handle events (timers, clicks) while a job runs.
+    std::function<void(int k, const QString &name)> duringJob;
 
 private:
+    struct Progress : JobProgress {
+        explicit Progress(ScriptedUi &u) : ui(u) {}
+        void begin(const QString &title, int) override { ui.jobs << title; }
+        bool nextClip(int k, const QString &name) override
+        {
+            if (ui.duringJob)
+                ui.duringJob(k, name);
+            return true;
+        }
+        ScriptedUi &ui;
+    };
     Prefs m_prefs;
+    Progress m_progress{*this};
 };
 
 struct ToolResult {

@@ -57,7 +57,9 @@ void saveatt(const ClipList &todolist, UserInterface &ui)
     ui.warnuser(QStringLiteral("Failed to save .att file for %1 items:\n").arg(failures.size()) + failures.join('\n'));
 }
 
-void loadatt(const ClipList &todolist, UserInterface &ui)
+void loadatt(const ClipList &todolist, UserInterface &ui) { attributesLoaded(readAttributes(todolist), ui); }
+
+int readAttributes(const ClipList &todolist)
 {
     int loaded = 0;
     for (ClipRecord *clip : todolist) {
@@ -67,8 +69,12 @@ void loadatt(const ClipList &todolist, UserInterface &ui)
         else
             std::printf("no attributes for %s: %s\n", qPrintable(clip->fullpath), qPrintable(why));
     }
+    return int(todolist.size()) - loaded;
+}
+
+void attributesLoaded(int failed, UserInterface &ui)
+{
     ui.displayClips();
-    const int failed = int(todolist.size()) - loaded;
     if (failed > 0)
         ui.warnuser(QStringLiteral("Failed to load .att file for ") + QString::number(failed) + QStringLiteral(" items"));
 }

@@ -15,5 +15,9 @@ void saveatt(const ClipList &todolist, UserInterface &ui);
 // Loads every clip's sidecar, redraws, and warns with the count of clips for
 // which none could be loaded.
 void loadatt(const ClipList &todolist, UserInterface &ui);
+// The two halves of loadatt: the sidecars read into the records (the count
+// of clips without one that could be read), then the redraw and the warning.
+int readAttributes(const ClipList &todolist);
+void attributesLoaded(int failed, UserInterface &ui);
 
 } // namespace k64

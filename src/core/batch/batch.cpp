@@ -15,21 +15,51 @@
 
 namespace k64 {
 
-void Batch::clear()
+bool Batch::clear()
 {
+    if (jobWalking())
+        return false;
     // A copy job works on these records: it is stopped first, its copy
     // programs with it, and no copy is changed after this.
     if (m_copyjob) {
         m_copyjob->cancel();
         m_copyjob.release()->deleteLater();
     }
+    m_copyLock.reset();
     todolist.clear();
     sortedlist.clear();
+    return true;
+}
+
+bool Batch::refuseWhileJob()
+{
+    const std::optional<BatchJob> job = runningJob();
+    if (!job)
+        return false;
+    // A job that walks the records shows its progress dialog; what reaches
+    // the batch meanwhile was let through by it (a tick, a queued click) and
+    // waits for nothing: it simply does not happen.
+    if (*job != BatchJob::Copy)
+        return true;
+    const QString text = QStringLiteral("The copy job is still running; please wait until it has ended.");
+    // While watching, the status line says it, not a box.
+    if (m_ui.prefs().flag(QStringLiteral("watch")))
+        m_ui.info(text);
+    else
+        m_ui.warnuser(text);
+    return true;
+}
+
+std::optional<JobLock> Batch::lockForJob(BatchJob job)
+{
+    if (refuseWhileJob())
+        return std::nullopt;
+    return m_jobs.take(job);
 }
 
 void Batch::getfiles(const QStringList &paths)
 {
-    if (refuseWhileCopying())
+    if (refuseWhileJob())
         return;
     Prefs &prefs = m_ui.prefs();
     const Gathered g = gatherClips(paths, prefs.flag(QStringLiteral("sourceSub")), imagebasedExtensions());
@@ -51,9 +81,9 @@ void Batch::getfiles(const QStringList &paths)
 
     m_ui.info(QStringLiteral("Please wait until files are analyzed"));
     QCoreApplication::processEvents();
-    if (generation != m_loadGeneration)
+    // A load started meanwhile (a second drop) owns the batch now.
+    if (generation != m_loadGeneration || !clear())
         return;
-    clear();
     m_everLoaded = true;
     m_ui.displayClips();
 
@@ -116,7 +146,7 @@ int Batch::checkpermissions() const
 
 void Batch::removeRows(QVector<int> rows)
 {
-    if (refuseWhileCopying())
+    if (refuseWhileJob())
         return;
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -260,6 +290,13 @@ std::optional<std::pair<QVector<SortValue>, QVector<int>>> Batch::parallel_sort(
 }
 
 bool Batch::sortBy(const QString &requested)
+{
+    if (refuseWhileJob())
+        return false;
+    return sortRecords(requested);
+}
+
+bool Batch::sortRecords(const QString &requested)
 {
     const QString field = sortField(requested, m_ui.prefs().str(QStringLiteral("inputtimecode")));
     QVector<SortValue> values;

@@ -4,6 +4,7 @@
 // batch; watch mode and tests drive it without a window.
 #include "batch/cliplist.h"
 #include "batch/copyjob.h"
+#include "batch/joblock.h"
 #include "clips/cliprecord.h"
 #include "ui/userinterface.h"
 
@@ -48,12 +49,15 @@ public:
     bool empty() const { return todolist.empty(); }
     // The record shown in display row `row`.
     ClipRecord &atRow(int row) const { return *todolist[size_t(sortedlist[row])]; }
-    void clear();
+    // Drops every record. A copy job is stopped first; while another job
+    // walks the records nothing is dropped and the answer is false.
+    bool clear();
     // True once a load has put records into the batch since start-up.
     bool everLoaded() const { return m_everLoaded; }
     bool loading() const { return m_loading > 0; }
 
-    // Loads the clips of `paths` (folders and/or files) as a new batch.
+    // Loads the clips of `paths` (folders and/or files) as a new batch;
+    // refused while a job holds the records, as are removing and sorting.
     void getfiles(const QStringList &paths);
     // Records whose file cannot be opened for writing.
     int checkpermissions() const;
@@ -91,9 +95,6 @@ public:
     // made, proven and changed, then the copies loaded (or the table redrawn)
     // and the closing message. False when it could not start.
     bool copyfirst(const OutputFolders &folders);
-    // While the copy job runs, the batch is neither loaded anew, nor cut, nor
-    // changed otherwise: the job works on its records.
-    bool copyJobRunning() const { return m_copyjob && m_copyjob->running(); }
     // Swaps the backup movie of every clip that has one back in, then loads
     // the clips again.
     void revertAll();
@@ -106,20 +107,34 @@ public:
     bool busy = false;
     // While watching, "Do It" hands the batch to the watch job.
     std::function<void()> watchJob;
-    // True while "Do It", "Revert" or attribute saving runs (the window stays
-    // responsive meanwhile and must not start another or rebuild the records).
-    bool jobRunning() const { return m_jobRunning; }
+
+    // The job that holds the records, if any. Every job above, the copy job
+    // from its start to its end and watch mode's change of its clips take
+    // them through lockForJob.
+    std::optional<BatchJob> runningJob() const { return m_jobs.holder(); }
+    // A job other than the copy job walks the records within its own call
+    // (letting events through between clips): the table is not redrawn from
+    // them and the batch is not cleared until it has ended. The copy job
+    // works from targets it fixed when it started; clearing stops it.
+    bool jobWalking() const { return runningJob() && *runningJob() != BatchJob::Copy; }
+    // The records for `job`, held until the lock goes. Empty while another
+    // job holds them; the user is told so where that is the copy job.
+    std::optional<JobLock> lockForJob(BatchJob job);
 
 private:
     void reloadAfterJob(const QStringList &paths);
-    bool refuseWhileCopying();
+    bool refuseWhileJob();
+    bool sortRecords(const QString &field);
     void copyJobEnded(const CopyJobResult &result);
 
     UserInterface &m_ui;
     bool m_everLoaded = false;
     int m_loading = 0;
     int m_loadGeneration = 0;
-    bool m_jobRunning = false;
+    // In this order: the copy job stops before its lock goes, and the lock
+    // before the slot it came from.
+    JobSlot m_jobs;
+    std::optional<JobLock> m_copyLock;
     std::unique_ptr<CopyJob> m_copyjob;
 };
 

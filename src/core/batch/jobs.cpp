@@ -17,12 +17,6 @@ namespace k64 {
 
 namespace {
 
-struct JobGuard {
-    bool &flag;
-    explicit JobGuard(bool &f) : flag(f) { flag = true; }
-    ~JobGuard() { flag = false; }
-};
-
 // What the change of one clip adds to the report.
 void tally(JobReport &report, const ClipRecord &rec, const QString &was, bool changed, bool attOnly)
 {
@@ -73,43 +67,36 @@ bool Batch::regenerate()
 
 Batch::~Batch() = default;
 
-bool Batch::refuseWhileCopying()
-{
-    if (!copyJobRunning())
-        return false;
-    const QString text = QStringLiteral("The copy job is still running; please wait until it has ended.");
-    // A watch tick asks every second; it gets the status line, not a box.
-    if (m_ui.prefs().flag(QStringLiteral("watch")))
-        m_ui.info(text);
-    else
-        m_ui.warnuser(text);
-    return true;
-}
-
 void Batch::render()
 {
-    if (m_jobRunning)
+    std::optional<JobLock> lock = lockForJob(BatchJob::DoIt);
+    if (!lock)
         return;
+    // A message that stops the job before it began leaves the records free
+    // while it is shown.
+    auto refuse = [&](const QString &text) {
+        lock.reset();
+        m_ui.warnuser(text);
+    };
     Prefs &prefs = m_ui.prefs();
-    if (refuseWhileCopying())
-        return;
     if (prefs.flag(QStringLiteral("watch")) && watchJob) {
+        lock.reset(); // the watch job takes its own
         watchJob();
         return;
     }
     if (todolist.empty()) {
-        m_ui.warnuser(QStringLiteral("nothing to do yet..."));
+        refuse(QStringLiteral("nothing to do yet..."));
         return;
     }
     const QStringList failed = failedClips();
     if (!failed.isEmpty()) {
-        m_ui.warnuser(QStringLiteral("These clips could not be analysed and cannot be changed; "
-                                     "remove them from the list first:\n") + failed.join('\n'));
+        refuse(QStringLiteral("These clips could not be analysed and cannot be changed; "
+                              "remove them from the list first:\n") + failed.join('\n'));
         return;
     }
     for (const auto &rec : todolist) {
         if (!rec->processed) {
-            m_ui.warnuser(QStringLiteral("Still analyzing some files, please wait a few seconds and try again"));
+            refuse(QStringLiteral("Still analyzing some files, please wait a few seconds and try again"));
             return;
         }
     }
@@ -119,16 +106,17 @@ void Batch::render()
     generateReelname(list, prefs);
     const GenerationResult tcs = generateNewtc(list, prefs);
     if (!tcs.complete) {
-        m_ui.warnuser(QStringLiteral("No change was made:\n") + tcs.reason);
+        refuse(QStringLiteral("No change was made:\n") + tcs.reason);
         return;
     }
     const GenerationResult names = generateNewname(list, prefs, imagebasedExtensions());
     if (!names.complete) {
-        m_ui.warnuser(QStringLiteral("No change was made:\n") + names.reason);
+        refuse(QStringLiteral("No change was made:\n") + names.reason);
         return;
     }
     links.clear();
     if (prefs.flag(QStringLiteral("copyfirst"))) {
+        lock.reset(); // the copy job takes its own
         copyfirst(prefs.outfolderlist());
         return;
     }
@@ -149,7 +137,7 @@ void Batch::render()
             text = QStringLiteral("The list contains clips that cannot be changed.\nYou can only save attributes, or "
                                   "rename them!\nOtherwise they will be ignored.\n\n");
         if (!someChangeable) {
-            m_ui.warnuser(text);
+            refuse(text);
             return;
         }
         text += QStringLiteral("You are going to change ") + QString::number(size()) +
@@ -163,7 +151,6 @@ void Batch::render()
     JobReport report;
     report.headline = QStringLiteral("Changes should be done!");
     {
-        const JobGuard running(m_jobRunning);
         RecordedJob job(m_ui, QStringLiteral("Do It"), size());
         int k = 0;
         for (const int index : std::as_const(sortedlist)) {
@@ -201,6 +188,7 @@ void Batch::render()
             tally(report, rec, was, changed, attOnly);
         }
     }
+    lock.reset();
     if (failedAt) {
         m_ui.warnuser(report.text());
         busy = false;
@@ -224,18 +212,23 @@ void Batch::render()
 
 bool Batch::copyfirst(const OutputFolders &folders)
 {
-    if (refuseWhileCopying())
+    std::optional<JobLock> lock = lockForJob(BatchJob::Copy);
+    if (!lock)
         return false;
     // Only the display is sorted; the job takes the clips in load order.
-    sortBy(QStringLiteral("fullpath"));
+    sortRecords(QStringLiteral("fullpath"));
     m_ui.displayClips();
     m_copyjob = std::make_unique<CopyJob>(m_ui);
     CopyJob *job = m_copyjob.get();
     job->onFinished = [this](const CopyJobResult &result) { copyJobEnded(result); };
+    // Held until the job has ended, which may be within start().
+    m_copyLock.emplace(std::move(*lock));
     if (job->start(clipList(), folders, CopySettings::fromPrefs(m_ui)))
         return true;
-    if (m_copyjob.get() == job)
+    if (m_copyjob.get() == job) {
         m_copyjob.reset();
+        m_copyLock.reset();
+    }
     return false;
 }
 
@@ -244,6 +237,7 @@ void Batch::copyJobEnded(const CopyJobResult &result)
     // Called from the job's own step: it goes once that step has returned.
     if (m_copyjob)
         m_copyjob.release()->deleteLater();
+    m_copyLock.reset();
     links = result.links;
     if (m_ui.prefs().flag(QStringLiteral("reload")))
         reloadAfterJob(links);
@@ -255,18 +249,17 @@ void Batch::copyJobEnded(const CopyJobResult &result)
 
 void Batch::revertAll()
 {
-    if (refuseWhileCopying())
+    std::optional<JobLock> lock = lockForJob(BatchJob::Revert);
+    if (!lock)
         return;
     if (todolist.empty()) {
+        lock.reset();
         m_ui.warnuser(QStringLiteral("nothing to do yet..."));
         return;
     }
-    if (m_jobRunning)
-        return;
     JobReport report;
     report.headline = QStringLiteral("Revert should be done!");
     {
-        const JobGuard running(m_jobRunning);
         RecordedJob job(m_ui, QStringLiteral("Revert"), size());
         QSet<QString> done;
         int k = 0;
@@ -299,6 +292,7 @@ void Batch::revertAll()
     QStringList paths;
     for (const auto &rec : todolist)
         paths << rec->fullpath;
+    lock.reset();
     clear();
     if (m_ui.prefs().flag(QStringLiteral("reload")))
         reloadAfterJob(paths);
@@ -317,7 +311,25 @@ void Batch::reloadAfterJob(const QStringList &paths)
     prefs.setStr(QStringLiteral("lastinputloc"), root);
 }
 
-void Batch::saveatt() { k64::saveatt(clipList(), m_ui); }
-void Batch::loadatt() { k64::loadatt(clipList(), m_ui); }
+void Batch::saveatt()
+{
+    // Held through the closing message as well: the progress dialog stays
+    // until it has been read.
+    const std::optional<JobLock> lock = lockForJob(BatchJob::SaveAttributes);
+    if (lock)
+        k64::saveatt(clipList(), m_ui);
+}
+
+void Batch::loadatt()
+{
+    int failed = 0;
+    {
+        const std::optional<JobLock> lock = lockForJob(BatchJob::LoadAttributes);
+        if (!lock)
+            return;
+        failed = readAttributes(clipList());
+    }
+    attributesLoaded(failed, m_ui);
+}
 
 } // namespace k64

@@ -374,6 +374,12 @@ void Watcher::checkfornew()
         return;
     }
 
+    // A job holds the batch's records and let this tick through (its progress
+    // dialog handles events): nothing is looked at or loaded now, the next
+    // tick looks again.
+    if (m_batch.runningJob())
+        return;
+
     if (!m_copyJob)
         m_copyRecords.clear(); // the records of a finished copy job
     if (m_batch.busy && !m_copyJob) {
@@ -445,12 +451,17 @@ void Watcher::gather(const QVector<WatchedClip> &ready)
 
 void Watcher::renderBatch()
 {
+    std::optional<JobLock> lock = m_batch.lockForJob(BatchJob::Watch);
+    if (!lock)
+        return;
     if (m_batch.empty()) {
+        lock.reset();
         m_ui.warnuser(QStringLiteral("nothing to do yet..."));
         return;
     }
     for (const auto &rec : m_batch.todolist) {
         if (!rec->processed && rec->failure.isEmpty()) {
+            lock.reset();
             m_ui.warnuser(QStringLiteral("Still analyzing some files, please wait a few seconds and try again"));
             return;
         }
@@ -497,6 +508,7 @@ void Watcher::renderBatch()
         for (auto &rec : m_batch.todolist)
             if (order.contains(rec.get()))
                 records.push_back(std::move(rec));
+        lock.reset(); // the job owns the records it copies; the batch is free
         m_batch.clear();
         startCopyJob(std::move(records), report);
         return;
@@ -539,6 +551,7 @@ void Watcher::renderBatch()
         }
     }
 
+    lock.reset();
     m_batch.clear();
     finishJob(report, status);
 }
