@@ -1,10 +1,10 @@
 #include "attributes.h"
 
+#include "common/logging.h"
 #include "clips/kinds.h"
 #include "common/error.h"
 
 #include <QFileInfo>
-#include <cstdio>
 
 namespace k64 {
 
@@ -65,7 +65,7 @@ void loadatt(const ClipList &todolist, UserInterface &ui)
         if (clip->loadattributes(&why))
             ++loaded;
         else
-            std::printf("no attributes for %s: %s\n", qPrintable(clip->fullpath), qPrintable(why));
+            qCDebug(lcJobs).noquote() << "no attributes for" << clip->fullpath << ":" << why;
     }
     ui.displayClips();
     const int failed = int(todolist.size()) - loaded;
