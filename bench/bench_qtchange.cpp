@@ -153,7 +153,7 @@ int changeMode(const QString &path)
     QElapsedTimer t;
     t.start();
     try {
-        changeQtTc(c, ui);
+        changeQtTc(c, readJobSettings(ui.prefs()), ui);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

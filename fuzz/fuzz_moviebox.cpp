@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const QString handler = hdlr && !hdlr->container && hdlr->data.size() >= 12 ? QString::fromLatin1(hdlr->data.mid(8, 4)) : QString();
             tracks.push_back({&c, handler});
         }
-        k64::patchColour(tracks, {QStringLiteral("9 BT.2020"), QStringLiteral("No Change"), QStringLiteral("1 BT.709")}, QStringLiteral("fuzz.mov"));
+        k64::patchColour(tracks, k64::ColourPatch{QStringLiteral("9"), std::nullopt, QStringLiteral("1")}, QStringLiteral("fuzz.mov"));
         try {
             const k64::Retiming r = k64::planRetiming(tracks, k64::SpeedPlan{25000, 1000}, QStringLiteral("fuzz.mov"));
             k64::retime(moov, tracks, r, QStringLiteral("fuzz.mov"));

@@ -264,7 +264,7 @@ private slots:
         rec.newReel = "REEL";
         rec.newname = rec.basename + "_new";
         rec.speedchangeallowed = rec.ext == ".dng";
-        const RowCells got = clipRowCells(rec, ui.prefs(), justattExtensions(), imagebasedExtensions());
+        const RowCells got = clipRowCells(rec, readSettings(ui.prefs()), justattExtensions(), imagebasedExtensions());
         for (int c = 0; c < 9; ++c)
             QCOMPARE(got[size_t(c)], cells[c]);
     }
@@ -274,7 +274,7 @@ private slots:
         test::ScriptedUi ui;
         FakeClip rec(ui, "/Volumes/CARD/A/A001.mov");
         rec.failure = "ffprobe printed nothing";
-        QCOMPARE(clipRowCells(rec, ui.prefs(), justattExtensions(), imagebasedExtensions())[0],
+        QCOMPARE(clipRowCells(rec, readSettings(ui.prefs()), justattExtensions(), imagebasedExtensions())[0],
                  QStringLiteral("A001\n failed: ffprobe printed nothing"));
         Batch batch(ui);
         batch.todolist.push_back(std::make_unique<FakeClip>(ui, "/Volumes/CARD/A/A001.mov"));

@@ -703,9 +703,9 @@ private slots:
             QVERIFY(records.back()->processed);
             clips.push_back(records.back().get());
         }
-        generateReelname(clips, p);
-        QVERIFY(generateNewtc(clips, p).complete);
-        QVERIFY(generateNewname(clips, p).complete);
+        generateReelname(clips, readSettings(p));
+        QVERIFY(generateNewtc(clips, readSettings(p)).complete);
+        QVERIFY(generateNewname(clips, readSettings(p)).complete);
         QDir().mkpath(path("A"));
         QDir().mkpath(path("B"));
 

@@ -300,7 +300,7 @@ void TestGenerate::newtc()
         b.add(s);
     // A second run must give the same: every run starts from the records' own values.
     for (int run = 0; run < 2; ++run) {
-        const GenerationResult r = generateNewtc(b.clips.list(), b.ui.prefs());
+        const GenerationResult r = generateNewtc(b.clips.list(), readSettings(b.ui.prefs()));
         QCOMPARE(r.stoppedAt, stoppedAt);
         QCOMPARE(r.complete, stoppedAt < 0);
         if (stoppedAt >= 0)
@@ -356,7 +356,7 @@ void TestGenerate::timeOfDay()
     b.prefs(prefs);
     b.add(clip);
     for (int run = 0; run < 2; ++run) {
-        QVERIFY(generateNewtc(b.clips.list(), b.ui.prefs()).complete);
+        QVERIFY(generateNewtc(b.clips.list(), readSettings(b.ui.prefs())).complete);
         QCOMPARE(b.at(0).newTC, expected);
         QCOMPARE(b.at(0).creationtime, creationtime);
         QCOMPARE(b.at(0).originalcreationtime, clip.creation);
@@ -368,12 +368,12 @@ void TestGenerate::forcedRateStays()
     Batch b;
     b.prefs({{"colorsystem", "25"}, {"outputtimecode", "Increase by:"}, {"timecode", "00:00:00:01"}});
     b.add(withTc(clip("/v/CARD/A/A001.mov"), "29.97", "00:00:00:29"));
-    QVERIFY(generateNewtc(b.clips.list(), b.ui.prefs()).complete);
+    QVERIFY(generateNewtc(b.clips.list(), readSettings(b.ui.prefs())).complete);
     QCOMPARE(b.at(0).fps, QStringLiteral("25"));
     QCOMPARE(b.at(0).newTC, QStringLiteral("00:00:01:05"));
     // Back to "same as source": the forced rate stays until the clip is loaded again.
     b.prefs({{"colorsystem", "0"}});
-    QVERIFY(generateNewtc(b.clips.list(), b.ui.prefs()).complete);
+    QVERIFY(generateNewtc(b.clips.list(), readSettings(b.ui.prefs())).complete);
     QCOMPARE(b.at(0).fps, QStringLiteral("25"));
     QCOMPARE(b.at(0).newTC, QStringLiteral("00:00:01:05"));
 }
@@ -384,14 +384,14 @@ void TestGenerate::forcedDropComesAndGoes()
     b.prefs({{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"}, {"forcedrop", true}});
     b.add(withTc(clip("/v/CARD/A/A001.mov"), "29.97", "01:00:00:00"));
     b.add(withTc(wavClip("/v/SND/A/S1.wav", 172800001 + 480, 10), "29.97", "00:00:00:00"));
-    QVERIFY(generateNewtc(b.clips.list(), b.ui.prefs()).complete);
+    QVERIFY(generateNewtc(b.clips.list(), readSettings(b.ui.prefs())).complete);
     QCOMPARE(b.at(0).fps, QStringLiteral("29.97d"));
     QCOMPARE(b.at(1).fps, QStringLiteral("29.97d"));
     // The WAV clip's own start follows its rate too.
     QCOMPARE(b.at(1).tc, QStringLiteral("01:00:00;00"));
     // Unticked: the clips' own rates come back.
     b.prefs({{"forcedrop", false}});
-    QVERIFY(generateNewtc(b.clips.list(), b.ui.prefs()).complete);
+    QVERIFY(generateNewtc(b.clips.list(), readSettings(b.ui.prefs())).complete);
     QCOMPARE(b.at(0).fps, QStringLiteral("29.97"));
     QCOMPARE(b.at(0).newTC, QStringLiteral("10:00:00:00"));
     QCOMPARE(b.at(1).fps, QStringLiteral("29.97"));
@@ -435,7 +435,7 @@ void TestGenerate::reel()
     Batch b;
     b.prefs(prefs);
     b.add(clip);
-    generateReelname(b.clips.list(), b.ui.prefs());
+    generateReelname(b.clips.list(), readSettings(b.ui.prefs()));
     QCOMPARE(b.at(0).newReel, expected);
 }
 
@@ -473,7 +473,7 @@ void TestGenerate::names()
              {"renamesep1", withName ? "_" : ""}, {"renameoption2", "None"}, {"renamesep2", ""},
              {"renameoption3", "None"}, {"renamesep3", ""}, {"renameoption4", "None"}, {"renamesep4", ""}});
     b.add(clip("/v/CARD/A/A.mov"));
-    QVERIFY(generateNewname(b.clips.list(), b.ui.prefs()).complete);
+    QVERIFY(generateNewname(b.clips.list(), readSettings(b.ui.prefs())).complete);
     QCOMPARE(b.at(0).newname, expected);
 }
 
@@ -484,9 +484,9 @@ void TestGenerate::workedExample()
     ClipSpec s = clip("/v/CARD/A/A001C003.mov");
     b.add(s);
     b.at(0).creationdate = QStringLiteral("2021-03-04");
-    generateReelname(b.clips.list(), b.ui.prefs());
-    QVERIFY(generateNewtc(b.clips.list(), b.ui.prefs()).complete);
-    QVERIFY(generateNewname(b.clips.list(), b.ui.prefs()).complete);
+    generateReelname(b.clips.list(), readSettings(b.ui.prefs()));
+    QVERIFY(generateNewtc(b.clips.list(), readSettings(b.ui.prefs())).complete);
+    QVERIFY(generateNewname(b.clips.list(), readSettings(b.ui.prefs())).complete);
     QCOMPARE(b.at(0).newname, QStringLiteral("Myname_A001C003_2021_03_04_MyReelName_10-00-00-00_before_ext"));
 
     // The date and timecode separators.
@@ -499,7 +499,7 @@ void TestGenerate::workedExample()
     for (const auto &row : rows) {
         b.prefs({{"dateseperator", row.date}, {"tcseperator", row.tc}});
         b.at(0).newTC = QString::fromUtf8(row.newTC);
-        QVERIFY(generateNewname(b.clips.list(), b.ui.prefs()).complete);
+        QVERIFY(generateNewname(b.clips.list(), readSettings(b.ui.prefs())).complete);
         QCOMPARE(b.at(0).newname, QString::fromUtf8(row.expected));
     }
 }
@@ -515,16 +515,16 @@ void TestGenerate::uniqueness()
     b.add(clip("/v/CARD/B/X3.mov"));   // another source folder
     b.add(clip("/v/CARD/A/X4.mov"));
     b.add(clip("/v/CARD/A/F001.dng"));  // a sequence keeps its name
-    QVERIFY(generateNewname(b.clips.list(), b.ui.prefs()).complete);
+    QVERIFY(generateNewname(b.clips.list(), readSettings(b.ui.prefs())).complete);
     const QStringList expected{"A", "A#1", "A", "A#2", "F001"};
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(b.at(i).newname, expected[i]);
     // A second run starts afresh.
-    QVERIFY(generateNewname(b.clips.list(), b.ui.prefs()).complete);
+    QVERIFY(generateNewname(b.clips.list(), readSettings(b.ui.prefs())).complete);
     QCOMPARE(b.at(3).newname, QStringLiteral("A#2"));
 
     b.prefs({{"renameclips", false}});
-    QVERIFY(generateNewname(b.clips.list(), b.ui.prefs()).complete);
+    QVERIFY(generateNewname(b.clips.list(), readSettings(b.ui.prefs())).complete);
     QCOMPARE(b.at(1).newname, QStringLiteral("X2"));
 }
 
@@ -538,7 +538,7 @@ void TestGenerate::nameStops()
     b.add(clip("/v/CARD/A/F001.dng"));
     b.at(3).processed = false;
     b.at(3).newname = QStringLiteral("other");
-    const GenerationResult r = generateNewname(b.clips.list(), b.ui.prefs());
+    const GenerationResult r = generateNewname(b.clips.list(), readSettings(b.ui.prefs()));
     QVERIFY(!r.complete);
     QCOMPARE(r.stoppedAt, 1);
     QVERIFY(b.at(0).newname.startsWith(QLatin1String("Myname_A001_")));

@@ -295,7 +295,7 @@ void TestImageSequence::newspeedTable()
     ui.prefs().setStr("newspeed", speed);
     if (!custom.isEmpty())
         ui.prefs().setStr("customspeed", custom);
-    const auto f = dngFrameRate(ui.prefs());
+    const auto f = dngFrameRate(readJobSettings(ui.prefs()).speed);
     QCOMPARE(f ? QString("%1/%2").arg(f->numerator).arg(f->denominator) : QString(), rate);
     if (custom == "0")
         QCOMPARE(ui.prefs().str("customspeed"), QStringLiteral("0.01"));

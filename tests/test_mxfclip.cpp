@@ -164,7 +164,7 @@ private slots:
         clip.fps = QStringLiteral("25");
         clip.newTC = QStringLiteral("10:00:00:00");
         clip.newname = QStringLiteral("B002");
-        QVERIFY(changeQtTc(clip, ui));
+        QVERIFY(changeQtTc(clip, readJobSettings(ui.prefs()), ui));
         const QString renamed = m_dir.filePath(QStringLiteral("B002.mxf"));
         QCOMPARE(QFileInfo(clip.fullpath).absoluteFilePath(), QFileInfo(renamed).absoluteFilePath());
         QVERIFY(!QFileInfo::exists(path));

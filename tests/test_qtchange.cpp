@@ -31,6 +31,32 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+// Reverts the file of every record that has a backup, each file once, as the
+// window's Revert once did before it kept undo records; the tests use it to
+// drive the movie's own backup swap. Returns every record's path.
+QStringList revert(const std::vector<ClipRecord *> &todolist, UserInterface &ui)
+{
+    if (todolist.empty()) {
+        ui.warnuser(QStringLiteral("nothing to do yet..."));
+        return {};
+    }
+    QStringList paths;
+    for (const ClipRecord *r : todolist)
+        paths << r->fullpath;
+    QSet<QString> done;
+    for (const ClipRecord *r : todolist) {
+        if (r->hasbackup.isEmpty())
+            continue;
+        const QString key = QFileInfo(r->fullpath).canonicalFilePath();
+        if (done.contains(key))
+            continue; // a second swap would undo the first
+        done.insert(key);
+        revertFile(r->fullpath, [&ui](const QString &m) { ui.warnuser(m); });
+    }
+    ui.warnuser(QStringLiteral("Revert should be done!"));
+    return paths;
+}
+
 class TestClip : public ClipRecord {
 public:
     TestClip(UserInterface &ui, const QString &path, const QString &tc, const QString &reel, const QString &fps)
@@ -173,7 +199,7 @@ class TestQtChange : public QObject {
     void change(const QString &path, const QString &tc, const QString &reel, const QString &fps, UserInterface &u)
     {
         TestClip c(u, path, tc, reel, fps);
-        changeQtTc(c, u);
+        changeQtTc(c, readJobSettings(u.prefs()), u);
     }
 
 private slots:
@@ -674,17 +700,17 @@ private slots:
         prefs.setStr("newspeed", newspeed);
         prefs.setStr("customspeed", custom);
         if (!timescale) {
-            QVERIFY_EXCEPTION_THROWN(speedPlan(prefs, "clip.mov"), Error);
+            QVERIFY_EXCEPTION_THROWN(speedPlan(readJobSettings(prefs).speed, "clip.mov"), Error);
             return;
         }
-        const auto p = speedPlan(prefs, "clip.mov");
+        const auto p = speedPlan(readJobSettings(prefs).speed, "clip.mov");
         QVERIFY(p.has_value());
         QCOMPARE(p->timescale, timescale);
         QCOMPARE(p->sampleDuration, sample);
         if (!stored.isEmpty())
             QCOMPARE(prefs.str("customspeed"), stored);
         prefs.setStr("newspeed", "Same");
-        QVERIFY(!speedPlan(prefs, "clip.mov").has_value());
+        QVERIFY(!speedPlan(readSettings(prefs).speed, "clip.mov").has_value());
     }
 
     void refused_data()
@@ -873,7 +899,7 @@ private slots:
         u->prefs().setFlag("renameclips", true);
         TestClip c(*u, path, "10:00:00:00", "", "25");
         c.newname = "B001";
-        changeQtTc(c, *u);
+        changeQtTc(c, readJobSettings(u->prefs()), *u);
         QCOMPARE(c.fullpath, m_dir.filePath("B001.mov"));
         QVERIFY(!QFile::exists(path));
         QCOMPARE(timecodeStream(c.fullpath).timecode, QStringLiteral("10:00:00:00"));
@@ -882,7 +908,7 @@ private slots:
         const QString other = fresh(m_base25, QStringLiteral("A002.mov"));
         TestClip d(*u, other, "11:00:00:00", "", "25");
         d.newname = "B001";
-        QVERIFY_EXCEPTION_THROWN(changeQtTc(d, *u), Error);
+        QVERIFY_EXCEPTION_THROWN(changeQtTc(d, readJobSettings(u->prefs()), *u), Error);
         QCOMPARE(timecodeStream(c.fullpath).timecode, QStringLiteral("10:00:00:00"));
         QCOMPARE(timecodeStream(other).timecode, QStringLiteral("11:00:00:00"));
 
@@ -890,7 +916,7 @@ private slots:
         TestClip e(*u, other, "12:00:00:00", "", "25");
         e.doChange = false;
         e.newname = "C001";
-        changeQtTc(e, *u);
+        changeQtTc(e, readJobSettings(u->prefs()), *u);
         QCOMPARE(timecodeStream(m_dir.filePath("C001.mov")).timecode, QStringLiteral("11:00:00:00"));
     }
 
@@ -1087,7 +1113,7 @@ private slots:
         auto u = ui();
         TestClip c(*u, path, "07:00:00:00", "NA", "25");
         QCOMPARE(c.reelname, QStringLiteral("NA"));
-        changeQtTc(c, *u);
+        changeQtTc(c, readJobSettings(u->prefs()), *u);
         QString formatTc;
         const QVector<Stream> st = streams(path, &formatTc);
         QCOMPARE(formatTc, QStringLiteral("07:00:00:00"));
@@ -1096,7 +1122,7 @@ private slots:
         QVERIFY(!readAll(path).mid(topLevelAtoms(path).last().position).contains(QByteArray("name\0\x02\0\0NA", 11)));
         // A reel that is asked for is written.
         TestClip d(*u, path, "08:00:00:00", "R8", "25");
-        changeQtTc(d, *u);
+        changeQtTc(d, readJobSettings(u->prefs()), *u);
         QCOMPARE(timecodeStream(path).reel, QStringLiteral("R8"));
     }
 
@@ -1211,7 +1237,7 @@ private slots:
         auto u = ui();
         TestClip c(*u, path, "10:00:00:00", "", "25");
         try {
-            changeQtTc(c, *u);
+            changeQtTc(c, readJobSettings(u->prefs()), *u);
             QFAIL("expected an error");
         } catch (const Error &e) {
             QVERIFY2(e.message().contains(path) && e.message().contains(kind), qPrintable(e.message()));

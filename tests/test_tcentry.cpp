@@ -1,6 +1,7 @@
 // Typing a start timecode or an offset: the keystroke filter of the three
 // formats, the full label of typed digits, the value in seconds and samples,
 // and the arrow-key step of a timecode field.
+#include "prefs/settings.h"
 #include "timecode/exacttime.h"
 #include "timecode/nudge.h"
 #include "timecode/tcentry.h"
@@ -20,9 +21,9 @@ class TestTcEntry : public QObject {
     static EntryValue type(const QString &keys, EntryFormat format, const EntryRates &rates,
                            const QString &colorsystem, const QString &output)
     {
-        EntryValue v = filterEntry(QString(), format, rates, colorsystem, output);
+        EntryValue v = filterEntry(QString(), format, rates, colorsystem, isOffset(outputModeOf(output)));
         for (QChar c : keys)
-            v = filterEntry(v.shown + c, format, rates, colorsystem, output);
+            v = filterEntry(v.shown + c, format, rates, colorsystem, isOffset(outputModeOf(output)));
         return v;
     }
 
@@ -100,7 +101,7 @@ private slots:
         QCOMPARE(v.secsText(), secs);
         QCOMPARE(v.samples, samples);
         // Pasted at once, the text gives the same value.
-        const EntryValue once = filterEntry(keys, format, EntryRates{rate, samrate}, QStringLiteral("0"), output);
+        const EntryValue once = filterEntry(keys, format, EntryRates{rate, samrate}, QStringLiteral("0"), isOffset(outputModeOf(output)));
         if (!keys.contains('.') && !keys.contains(',') && !keys.contains(':'))
             QCOMPARE(once.label, label);
     }
@@ -120,7 +121,7 @@ private slots:
         QFETCH(EntryFormat, format);
         QFETCH(QString, rate);
         QFETCH(QString, text);
-        const EntryValue v = filterEntry(text, format, EntryRates{rate, 48000}, QStringLiteral("0"), QStringLiteral("Fixed to:"));
+        const EntryValue v = filterEntry(text, format, EntryRates{rate, 48000}, QStringLiteral("0"), false);
         QVERIFY(!v.valid);
         QCOMPARE(v.label, QStringLiteral("bad form"));
     }

@@ -332,7 +332,7 @@ private slots:
             {
                 RecordedJob job(*m_ui, "Do It", 1);
                 job.nextClip(1, file);
-                QVERIFY(changeQtTc(clip, *m_ui));
+                QVERIFY(changeQtTc(clip, readJobSettings(m_ui->prefs()), *m_ui));
             }
             target = clip.fullpath;
         } else if (situation != "untouched") {

@@ -1,5 +1,7 @@
 #include "mainwin.h"
 
+#include "prefs/settings.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,20 +81,9 @@ QStringList timezoneItems()
 
 QStringList colourItems(const QString &key)
 {
-    if (key == QLatin1String("colourprimaries"))
-        return {"0 Reserved", "1 ITU-R BT.709", "2 Unspecified", "3 Reserved", "4 ITU-R BT.470M", "5 ITU-R BT.470BG",
-                "6 SMPTE 170M", "7 SMPTE 240M", "8 FILM", "9 ITU-R BT.2020", "10 SMPTE ST 428-1", "11 DCI P3",
-                "12 P3 D65", "No Change"};
-    if (key == QLatin1String("transferfunction"))
-        return {"0 Reserved", "1 ITU-R BT.709", "2 Unspecified", "3 Reserved", "4 Gamma 2.2 curve",
-                "5 Gamma 2.8 curve", "6 SMPTE 170M", "7 SMPTE 240M", "8 Linear", "9 Log", "10 Log Sqrt",
-                "11 IEC 61966-2-4", "12 ITU-R BT.1361 Extended Colour Gamut", "13 IEC 61966-2-1",
-                "14 ITU-R BT.2020 10 bit", "15 ITU-R BT.2020 12 bit", "16 SMPTE ST 2084 (PQ)", "17 SMPTE ST 428-1",
-                "18 ARIB STD-B67 (HLG)", "No Change"};
-    if (key == QLatin1String("colourmatrix"))
-        return {"0 GBR", "1 BT709", "2 Unspecified", "3 Reserved", "4 FCC", "5 BT470BG", "6 SMPTE 170M",
-                "7 SMPTE 240M", "8 YCOCG", "9 BT2020 Non-constant Luminance", "10 BT2020 Constant Luminance",
-                "No Change"};
+    for (ColourField f : {ColourField::Primaries, ColourField::Transfer, ColourField::Matrix})
+        if (key == colourKey(f))
+            return colourLabels(f);
     return {};
 }
 
@@ -128,8 +119,7 @@ void Ui_MainWindow::setupUi(QMainWindow *window)
         pushButton_picksource = make<QPushButton>(groupBox_2, "pushButton_picksource", QStringLiteral("Pick source folder"));
         checkBox_sourceSub = make<QCheckBox>(groupBox_2, "checkBox_sourceSub", QStringLiteral("Include subfolders"));
         label_2 = make<QLabel>(groupBox_2, "label_2", QStringLiteral("Assume TC to be from:"));
-        comboBox_inputtimecode = combo(groupBox_2, "comboBox_inputtimecode",
-                                       {"Source TC", "Creation time", "Modification time (minus duration)"});
+        comboBox_inputtimecode = combo(groupBox_2, "comboBox_inputtimecode", timecodeSourceLabels());
         label_timezone = make<QLabel>(groupBox_2, "label_timezone", QStringLiteral("TOD offset:"));
         comboBox_timezone = make<QComboBox>(groupBox_2, "comboBox_timezone");
         checkBox_assumenondrop = make<QCheckBox>(groupBox_2, "checkBox_assumenondrop", QStringLiteral("TOD is ND, jam time:"));
@@ -188,7 +178,7 @@ void Ui_MainWindow::setupUi(QMainWindow *window)
             if (n > 0)
                 l->addWidget(checkBox_ch[n], (n - 1) % 4, (n - 1) / 4);
         }
-        comboBox_flagtracks = combo(groupBox_enable, "comboBox_flagtracks", {"Flag as selected", "Remove deselected"});
+        comboBox_flagtracks = combo(groupBox_enable, "comboBox_flagtracks", trackFlagLabels());
         l->addWidget(checkBox_ch[0], 4, 0);
         l->addWidget(comboBox_flagtracks, 4, 1, 1, 3);
     }
@@ -199,9 +189,7 @@ void Ui_MainWindow::setupUi(QMainWindow *window)
         auto *l = new QHBoxLayout(groupBox_7);
         l->setContentsMargins(10, 14, 10, 6);
         label_3 = make<QLabel>(groupBox_7, "label_3", QStringLiteral("FPS:"));
-        comboBox_newspeed = combo(groupBox_7, "comboBox_newspeed",
-                                  {"Same", "23.976", "24", "25", "29.97", "30", "47.952", "48", "50", "59.94", "60",
-                                   "120", "Custom"});
+        comboBox_newspeed = combo(groupBox_7, "comboBox_newspeed", speedLabels());
         lineEdit_customspeed = make<QLineEdit>(groupBox_7, "lineEdit_customspeed", QStringLiteral("12.50"));
         l->addWidget(label_3);
         l->addWidget(comboBox_newspeed, 1);
@@ -213,7 +201,7 @@ void Ui_MainWindow::setupUi(QMainWindow *window)
     {
         auto *l = new QHBoxLayout(groupBox_aspect);
         l->setContentsMargins(10, 14, 10, 6);
-        comboBox_aspect = combo(groupBox_aspect, "comboBox_aspect", {"Same", "1:1", "4:3", "16:9", "Custom"});
+        comboBox_aspect = combo(groupBox_aspect, "comboBox_aspect", aspectLabels());
         lineEdit_customaspect = make<QLineEdit>(groupBox_aspect, "lineEdit_customaspect", QStringLiteral("185:100"));
         l->addWidget(comboBox_aspect, 1);
         l->addWidget(lineEdit_customaspect, 1);
@@ -250,8 +238,7 @@ void Ui_MainWindow::setupUi(QMainWindow *window)
         QGridLayout *l = grid(groupBox_5);
         label_arrow = make<QLabel>(groupBox_5, "label_arrow",
                                    QStringLiteral("Use arrow keys, left right / up down, or doubleclick TC"));
-        comboBox_outputtimecode = combo(groupBox_5, "comboBox_outputtimecode",
-                                        {"As chosen", "Fixed to:", "Increase by:", "Decrease by:", "Rec Run style, first TC:"});
+        comboBox_outputtimecode = combo(groupBox_5, "comboBox_outputtimecode", outputModeLabels());
         lineEdit_timecode = make<QLineEdit>(groupBox_5, "lineEdit_timecode", QStringLiteral("00:00:00:00"));
         lineEdit_timecode->setFixedWidth(96);
         checkBox_newhour = make<QCheckBox>(groupBox_5, "checkBox_newhour", QStringLiteral("new hour per Source"));
@@ -278,7 +265,7 @@ void Ui_MainWindow::setupUi(QMainWindow *window)
         comboBox_sourcefolderdepth = combo(groupBox, "comboBox_sourcefolderdepth", depths);
         checkBox_reelfile = make<QCheckBox>(groupBox, "checkBox_reelfile", QStringLiteral("+ clipname"));
         checkBox_reelfolder = make<QCheckBox>(groupBox, "checkBox_reelfolder", QStringLiteral("+ foldername"));
-        comboBox_case = combo(groupBox, "comboBox_case", {"Case Insensitive", "UPPERCASE", "lowercase"});
+        comboBox_case = combo(groupBox, "comboBox_case", reelCaseLabels());
         l->addWidget(checkBox_customreelname, 0, 0);
         l->addWidget(lineEdit_reelname, 0, 1, 1, 2);
         comboBox_sourcefolderdepth->setFixedWidth(64);

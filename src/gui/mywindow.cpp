@@ -1,9 +1,12 @@
 #include "mywindow.h"
+
+#include "common/logging.h"
 #include "outfolderswindow.h"
 
 #include "clips/kinds.h"
 #include "batch/rowcells.h"
 #include "batch/undojob.h"
+#include "prefs/settings.h"
 #include "windowpolish.h"
 #include "common/numfmt.h"
 #include "manualfile.h"
@@ -41,7 +44,6 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
-#include <cstdio>
 
 namespace k64 {
 
@@ -52,7 +54,7 @@ Mywindow::Mywindow(QWidget *parent, const QString &os)
     try {
         m_prefs.loadprefs();
     } catch (const Error &e) {
-        std::fprintf(stdout, "%s\n", qPrintable(e.message()));
+        qCDebug(lcCore).noquote() << e.message();
     }
     ui.setupUi(this);
     setWindowTitle(QStringLiteral("Kestrana64, version: ") + m_prefs.str(QStringLiteral("version")));
@@ -153,7 +155,7 @@ void Mywindow::connectActions()
         if (m_prefs.flag(QStringLiteral("copyfirst")) && !m_prefs.flag(QStringLiteral("watch")) && !m_batch.runningJob()) {
             Outfolderswindow folders(*this, this);
             if (folders.exec() != 0) {
-                std::printf("cancel\n");
+                qCDebug(lcGui) << "cancelled";
                 return;
             }
         }
@@ -288,20 +290,19 @@ void Mywindow::setPatch(int n)
 
 void Mywindow::setiface()
 {
-    auto lowered = [this](const char *key) { return m_prefs.str(QString::fromLatin1(key)).toLower(); };
-    ui.lineEdit_customspeed->setEnabled(lowered("newspeed").contains(QLatin1String("custom")));
-    ui.lineEdit_customaspect->setEnabled(lowered("aspect").contains(QLatin1String("custom")));
+    const Settings settings = readSettings(m_prefs);
+    ui.lineEdit_customspeed->setEnabled(settings.speed.choice == SpeedChoice::Custom);
+    ui.lineEdit_customaspect->setEnabled(settings.aspect.choice == AspectChoice::Custom);
 
-    const bool sourceTc = lowered("inputtimecode").contains(QLatin1String("source tc"));
+    const bool sourceTc = settings.source == TimecodeSource::SourceTc;
     for (QWidget *w : std::initializer_list<QWidget *>{ui.comboBox_timezone, ui.label_timezone, ui.checkBox_assumenondrop,
                                                        ui.lineEdit_jamtime})
         w->setEnabled(!sourceTc);
 
-    const QString out = lowered("outputtimecode");
-    const bool chosen = out.contains(QLatin1String("chosen"));
+    const bool chosen = settings.output == OutputMode::AsChosen;
     ui.lineEdit_timecode->setEnabled(!chosen);
     ui.label_arrow->setEnabled(!chosen);
-    ui.checkBox_newhour->setEnabled(out.contains(QLatin1String("rec run")));
+    ui.checkBox_newhour->setEnabled(settings.output == OutputMode::RecRun);
 
     ui.lineEdit_timecode->setText(m_prefs.str(QStringLiteral("timecode")));
     ui.label_samplessecs->setText(QStringLiteral("Tc as secs: ") + formatNumber(m_prefs.number(QStringLiteral("secs"))) +
@@ -384,6 +385,7 @@ void Mywindow::refreshNow()
     QTableWidget *t = ui.tableWidget;
     const QStringList justatt = justattExtensions();
     const QStringList imagebased = imagebasedExtensions();
+    const Settings settings = readSettings(m_prefs);
     const int rows = int(m_batch.sortedlist.size());
     if (t->rowCount() != rows)
         t->clearSelection();
@@ -393,7 +395,7 @@ void Mywindow::refreshNow()
     for (int r = 0; r < rows; ++r) {
         const ClipRecord &rec = m_batch.atRow(r);
         anyBackup = anyBackup || canRevert(rec, m_prefs);
-        const RowCells cells = clipRowCells(rec, m_prefs, justatt, imagebased);
+        const RowCells cells = clipRowCells(rec, settings, justatt, imagebased);
         for (int c = 0; c < int(cells.size()); ++c) {
             QTableWidgetItem *item = t->item(r, c);
             if (!item) {
@@ -407,8 +409,7 @@ void Mywindow::refreshNow()
     ui.pushButton_revert->setEnabled(anyBackup);
     // The arrow stays while the rows are in the order of the column last sorted by.
     const int order = m_sortColumn < 0 ? 0
-                                       : displayOrderBy(m_batch, m_headerrefs.value(m_sortColumn),
-                                                        m_prefs.str(QStringLiteral("inputtimecode")));
+                                       : displayOrderBy(m_batch, m_headerrefs.value(m_sortColumn), settings.source);
     t->horizontalHeader()->setSortIndicatorShown(order != 0);
     if (order != 0)
         t->horizontalHeader()->setSortIndicator(m_sortColumn, order > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
@@ -423,7 +424,7 @@ void Mywindow::customsift(const QString &field)
     if (f.isEmpty()) {
         const QModelIndexList selected = ui.tableWidget->selectionModel()->selectedIndexes();
         if (selected.isEmpty()) {
-            std::printf("no selection\n");
+            qCDebug(lcGui) << "no selection";
             return;
         }
         int column = selected.first().column();

@@ -1,5 +1,7 @@
 #include "outfolderswindow.h"
 
+#include "common/logging.h"
+
 #include <QCheckBox>
 #include <QDate>
 #include <QDialogButtonBox>
@@ -16,7 +18,6 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
-#include <cstdio>
 #include <map>
 
 namespace k64 {
@@ -133,7 +134,7 @@ void Outfolderswindow::removefolder()
 {
     const QModelIndexList selected = m_form.tableWidget_outputfolders->selectionModel()->selectedIndexes();
     if (selected.isEmpty()) {
-        std::printf("no selection\n");
+        qCDebug(lcGui) << "no selection";
         return;
     }
     int top = selected.first().row();
@@ -194,7 +195,6 @@ void Outfolderswindow::reject() { done(1); }
 
 void Outfolderswindow::done(int result)
 {
-    std::printf("closeEvent outfolderswindow\n");
     QDialog::done(result);
 }
 

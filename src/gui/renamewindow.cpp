@@ -1,6 +1,7 @@
 #include "renamewindow.h"
 
 #include "mywindow.h"
+#include "prefs/settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cstdio>
 
 namespace k64 {
 
@@ -16,8 +16,7 @@ namespace {
 
 const QStringList &elementChoices()
 {
-    static const QStringList items{QStringLiteral("Original name"), QStringLiteral("Creation date"),
-                                   QStringLiteral("Reelname"), QStringLiteral("Timecode"), QStringLiteral("None")};
+    static const QStringList items = namePartLabels();
     return items;
 }
 
@@ -123,8 +122,6 @@ void Renamewindow::accept() { QDialog::accept(); }
 // OK, Escape and the close button all end here, and only close.
 void Renamewindow::done(int result)
 {
-    std::printf("closeEvent rename\n");
-    std::fflush(stdout);
     QDialog::done(result);
 }
 

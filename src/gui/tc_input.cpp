@@ -2,6 +2,7 @@
 
 #include "clips/waveparser.h"
 #include "mywindow.h"
+#include "prefs/settings.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -110,7 +111,7 @@ void Tc_input::filtertext(const QString &text)
     m_filtering = true;
     Prefs &prefs = _main->prefs();
     const EntryValue v = filterEntry(text, format(), rates(), prefs.str(QStringLiteral("colorsystem")),
-                                     prefs.str(QStringLiteral("outputtimecode")));
+                                     isOffset(outputModeOf(prefs.str(QStringLiteral("outputtimecode")))));
     if (lineEdit_tc->text() != v.shown)
         lineEdit_tc->setText(v.shown);
     label_previewtc->setText(v.label);

@@ -1,6 +1,7 @@
 #include "tcfields.h"
 
 #include "mywindow.h"
+#include "prefs/settings.h"
 #include "tc_input.h"
 #include "timecode/nudge.h"
 #include "timecode/tcentry.h"
@@ -162,7 +163,8 @@ void TimecodeFields::enterLabel(QLineEdit *field, const QString &label)
 {
     if (field == m_window.form().lineEdit_timecode) {
         Prefs &prefs = m_window.prefs();
-        const EntryValue v = labelValue(label, entryRatesOf(m_window), prefs.str(QStringLiteral("outputtimecode")));
+        const EntryValue v = labelValue(label, entryRatesOf(m_window),
+                                          isOffset(outputModeOf(prefs.str(QStringLiteral("outputtimecode")))));
         if (!v.valid)
             return;
         // Stored before the label, whose binding refreshes the window.
@@ -176,7 +178,7 @@ void TimecodeFields::pasteInto(QLineEdit *field)
 {
     const QString text = QApplication::clipboard()->text().trimmed();
     const QString rate = field == m_window.form().lineEdit_jamtime ? QStringLiteral("24") : entryRatesOf(m_window).framerate;
-    const EntryValue v = labelValue(text, EntryRates{rate, 48000}, QString());
+    const EntryValue v = labelValue(text, EntryRates{rate, 48000}, false);
     if (!timecodePattern().match(text).hasMatch() || !v.valid) {
         m_window.info(QStringLiteral("Only a timecode such as 10:00:00:00 can be pasted here"));
         return;
@@ -197,7 +199,7 @@ void TimecodeFields::openEntryDialog(QLineEdit *field)
             field->setText(*tc);
         return;
     }
-    if (prefs.str(QStringLiteral("outputtimecode")).contains(QLatin1String("chosen")))
+    if (outputModeOf(prefs.str(QStringLiteral("outputtimecode"))) == OutputMode::AsChosen)
         return;
     Tc_input dialog(&m_window, QStringLiteral("Set TC or offset:"), prefs.str(QStringLiteral("timecode")));
     dialog.exec();

@@ -1,10 +1,11 @@
 #include "theme.h"
 
+#include "common/logging.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QPalette>
 #include <QStyleFactory>
-#include <cstdio>
 
 // The resources live in a static library, whose initialiser the linker would
 // otherwise drop.
@@ -17,7 +18,7 @@ void applyTheme(QApplication &app)
     initResources();
     QFile theme(QStringLiteral(":/themes/dark.qss"));
     if (!theme.open(QIODevice::ReadOnly)) {
-        std::printf("failed to import resources.themes.dark\n");
+        qCDebug(lcGui) << "the dark theme's resources are missing";
     } else {
         app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         QPalette p;

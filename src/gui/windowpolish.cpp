@@ -26,9 +26,9 @@ QSize minimumWindowSize(const Ui_MainWindow &ui, int tableOffset)
     return {right + 21, std::max(tableOffset + table, byBars)};
 }
 
-int displayOrderBy(const Batch &batch, const QString &requested, const QString &inputtimecode)
+int displayOrderBy(const Batch &batch, const QString &requested, TimecodeSource source)
 {
-    const QString field = Batch::sortField(requested, inputtimecode);
+    const QString field = Batch::sortField(requested, source);
     bool up = true, down = true;
     for (int r = 1; r < batch.sortedlist.size(); ++r) {
         const auto c = SortValue::compare(Batch::fieldValue(batch.atRow(r - 1), field),

@@ -15,6 +15,6 @@ QSize minimumWindowSize(const Ui_MainWindow &ui, int tableOffset);
 
 // Which way the display is in the order of a record field: 1 ascending, -1
 // descending, 0 neither (the values cannot be ordered, or rows moved since).
-int displayOrderBy(const Batch &batch, const QString &field, const QString &inputtimecode);
+int displayOrderBy(const Batch &batch, const QString &field, TimecodeSource source);
 
 } // namespace k64

@@ -1,10 +1,10 @@
 #include "attributes.h"
 
+#include "common/logging.h"
 #include "clips/kinds.h"
 #include "common/error.h"
 
 #include <QFileInfo>
-#include <cstdio>
 
 namespace k64 {
 
@@ -67,7 +67,7 @@ int readAttributes(const ClipList &todolist)
         if (clip->loadattributes(&why))
             ++loaded;
         else
-            std::printf("no attributes for %s: %s\n", qPrintable(clip->fullpath), qPrintable(why));
+            qCDebug(lcJobs).noquote() << "no attributes for" << clip->fullpath << ":" << why;
     }
     return int(todolist.size()) - loaded;
 }

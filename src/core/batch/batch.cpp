@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include "common/logging.h"
 #include "batch/gather.h"
 #include "clips/kinds.h"
 #include "batch/rowcells.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <cstdio>
 #include <numeric>
 
 namespace k64 {
@@ -193,15 +193,18 @@ std::optional<int> SortValue::compare(const SortValue &a, const SortValue &b)
     return std::nullopt;
 }
 
-QString Batch::sortField(const QString &field, const QString &inputtimecode)
+QString Batch::sortField(const QString &field, TimecodeSource source)
 {
     if (field != QLatin1String("tc"))
         return field;
-    const QString mode = inputtimecode.toLower();
-    if (mode.contains(QLatin1String("source")))
+    switch (source) {
+    case TimecodeSource::SourceTc:
         return QStringLiteral("tc");
-    if (mode.contains(QLatin1String("creation")))
+    case TimecodeSource::CreationTime:
         return QStringLiteral("creationtime");
+    case TimecodeSource::ModificationTime:
+        break;
+    }
     return QStringLiteral("modtime");
 }
 
@@ -298,7 +301,7 @@ bool Batch::sortBy(const QString &requested)
 
 bool Batch::sortRecords(const QString &requested)
 {
-    const QString field = sortField(requested, m_ui.prefs().str(QStringLiteral("inputtimecode")));
+    const QString field = sortField(requested, readSettings(m_ui.prefs()).source);
     QVector<SortValue> values;
     QVector<int> indexes;
     for (int i = 0; i < size(); ++i) {
@@ -307,7 +310,7 @@ bool Batch::sortRecords(const QString &requested)
     }
     const auto sorted = parallel_sort(values, indexes);
     if (!sorted) {
-        std::printf("cannot sort by %s\n", qPrintable(field));
+        qCDebug(lcCore) << "cannot sort by" << field;
         return false;
     }
     if (sorted->second != sortedlist)

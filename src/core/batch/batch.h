@@ -6,6 +6,7 @@
 #include "batch/copyjob.h"
 #include "batch/joblock.h"
 #include "clips/cliprecord.h"
+#include "prefs/settings.h"
 #include "ui/userinterface.h"
 
 #include <QString>
@@ -65,8 +66,8 @@ public:
     // Removes the records shown in the given display rows.
     void removeRows(QVector<int> rows);
 
-    // The value a sort by `field` uses; "tc" follows the input mode.
-    static QString sortField(const QString &field, const QString &inputtimecode);
+    // The value a sort by `field` uses; "tc" follows the timecode source.
+    static QString sortField(const QString &field, TimecodeSource source);
     static SortValue fieldValue(const ClipRecord &rec, const QString &field);
     // Sorts the pairs by value, ties by index. Empty when values cannot be ordered.
     static std::optional<std::pair<QVector<SortValue>, QVector<int>>> parallel_sort(const QVector<SortValue> &values,

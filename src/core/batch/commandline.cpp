@@ -18,7 +18,7 @@ CommandLine::CommandLine(QStringList args, QTextStream *err, QObject *parent)
         m_prefs.loadprefs();
     } catch (const Error &e) {
         // The settings folder may be unwritable; the run goes on with defaults.
-        std::fprintf(stdout, "%s\n", qPrintable(e.message()));
+        info(e.message());
     }
 }
 
@@ -184,7 +184,7 @@ void CommandLine::finishcommandline()
         RecordedJob job(*this, QStringLiteral("Command line"), 1);
         job.nextClip(1, clip.newpath);
         // A change skipped after a warning (a malformed custom aspect) is no success.
-        if (!changeQtTc(clip, *this)) {
+        if (!changeQtTc(clip, readJobSettings(m_prefs), *this)) {
             end(QStringLiteral("error\n") + clip.newpath + QStringLiteral(": nothing was changed (see the warning above)"), 1);
             return;
         }

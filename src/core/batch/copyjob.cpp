@@ -1,5 +1,6 @@
 #include "copyjob.h"
 
+#include "common/logging.h"
 #include "batch/undojob.h"
 #include "clips/change.h"
 #include "clips/kinds.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <cstdio>
 #include <sys/stat.h>
 
 namespace k64 {
@@ -208,6 +208,7 @@ void CopyJob::joinThreads()
 bool CopyJob::start(const ClipList &clips, const OutputFolders &folders, const CopySettings &settings)
 {
     m_settings = settings;
+    m_change = readJobSettings(m_ui.prefs());
     m_result = CopyJobResult();
     m_result.clips = int(clips.size());
     copylist.clear();
@@ -252,7 +253,7 @@ bool CopyJob::start(const ClipList &clips, const OutputFolders &folders, const C
                 copy.target = copyTarget(c.source, base, settings.retainSub, settings.lastinputloc, c.sequence);
                 const QString folder = QFileInfo(copy.target).absolutePath();
                 if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
-                    std::printf("mkdir outfolder failed\n");
+                    qCDebug(lcJobs) << "cannot make the output folder";
                     m_ui.warnuser(QStringLiteral("Creating output folder:\n") + folder + QStringLiteral("\n failed!"));
                     return false;
                 }
@@ -600,7 +601,7 @@ void CopyJob::changeCopies(ClipCopies &c)
                 src.newname = c.newname;
                 src.doChange = false;
                 try {
-                    changeQtTc(src, m_ui);
+                    changeQtTc(src, m_change, m_ui);
                     link = src.fullpath;
                 } catch (...) {
                     src.fullpath = fullpath, src.newpath = newpath, src.newname = newname, src.doChange = doChange;
@@ -614,7 +615,7 @@ void CopyJob::changeCopies(ClipCopies &c)
                 std::unique_ptr<ClipRecord> rec = makeClipRecord(m_ui, copy.target, false);
                 c.targets.applyTo(*rec);
                 rec->doChange = true;
-                if (!changeQtTc(*rec, m_ui))
+                if (!changeQtTc(*rec, m_change, m_ui))
                     m_result.failures.push_back({c.source, copy.folder, QStringLiteral("the copy was left unchanged")});
                 link = rec->fullpath;
             }

@@ -16,6 +16,7 @@
 #include "batch/copyworker.h"
 #include "io/copier.h"
 #include "io/filehash.h"
+#include "prefs/settings.h"
 #include "ui/userinterface.h"
 
 #include <QDate>
@@ -192,6 +193,7 @@ private:
 
     UserInterface &m_ui;
     CopySettings m_settings;
+    Settings m_change; // what each copy's change writes, read when the job starts
     std::vector<ClipCopies> copylist;
     size_t m_current = 0;
     std::shared_ptr<std::atomic<bool>> m_cancel;

@@ -52,7 +52,6 @@ public:
     // program's own words where it gave any.
     bool failed = false;
     QString failure;
-    int attempts() const { return int(m_runs.size()); }
     bool finished() const { return copydone || failed; }
 
     void docopy(const QStringList &args);

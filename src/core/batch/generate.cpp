@@ -17,16 +17,6 @@ namespace k64 {
 namespace {
 
 
-// "GMT +2" gives 2, "GMT -5" gives -5; anything unreadable is no offset.
-double timezoneHours(const QString &pref)
-{
-    const QString t = pref.trimmed();
-    double hours = 0;
-    if (!parseDouble(t.mid(t.lastIndexOf(' ') + 1), hours))
-        return 0;
-    return hours;
-}
-
 // Rates at which a time of day taken from a clock that counts whole-rate
 // frames drifts from a timecode generator jammed to it.
 bool needsJamCorrection(const QString &rate)
@@ -55,11 +45,11 @@ GenerationResult stopAt(int index, const ClipRecord &clip, const QString &reason
 // writer counts the new timecode as the table shows it. A project rate stays
 // with the clip for good; a forced drop mode only while it is chosen, the
 // clip's own rate coming back when it is no longer.
-QString applyRate(ClipRecord &clip, const QString &colorsystem, bool forcedrop, bool forcenondrop)
+QString applyRate(ClipRecord &clip, const std::optional<QString> &projectRate, bool forcedrop, bool forcenondrop)
 {
-    if (colorsystem != QLatin1String("0")) {
+    if (projectRate) {
         if (!clip.keepownfps) {
-            clip.fps = colorsystem;
+            clip.fps = *projectRate;
             clip.unforcedfps.clear();
         }
         return clip.fps;
@@ -109,20 +99,12 @@ ExactTime clipLength(const ClipRecord &clip, const Waveparser *wav, const Timeco
 
 } // namespace
 
-GenerationResult generateNewtc(const ClipList &todolist, const Prefs &prefs)
+GenerationResult generateNewtc(const ClipList &todolist, const Settings &settings)
 {
-    const double offsetSeconds = 3600.0 * timezoneHours(prefs.str(QStringLiteral("timezone")));
-    const QString colorsystem = prefs.str(QStringLiteral("colorsystem"));
-    const bool forcedrop = prefs.flag(QStringLiteral("forcedrop"));
-    const bool forcenondrop = prefs.flag(QStringLiteral("forcenondrop"));
-    const QString input = prefs.str(QStringLiteral("inputtimecode")).toLower();
-    const QString output = prefs.str(QStringLiteral("outputtimecode")).toLower();
-    const bool assumenondrop = prefs.flag(QStringLiteral("assumenondrop"));
-    const QString jamtime = prefs.str(QStringLiteral("jamtime"));
-    const QString tcpref = prefs.str(QStringLiteral("timecode"));
-    const int64_t samplesPref = prefs.integer(QStringLiteral("samples"));
-    const bool newhour = prefs.flag(QStringLiteral("newhour"));
-    const bool fromSource = input.contains(QLatin1String("source"));
+    const double offsetSeconds = 3600.0 * settings.timezoneHours;
+    const QString &tcpref = settings.timecode;
+    const int64_t samplesPref = settings.samples;
+    const bool fromSource = settings.source == TimecodeSource::SourceTc;
 
     int counter = 0;
     QString previousFolder = todolist.empty() ? QString() : todolist.front()->sourcefolder;
@@ -149,7 +131,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Prefs &prefs)
         try {
             // 3. The rate; a WAV clip's own label follows it.
             const QString before = clip.fps;
-            const QString rate = applyRate(clip, colorsystem, forcedrop, forcenondrop);
+            const QString rate = applyRate(clip, settings.projectRate, settings.forceDrop, settings.forceNonDrop);
             if (wav && rate != before)
                 wav->setdisplaytc();
             const Timecode at = Timecode::fromLabel(rate, QStringLiteral("00:00:00:00"));
@@ -157,7 +139,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Prefs &prefs)
             QString source;
             if (fromSource) {
                 source = clip.tc;
-            } else if (input.contains(QLatin1String("creation"))) {
+            } else if (settings.source == TimecodeSource::CreationTime) {
                 source = clip.creationtime;
             } else {
                 if (!clip.length)
@@ -167,8 +149,10 @@ GenerationResult generateNewtc(const ClipList &todolist, const Prefs &prefs)
             // 5. A generator jammed at `jamtime` and running 1000/1001 slow lags
             // the clock by 1/1001 of the time since the jam. T carries the 1.001
             // factor and J does not; the comparison is kept as it is on purpose.
-            if (assumenondrop && !fromSource && needsJamCorrection(rate)) {
-                const double j = Timecode::fromLabel(QStringLiteral("24"), jamtime).secs();
+            if (settings.assumeNonDrop && !fromSource && needsJamCorrection(rate)) {
+                if (!settings.jamTime)
+                    throw TimecodeError(settings.jamTimeError);
+                const double j = settings.jamTime->secs();
                 const double t = Timecode::fromLabel(clip.fps, source).secs();
                 if (t > j) {
                     const double d = j - Timecode::fromLabel(QStringLiteral("24"), source).secs();
@@ -183,26 +167,33 @@ GenerationResult generateNewtc(const ClipList &todolist, const Prefs &prefs)
             };
             // 6. The new timecode. For a WAV clip the position comes first and
             // the table shows its label, so the two can never disagree.
-            if (output.contains(QLatin1String("fixed"))) {
+            switch (settings.output) {
+            case OutputMode::FixedTo: {
                 const Timecode start = Timecode::fromLabel(rate, tcpref);
                 if (wav)
                     wav->newsam = storedOrLabelSamples(start, wav->samrate, samplesPref, 1);
                 else
                     clip.newTC = start.toString();
-            } else if (output.contains(QLatin1String("increase"))) {
+                break;
+            }
+            case OutputMode::IncreaseBy: {
                 const Timecode offset = Timecode::fromLabel(rate, tcpref);
                 if (wav)
                     wav->newsam = addSamples(sourceSample(), storedOrLabelSamples(offset, wav->samrate, samplesPref, 0));
                 else
                     clip.newTC = (Timecode::fromLabel(rate, source) + offset).toString();
-            } else if (output.contains(QLatin1String("decrease"))) {
+                break;
+            }
+            case OutputMode::DecreaseBy: {
                 const Timecode offset = Timecode::fromLabel(rate, tcpref);
                 if (wav)
                     wav->newsam = std::max<int64_t>(
                         1, addSamples(sourceSample(), -storedOrLabelSamples(offset, wav->samrate, samplesPref, 0)));
                 else
                     clip.newTC = (Timecode::fromLabel(rate, source) - offset).toString();
-            } else if (output.contains(QLatin1String("rec run"))) {
+                break;
+            }
+            case OutputMode::RecRun: {
                 // Each clip starts on the first whole frame of its own rate at
                 // or after the end of the one before.
                 int64_t frame = 0;
@@ -210,7 +201,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Prefs &prefs)
                     frame = Timecode::fromLabel(rate, tcpref).frames;
                 } else {
                     frame = running.ceilFrames(at);
-                    if (clip.sourcefolder != previousFolder && newhour) {
+                    if (clip.sourcefolder != previousFolder && settings.newHour) {
                         const int64_t hour = Timecode::fromFrames(rate, frame).hrs() + 1;
                         // Read back from its label, so that a start after hour 23 is 00:00:00:00.
                         const Timecode hourStart = Timecode::fromLabel(rate, QString::asprintf("%02lld:00:00:00", (long long)hour));
@@ -228,11 +219,14 @@ GenerationResult generateNewtc(const ClipList &todolist, const Prefs &prefs)
                 }
                 running = startTime + clipLength(clip, wav, at);
                 previousFolder = clip.sourcefolder;
-            } else {
+                break;
+            }
+            case OutputMode::AsChosen:
                 if (wav)
                     wav->newsam = sourceSample();
                 else
                     clip.newTC = source;
+                break;
             }
             if (wav)
                 clip.newTC = waveLabel(rate, wav->newsam, wav->samrate);
@@ -307,22 +301,17 @@ QString fullLower(const QString &text)
     return out;
 }
 
-void generateReelname(const ClipList &todolist, const Prefs &prefs)
+void generateReelname(const ClipList &todolist, const Settings &settings)
 {
-    const bool custom = prefs.flag(QStringLiteral("customreelname"));
-    const QString customName = prefs.str(QStringLiteral("reelname"));
-    const bool withFile = prefs.flag(QStringLiteral("reelfile"));
-    const bool withFolder = prefs.flag(QStringLiteral("reelfolder"));
-    const QString caseRule = prefs.str(QStringLiteral("case"));
     for (ClipRecord *clip : todolist) {
-        QString reel = custom ? customName : clip->reelname;
-        if (withFile)
+        QString reel = settings.customReel ? settings.reelName : clip->reelname;
+        if (settings.reelWithFile)
             reel += clip->basename;
-        if (withFolder)
+        if (settings.reelWithFolder)
             reel += clip->sourcefolder;
-        if (caseRule.contains(QLatin1String("UPPER")))
+        if (settings.reelCase == ReelCase::Upper)
             reel = fullUpper(reel);
-        if (caseRule.contains(QLatin1String("lower")))
+        else if (settings.reelCase == ReelCase::Lower)
             reel = fullLower(reel);
         // An MXF file's reel name is never rewritten; no placeholder text
         // may end up in its file name. Sound files keep the generated reel for
@@ -373,17 +362,8 @@ QString cleanupName(const QString &raw)
 
 } // namespace
 
-GenerationResult generateNewname(const ClipList &todolist, const Prefs &prefs, const QStringList &imagebasedlist)
+GenerationResult generateNewname(const ClipList &todolist, const Settings &settings, const QStringList &imagebasedlist)
 {
-    const bool rename = prefs.flag(QStringLiteral("renameclips"));
-    const QString prefix = prefs.str(QStringLiteral("renameprefix"));
-    const QString dateSep = prefs.str(QStringLiteral("dateseperator"));
-    const QString tcSep = prefs.str(QStringLiteral("tcseperator"));
-    QStringList options, separators;
-    for (int k = 1; k <= 4; ++k) {
-        options << prefs.str(QStringLiteral("renameoption%1").arg(k));
-        separators << prefs.str(QStringLiteral("renamesep%1").arg(k));
-    }
     QSet<QPair<QString, QString>> produced;
 
     for (int i = 0; i < int(todolist.size()); ++i) {
@@ -395,35 +375,38 @@ GenerationResult generateNewname(const ClipList &todolist, const Prefs &prefs, c
         }
         if (!clip.processed)
             return stopAt(i, clip, QStringLiteral("not analysed yet"));
-        if (!rename) {
+        if (!settings.rename) {
             clip.newname = clip.basename;
             continue;
         }
         QString date = clip.creationdate;
-        if (dateSep.toLower() == QLatin1String("none"))
-            date.remove('-');
-        else if (dateSep == QLatin1String("_"))
-            date.replace('-', '_');
-        const bool noTcSep = tcSep.toLower() == QLatin1String("none");
+        date.replace(QLatin1Char('-'), settings.dateSeparator);
         QString tc;
         for (QChar c : clip.newTC) {
             if (c == ':' || c == ';')
-                tc += noTcSep ? QString() : tcSep;
+                tc += settings.tcSeparator;
             else
                 tc += c;
         }
-        QString name = prefix;
-        for (int k = 0; k < 4; ++k) {
-            const QString &opt = options[k];
-            if (opt == QLatin1String("Original name"))
+        QString name = settings.renamePrefix;
+        for (const NameOption &opt : settings.nameOptions) {
+            switch (opt.part) {
+            case NamePart::OriginalName:
                 name += clip.basename;
-            else if (opt == QLatin1String("Creation date"))
+                break;
+            case NamePart::CreationDate:
                 name += date;
-            else if (opt == QLatin1String("Reelname"))
+                break;
+            case NamePart::Reelname:
                 name += clip.newReel;
-            else if (opt == QLatin1String("Timecode"))
+                break;
+            case NamePart::Timecode:
                 name += tc;
-            name += separators[k];
+                break;
+            case NamePart::Nothing:
+                break;
+            }
+            name += opt.separator;
         }
         name = cleanupName(name);
         if (name.isEmpty())

@@ -1,11 +1,11 @@
 #pragma once
 // What every clip of the batch will become: its new timecode (and for WAV clips
 // the new time reference), its new reel name and its new file name, worked out
-// from the records' own fields and the preferences. Each walks the batch in
+// from the records' own fields and the settings. Each walks the batch in
 // load order; nothing is written to files.
 #include "batch/cliplist.h"
 #include "clips/kinds.h"
-#include "prefs/prefs.h"
+#include "prefs/settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,11 +23,11 @@ struct GenerationResult {
 
 // `newTC` (and `newsam` of WAV clips), with `modtime`/`creationtime` shifted by
 // the time zone and `fps` replaced when a project rate is forced.
-GenerationResult generateNewtc(const ClipList &todolist, const Prefs &prefs);
+GenerationResult generateNewtc(const ClipList &todolist, const Settings &settings);
 // `newReel` of every clip, analysed or not.
-void generateReelname(const ClipList &todolist, const Prefs &prefs);
+void generateReelname(const ClipList &todolist, const Settings &settings);
 // `newname` (without extension), unique per source folder.
-GenerationResult generateNewname(const ClipList &todolist, const Prefs &prefs,
+GenerationResult generateNewname(const ClipList &todolist, const Settings &settings,
                                  const QStringList &imagebasedlist = imagebasedExtensions());
 
 // Upper- or lower-case with the full Unicode mappings ("ß" -> "SS", final sigma).

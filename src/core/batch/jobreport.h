@@ -27,7 +27,6 @@ struct JobReport {
     // Lines added after the details (reminders).
     QString tail;
 
-    bool allDone() const { return failed.isEmpty() && notReverted.isEmpty() && !cancelled; }
     QString text() const;
 };
 

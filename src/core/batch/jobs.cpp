@@ -1,6 +1,8 @@
 // The jobs over the whole batch: "Do It" (the plain job), revert, and the
 // attribute sidecars.
 #include "batch/attributes.h"
+
+#include "common/logging.h"
 #include "batch/batch.h"
 #include "batch/generate.h"
 #include "batch/jobreport.h"
@@ -11,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
-#include <cstdio>
 
 namespace k64 {
 
@@ -55,12 +56,13 @@ bool Batch::regenerate()
 {
     try {
         const ClipList list = clipList();
-        if (!generateNewtc(list, m_ui.prefs()).complete)
+        const Settings settings = readSettings(m_ui.prefs());
+        if (!generateNewtc(list, settings).complete)
             return false;
-        generateReelname(list, m_ui.prefs());
-        return generateNewname(list, m_ui.prefs(), imagebasedExtensions()).complete;
+        generateReelname(list, settings);
+        return generateNewname(list, settings, imagebasedExtensions()).complete;
     } catch (const std::exception &e) {
-        std::printf("generation stopped: %s\n", e.what());
+        qCDebug(lcCore) << "generation stopped:" << e.what();
         return false;
     }
 }
@@ -103,13 +105,14 @@ void Batch::render()
 
     // Targets are fixed now, in the order a change needs them.
     const ClipList list = clipList();
-    generateReelname(list, prefs);
-    const GenerationResult tcs = generateNewtc(list, prefs);
+    const Settings settings = readJobSettings(prefs);
+    generateReelname(list, settings);
+    const GenerationResult tcs = generateNewtc(list, settings);
     if (!tcs.complete) {
         refuse(QStringLiteral("No change was made:\n") + tcs.reason);
         return;
     }
-    const GenerationResult names = generateNewname(list, prefs, imagebasedExtensions());
+    const GenerationResult names = generateNewname(list, settings, imagebasedExtensions());
     if (!names.complete) {
         refuse(QStringLiteral("No change was made:\n") + names.reason);
         return;
@@ -172,7 +175,7 @@ void Batch::render()
             const QString was = QFileInfo(rec.newpath).absoluteFilePath();
             bool changed = false;
             try {
-                changed = changeQtTc(rec, m_ui);
+                changed = changeQtTc(rec, settings, m_ui);
             } catch (const std::exception &e) {
                 // The clips before this one keep their change; this one is as it
                 // was and the ones after it are not touched.
@@ -202,9 +205,8 @@ void Batch::render()
     else
         m_ui.displayClips();
 
-    const QString input = prefs.str(QStringLiteral("inputtimecode"));
-    if (input != QLatin1String("Source TC") && prefs.flag(QStringLiteral("reload")))
-        report.tail = QStringLiteral("\n\nMind you,\n'Assume TC to be from'  is set to:\n     ") + input +
+    if (settings.source != TimecodeSource::SourceTc && prefs.flag(QStringLiteral("reload")))
+        report.tail = QStringLiteral("\n\nMind you,\n'Assume TC to be from'  is set to:\n     ") + label(settings.source) +
                       QStringLiteral(".\nYou might want to switch that to 'Source TC'.");
     m_ui.warnuser(report.text());
     busy = false;

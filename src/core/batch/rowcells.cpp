@@ -56,15 +56,14 @@ namespace {
 QString rateOr25(const QString &fps) { return fps.isEmpty() || fps == QLatin1String("0") ? QStringLiteral("25") : fps; }
 
 // The leading number of a colour item ("9 ITU-R BT.2020" gives 9).
-QString leadingCode(const QString &item) { return item.section(QLatin1Char(' '), 0, 0); }
-
 } // namespace
 
-RowCells clipRowCells(const ClipRecord &rec, const Prefs &prefs, const QStringList &justatt, const QStringList &imagebased)
+RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QStringList &justatt,
+                      const QStringList &imagebased)
 {
     RowCells cells;
     const bool attOnly = justatt.contains(rec.ext);
-    const ClipExtras extras = clipExtras(rec, prefs.patchlist(), imagebased);
+    const ClipExtras extras = clipExtras(rec, settings.patchlist, imagebased);
 
     // Filename
     if (!rec.failure.isEmpty())
@@ -75,11 +74,10 @@ RowCells clipRowCells(const ClipRecord &rec, const Prefs &prefs, const QStringLi
         cells[0] = rec.basename + QStringLiteral("\n will be: ") + rec.newname;
 
     // TC
-    const QString mode = prefs.str(QStringLiteral("inputtimecode")).toLower();
     QString first;
-    if (mode.contains(QLatin1String("source"))) {
+    if (settings.source == TimecodeSource::SourceTc) {
         first = rec.tc;
-    } else if (mode.contains(QLatin1String("creation"))) {
+    } else if (settings.source == TimecodeSource::CreationTime) {
         first = rec.creationtime;
     } else if (rec.processed) {
         try {
@@ -107,13 +105,17 @@ RowCells clipRowCells(const ClipRecord &rec, const Prefs &prefs, const QStringLi
     // Fps
     cells[3] = rec.fps + QLatin1Char('\n');
     if (rec.speedchangeallowed) {
-        const QString newspeed = prefs.str(QStringLiteral("newspeed"));
-        if (newspeed == QLatin1String("Custom"))
-            cells[3] += prefs.str(QStringLiteral("customspeed"));
-        else if (newspeed != QLatin1String("Same"))
-            cells[3] += newspeed;
-        else
+        switch (settings.speed.choice) {
+        case SpeedChoice::Custom:
+            cells[3] += settings.speed.custom;
+            break;
+        case SpeedChoice::Offered:
+            cells[3] += settings.speed.rate;
+            break;
+        case SpeedChoice::Same:
             cells[3] += rec.fps;
+            break;
+        }
     }
 
     // Tracks
@@ -145,11 +147,8 @@ RowCells clipRowCells(const ClipRecord &rec, const Prefs &prefs, const QStringLi
         QString then = now;
         if (!now.contains(QLatin1Char('x')) && colr.size() == 3) {
             QStringList target;
-            const char *keys[3] = {"colourprimaries", "transferfunction", "colourmatrix"};
-            for (int i = 0; i < 3; ++i) {
-                const QString pref = prefs.str(QString::fromLatin1(keys[i]));
-                target << (pref.contains(QLatin1String("No Change")) ? colr[i] : leadingCode(pref));
-            }
+            for (int i = 0; i < 3; ++i)
+                target << settings.colour[size_t(i)].value_or(colr[i]);
             then = target.join(QStringLiteral(", "));
         }
         cells[7] = now + QLatin1Char('\n') + then;

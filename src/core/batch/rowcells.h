@@ -2,6 +2,7 @@
 // The nine texts of a clip's table row: on the first line what the clip is, on
 // the second what it will become.
 #include "clips/cliprecord.h"
+#include "prefs/settings.h"
 
 #include <QPair>
 #include <QString>
@@ -33,6 +34,7 @@ ClipExtras clipExtras(const ClipRecord &rec, const QVector<bool> &patchlist, con
 
 using RowCells = std::array<QString, 9>;
 // `justatt` and `imagebased` are the window's extension lists.
-RowCells clipRowCells(const ClipRecord &rec, const Prefs &prefs, const QStringList &justatt, const QStringList &imagebased);
+RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QStringList &justatt,
+                      const QStringList &imagebased);
 
 } // namespace k64

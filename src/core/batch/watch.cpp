@@ -1,5 +1,6 @@
 #include "watch.h"
 
+#include "common/logging.h"
 #include "batch/gather.h"
 #include "batch/generate.h"
 #include "batch/undojob.h"
@@ -11,7 +12,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
@@ -306,7 +306,7 @@ void Watcher::checkvalidfolders()
         return c.isEmpty() ? p : c;
     };
     const FolderPairCheck r = checkFolderPair(real(in), real(out), m_ui.osName(), deviceNumber);
-    std::printf("%s\n", qPrintable(r.diagnostic));
+    qCDebug(lcJobs).noquote() << r.diagnostic;
     if (r.warning.isEmpty())
         return;
     m_ui.warnuser(r.warning);
@@ -467,6 +467,7 @@ void Watcher::renderBatch()
         }
     }
     Prefs &prefs = m_ui.prefs();
+    const Settings settings = readJobSettings(prefs);
     QVector<Outcome> report;
 
     // Clips whose analysis failed are set aside, the others go on.
@@ -487,10 +488,10 @@ void Watcher::renderBatch()
 
     QString generationStop;
     if (!good.empty()) {
-        generateReelname(good, prefs);
-        const GenerationResult tcs = generateNewtc(good, prefs);
+        generateReelname(good, settings);
+        const GenerationResult tcs = generateNewtc(good, settings);
         const GenerationResult names =
-            tcs.complete ? generateNewname(good, prefs) : GenerationResult{};
+            tcs.complete ? generateNewname(good, settings) : GenerationResult{};
         if (!tcs.complete)
             generationStop = tcs.reason;
         else if (!names.complete)
@@ -526,7 +527,7 @@ void Watcher::renderBatch()
         try {
             record.nextClip(rec->newpath);
             const WriteObserverScope recorded(&record.recorder());
-            if (changeQtTc(*rec, m_ui))
+            if (changeQtTc(*rec, settings, m_ui))
                 changed << rec;
             else
                 remember(keyOf(*rec), isSequence(*rec), false, QStringLiteral("the change was not made"), report);
@@ -546,7 +547,7 @@ void Watcher::renderBatch()
             continue;
         remember(keyOf(*rec), isSequence(*rec), true, QStringLiteral("changed, but ") + why, report);
         if (!failedFolder.isEmpty() && status.isEmpty()) {
-            std::printf("mkdir outfolder failed\n");
+            qCDebug(lcJobs) << "cannot make the output folder";
             status = QStringLiteral("Creating output folder:\n") + failedFolder + QStringLiteral("\n failed!");
         }
     }
@@ -750,7 +751,7 @@ void Watcher::copyJobEnded(const CopyJobResult &result)
             continue;
         remember(c.key, c.sequence, true, QStringLiteral("copied, but ") + why, report);
         if (!failedFolder.isEmpty() && status.isEmpty()) {
-            std::printf("mkdir outfolder failed\n");
+            qCDebug(lcJobs) << "cannot make the output folder";
             status = QStringLiteral("Creating output folder:\n") + failedFolder + QStringLiteral("\n failed!");
         }
     }

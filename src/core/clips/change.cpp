@@ -4,13 +4,10 @@
 #include "clips/mediaparser.h"
 #include "clips/qtchange.h"
 #include "clips/wavechange.h"
-#include "formats/quicktime/revert.h"
 #include "io/writeobserver.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 namespace k64 {
 
@@ -69,9 +66,9 @@ QString reelNotWritten(const ClipRecord &clip)
     return QStringLiteral("%1: the reel name \"%2\" was not written: %3").arg(clip.fullpath, clip.newReel, why);
 }
 
-bool changeQtTc(ClipRecord &clip, UserInterface &ui)
+bool changeQtTc(ClipRecord &clip, const Settings &settings, UserInterface &ui)
 {
-    const bool rename = ui.prefs().flag(QStringLiteral("renameclips"));
+    const bool rename = settings.rename;
     const KindInfo *kind = kindOf(clip.ext);
     // A file of no known kind (the command line takes any) is tried as a
     // movie: the rewrite reads its atoms itself and refuses what is none.
@@ -84,7 +81,7 @@ bool changeQtTc(ClipRecord &clip, UserInterface &ui)
     switch (k) {
     // Image sequences keep their frame names.
     case ClipKind::DngSequence:
-        mediaRecord(clip, QStringLiteral("DNG")).setexif();
+        mediaRecord(clip, QStringLiteral("DNG")).setexif(settings.speed);
         return true;
     case ClipKind::ArriSequence:
         mediaRecord(clip, QStringLiteral("ARRI")).setarri();
@@ -101,36 +98,13 @@ bool changeQtTc(ClipRecord &clip, UserInterface &ui)
     }
     case ClipKind::Movie:
     case ClipKind::AttributeOnly:
-        if (!rewriteQuickTime(clip, ui))
+        if (!rewriteQuickTime(clip, settings, ui))
             return false;
         break;
     }
     if (rename)
         renameClip(clip);
     return true;
-}
-
-QStringList revert(const std::vector<ClipRecord *> &todolist, UserInterface &ui)
-{
-    if (todolist.empty()) {
-        ui.warnuser(QStringLiteral("nothing to do yet..."));
-        return {};
-    }
-    QStringList paths;
-    for (const ClipRecord *r : todolist)
-        paths << r->fullpath;
-    QSet<QString> done;
-    for (const ClipRecord *r : todolist) {
-        if (r->hasbackup.isEmpty())
-            continue;
-        const QString key = QFileInfo(r->fullpath).canonicalFilePath();
-        if (done.contains(key))
-            continue; // a second swap would undo the first
-        done.insert(key);
-        revertFile(r->fullpath, [&ui](const QString &m) { ui.warnuser(m); });
-    }
-    ui.warnuser(QStringLiteral("Revert should be done!"));
-    return paths;
 }
 
 } // namespace k64

@@ -8,7 +8,7 @@
 #include "formats/quicktime/atomtree.h"
 #include "clips/cliprecord.h"
 #include "formats/quicktime/qtanalysis.h"
-#include "prefs/prefs.h"
+#include "prefs/settings.h"
 
 #include <QPair>
 #include <QProcess>
@@ -102,9 +102,9 @@ public:
     void getexif(const QString &path);
     void getArri(const QString &path);
     // Write `newTC` (counting up frame by frame) and `newReel` into every frame
-    // in the folder of `newpath`, and (DNG) the frame rate of `newspeed`; the
+    // in the folder of `newpath`, and (DNG) the frame rate of `speed`; the
     // WAV files beside the frames get the new start.
-    void setexif();
+    void setexif(const SpeedSetting &speed);
     void setarri();
 
     // --- probe results ---
@@ -115,9 +115,6 @@ public:
     QString interlace = QStringLiteral("progressive");
     QString vidbitrate = QStringLiteral("unknown");
     QString res = QStringLiteral("unknown");
-
-    // The text received so far from the running probe.
-    const QByteArray &probeText() const { return m_probeText; }
 
 private:
     // Format readers by extension. The MXF, DNG and ARRI readers live in their

@@ -15,11 +15,11 @@ void Mediaparser::getexif(const QString &path)
     applySequenceInfo(*this, info);
 }
 
-void Mediaparser::setexif()
+void Mediaparser::setexif(const SpeedSetting &speed)
 {
     std::optional<Fraction> rate;
     try {
-        rate = dngFrameRate(main().prefs());
+        rate = dngFrameRate(speed);
     } catch (const Error &e) {
         throw Error(newpath, e.reason());
     }

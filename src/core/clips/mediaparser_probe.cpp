@@ -305,10 +305,9 @@ void Mediaparser::analyseprobe(const Json &jsondict)
 
     if ((tc == QLatin1String("NA") || tc == QLatin1String("00:00:00:00")) && Timed_Metadata_TC && !Timed_Metadata_TC->isEmpty()) {
         QString t = *Timed_Metadata_TC;
-        const QString cs = main().prefs().str(QStringLiteral("colorsystem"));
-        if (cs != QLatin1String("0")) {
-            fps = cs;
-            if (cs.contains('d') && t.size() >= 3)
+        if (const std::optional<QString> cs = projectRate(main().prefs())) {
+            fps = *cs;
+            if (cs->contains('d') && t.size() >= 3)
                 t[t.size() - 3] = QLatin1Char(';');
         }
         tc = t;

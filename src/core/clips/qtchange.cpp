@@ -5,76 +5,73 @@
 #include "common/numfmt.h"
 #include "formats/quicktime/qtrewrite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 
 namespace k64 {
 
-std::optional<SpeedPlan> speedPlan(Prefs &prefs, const QString &clip)
+std::optional<SpeedPlan> speedPlan(const SpeedSetting &speed, const QString &clip)
 {
-    const QString choice = prefs.str(QStringLiteral("newspeed"));
-    if (choice == QLatin1String("Same"))
+    if (speed.choice == SpeedChoice::Same)
         return std::nullopt;
-    if (choice != QLatin1String("Custom")) {
-        const std::optional<SpeedPlan> offered = offeredSpeedPlan(choice);
+    if (speed.choice == SpeedChoice::Offered) {
+        const std::optional<SpeedPlan> offered = offeredSpeedPlan(speed.rate);
         if (!offered)
-            throw Error(clip, QStringLiteral("the speed \"%1\" is not one of the offered speeds").arg(choice));
+            throw Error(clip, QStringLiteral("the speed \"%1\" is not one of the offered speeds").arg(speed.rate));
         return offered;
     }
-    const QString text = prefs.str(QStringLiteral("customspeed"));
+    const QString &text = speed.custom;
     double rate = 0;
     if (!parseDouble(text.trimmed(), rate) || !std::isfinite(rate))
         throw Error(clip, QStringLiteral("the custom speed \"%1\" is not a number").arg(text));
-    if (rate < 0.01) {
-        rate = 0.01;
-        prefs.setStr(QStringLiteral("customspeed"), QStringLiteral("0.01"));
-    }
+    rate = std::max(rate, 0.01);
     return customSpeedPlan(rate, text, clip);
 }
 
-QString changeFrameRate(const Prefs &prefs, const QString &clipFps)
+QString changeFrameRate(const SpeedSetting &speed, const QString &clipFps)
 {
-    const QString choice = prefs.str(QStringLiteral("newspeed"));
-    if (choice == QLatin1String("Same"))
+    switch (speed.choice) {
+    case SpeedChoice::Same:
         return clipFps;
-    if (choice == QLatin1String("Custom"))
-        return prefs.str(QStringLiteral("customspeed")).trimmed();
-    return choice;
-}
-
-QStringList colourChoices(const Prefs &prefs)
-{
-    return {prefs.str(QStringLiteral("colourprimaries")), prefs.str(QStringLiteral("transferfunction")),
-            prefs.str(QStringLiteral("colourmatrix"))};
-}
-
-bool aspectArgument(const Prefs &prefs, QString &out)
-{
-    const QString aspect = prefs.str(QStringLiteral("aspect"));
-    out.clear();
-    if (aspect == QLatin1String("Same"))
-        return true;
-    if (aspect != QLatin1String("Custom")) {
-        out = aspect;
-        return true;
+    case SpeedChoice::Custom:
+        return speed.custom.trimmed();
+    case SpeedChoice::Offered:
+        break;
     }
-    const QString custom = prefs.str(QStringLiteral("customaspect"));
+    return speed.rate;
+}
+
+ColourCodes colourChoices(const Settings &settings) { return settings.colour; }
+
+bool aspectArgument(const AspectSetting &aspect, QString &out)
+{
+    out.clear();
+    switch (aspect.choice) {
+    case AspectChoice::Same:
+        return true;
+    case AspectChoice::Offered:
+        out = aspect.ratio;
+        return true;
+    case AspectChoice::Custom:
+        break;
+    }
+    const QString &custom = aspect.custom;
     if (custom.count(QLatin1Char(':')) != 1 || custom.startsWith(QLatin1Char(':')) || custom.endsWith(QLatin1Char(':')))
         return false;
     out = custom;
     return true;
 }
 
-bool rewriteQuickTime(ClipRecord &clip, UserInterface &ui)
+bool rewriteQuickTime(ClipRecord &clip, const Settings &settings, UserInterface &ui)
 {
     const QString name = clip.newpath;
-    Prefs &prefs = ui.prefs();
 
     // Everything that needs no file comes first, so a change that cannot be
     // made never touches the clip.
     QString aspect;
-    if (!aspectArgument(prefs, aspect)) {
+    if (!aspectArgument(settings.aspect, aspect)) {
         ui.warnuser(QStringLiteral("Error, custom aspect must be formatted correctly\nEg: 240:100"));
         return false;
     }
@@ -82,16 +79,16 @@ bool rewriteQuickTime(ClipRecord &clip, UserInterface &ui)
         throw Error(name, QStringLiteral("no new timecode was given"));
     MovieRewrite change;
     change.path = clip.newpath;
-    change.speed = speedPlan(prefs, name);
+    change.speed = speedPlan(settings.speed, name);
     // One rate for the frame number, the drop-frame flag and the track: the
     // new speed when one is set, else the clip's own.
-    change.start = startTimecode(changeFrameRate(prefs, clip.fps), clip.newTC, name);
+    change.start = startTimecode(changeFrameRate(settings.speed, clip.fps), clip.newTC, name);
     // "NA" is what the table shows for a clip without a reel name; it is no name to write.
     const bool noReel = clip.reelname.isEmpty() || clip.reelname == QLatin1String("NA");
     change.reel = noReel && clip.newReel == QLatin1String("NA") ? QString() : clip.newReel;
-    change.patchlist = prefs.patchlist();
-    change.removeDeselected = prefs.str(QStringLiteral("flagtracks")).toLower().contains(QLatin1String("remove"));
-    change.colour = colourChoices(prefs);
+    change.patchlist = settings.patchlist;
+    change.removeDeselected = settings.flagTracks == TrackFlagChoice::Remove;
+    change.colour = colourChoices(settings);
     rewriteMovie(change, [&ui](const QString &m) { ui.warnuser(m); });
     return true;
 }

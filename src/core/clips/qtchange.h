@@ -1,39 +1,39 @@
 #pragma once
-// From a clip record and the preferences to a change of its movie: the speed,
+// From a clip record and the typed settings to a change of its movie: the speed,
 // colour, track and aspect choices, and the start timecode, its rate and the
 // reel name that the new timecode track carries.
 #include "clips/cliprecord.h"
 #include "formats/quicktime/speedcolour.h"
 #include "formats/quicktime/tracks.h"
-#include "prefs/prefs.h"
+#include "prefs/settings.h"
 
 #include <optional>
 
 namespace k64 {
 
-// The timescale and sample duration of the preference `newspeed` (with
-// `customspeed` for "Custom"); nothing for "Same". A custom rate below 0.01 is
-// raised to 0.01 and stored so. Error naming `clip` when the custom rate is not
-// a number or gives a timescale beyond 32 bits, or `newspeed` is unknown.
-std::optional<SpeedPlan> speedPlan(Prefs &prefs, const QString &clip);
+// The timescale and sample duration of the chosen speed; nothing for "Same". A
+// custom rate below 0.01 counts as 0.01 (`readJobSettings` stores it so). Error
+// naming `clip` when the custom rate is not a number or gives a timescale
+// beyond 32 bits, or the rate is none of the offered ones.
+std::optional<SpeedPlan> speedPlan(const SpeedSetting &speed, const QString &clip);
 
 // The frame-rate text the new timecode is counted at: the new speed when one is
 // set, else the clip's own rate.
-QString changeFrameRate(const Prefs &prefs, const QString &clipFps);
+QString changeFrameRate(const SpeedSetting &speed, const QString &clipFps);
 
-// The three colour choices in the order the colour atom stores them.
-QStringList colourChoices(const Prefs &prefs);
+// The three colour codes in the order the colour atom stores them.
+ColourCodes colourChoices(const Settings &settings);
 
 // The display aspect choice: "" for "Same", the custom aspect for "Custom".
 // False when the custom aspect is not of the form W:H.
-bool aspectArgument(const Prefs &prefs, QString &out);
+bool aspectArgument(const AspectSetting &aspect, QString &out);
 
 // Changes the movie at `clip.newpath` to `clip.newTC`/`clip.newReel` with the
-// track, speed and colour preferences, as one all-or-nothing write. Returns
+// track, speed and colour settings, as one all-or-nothing write. Returns
 // false, after the warning, when the custom aspect is malformed (nothing is
 // changed then). Throws Error naming the clip and the reason otherwise; the file
 // is then exactly as before.
-bool rewriteQuickTime(ClipRecord &clip, UserInterface &ui);
+bool rewriteQuickTime(ClipRecord &clip, const Settings &settings, UserInterface &ui);
 
 // The tracks that stay enabled for a clip record; Error naming the clip when it
 // is not a QuickTime-structured movie (it has no track table), so the caller can

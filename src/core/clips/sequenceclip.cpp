@@ -5,6 +5,7 @@
 #include "timecode/timecode.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace k64 {
@@ -36,45 +37,45 @@ void writeArriSequence(const SequenceTarget &target, UserInterface &ui, const Wa
     writeArriSequence(target, statusLine(ui), wavPlanner);
 }
 
-std::optional<Fraction> dngFrameRate(Prefs &prefs)
+std::optional<Fraction> dngFrameRate(const SpeedSetting &setting)
 {
-    const QString speed = prefs.str(QStringLiteral("newspeed"));
-    if (speed == QLatin1String("Same"))
+    if (setting.choice == SpeedChoice::Same)
         return std::nullopt;
+    const QString speed = label(setting.choice, setting.rate);
+    // An offered rate by its value; a stored text that is none of them still
+    // reads as the rate it names, as it always did.
+    const QString &offered = setting.rate;
     std::optional<Fraction> rate;
     // Later matches replace earlier ones.
     auto set = [&](int64_t n, int64_t d) { rate = Fraction{n, d}; };
-    if (speed == QLatin1String("23.976"))
+    if (offered == QLatin1String("23.976"))
         set(24000, 1001);
-    if (speed == QLatin1String("24"))
+    if (offered == QLatin1String("24"))
         set(24000, 1000);
-    if (speed == QLatin1String("25"))
+    if (offered == QLatin1String("25"))
         set(25000, 1000);
-    if (speed.contains(QLatin1String("29.97")))
+    if (offered.contains(QLatin1String("29.97")))
         set(30000, 1001);
-    if (speed == QLatin1String("30"))
+    if (offered == QLatin1String("30"))
         set(30000, 1000);
-    if (speed.contains(QLatin1String("47.952")))
+    if (offered.contains(QLatin1String("47.952")))
         set(48000, 1001);
-    if (speed.contains(QLatin1String("48")))
+    if (offered.contains(QLatin1String("48")))
         set(48000, 1000);
-    if (speed.contains(QLatin1String("50")))
+    if (offered.contains(QLatin1String("50")))
         set(50000, 1000);
-    if (speed.contains(QLatin1String("59.94")))
+    if (offered.contains(QLatin1String("59.94")))
         set(60000, 1001);
-    if (speed.contains(QLatin1String("60")))
+    if (offered.contains(QLatin1String("60")))
         set(60000, 1000);
-    if (speed.contains(QLatin1String("120")))
+    if (offered.contains(QLatin1String("120")))
         set(120000, 1000);
-    if (speed == QLatin1String("Custom")) {
-        const QString custom = prefs.str(QStringLiteral("customspeed"));
+    if (setting.choice == SpeedChoice::Custom) {
+        const QString &custom = setting.custom;
         double value = 0;
         if (!parseDouble(custom, value) || !std::isfinite(value))
             throw Error(QString(), QStringLiteral("the custom speed \"%1\" is not a number").arg(custom));
-        if (value < 0.01) {
-            prefs.setStr(QStringLiteral("customspeed"), QStringLiteral("0.01"));
-            value = 0.01;
-        }
+        value = std::max(value, 0.01);
         Fraction f;
         try {
             f = float_to_fraction(value);

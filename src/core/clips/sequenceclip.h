@@ -6,6 +6,7 @@
 #include "clips/cliprecord.h"
 #include "common/fraction.h"
 #include "formats/sequence/imagesequence.h"
+#include "prefs/settings.h"
 
 #include <optional>
 
@@ -19,9 +20,9 @@ void writeDngSequence(const SequenceTarget &target, const std::optional<Fraction
                       const WavStartPlanner &wavPlanner);
 void writeArriSequence(const SequenceTarget &target, UserInterface &ui, const WavStartPlanner &wavPlanner);
 
-// The DNG FrameRate to write for the preferences `newspeed` and `customspeed`;
-// nothing for "Same". Error for a speed that cannot be stored.
-std::optional<Fraction> dngFrameRate(Prefs &prefs);
+// The DNG FrameRate to write for the chosen speed; nothing for "Same". A custom
+// rate below 0.01 counts as 0.01. Error for a speed that cannot be stored.
+std::optional<Fraction> dngFrameRate(const SpeedSetting &speed);
 
 // Plans the change of each WAV file beside a sequence to the new start, as
 // the exact sample position of the start frame (the sound files move along

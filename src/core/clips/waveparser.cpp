@@ -1,5 +1,6 @@
 #include "waveparser.h"
 
+#include "common/logging.h"
 #include "common/numfmt.h"
 #include "formats/wav/wavfile.h"
 #include "io/safewrite.h"
@@ -7,7 +8,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
 
 namespace k64 {
 
@@ -23,12 +23,6 @@ void setWaveDefaults(Waveparser &w)
     w.reelname = QString();
     w.speedchangeallowed = false;
     w.tc = QStringLiteral("-1");
-}
-
-void printLine(const QString &line)
-{
-    std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
-    std::fflush(stdout);
 }
 
 } // namespace
@@ -115,7 +109,7 @@ void Waveparser::setsam()
 {
     WavChange change = plansam();
     for (const QString &n : change.notes)
-        printLine(n);
+        qCDebug(lcWrite).noquote() << newpath << n;
     change.tx.commit();
     rifflist = change.rifflist;
 }

@@ -1,5 +1,6 @@
 #include "prefs.h"
 
+#include "common/logging.h"
 #include "platform/os.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <cstdio>
 
 namespace k64 {
 
@@ -153,7 +153,7 @@ void Prefs::loadprefs()
 {
     const QString folder = settingsFolder();
     if (!QDir().mkpath(folder))
-        std::printf("mkdir settingsfolder failed\n");
+        qCDebug(lcCore) << "cannot make the settings folder" << folder;
 
     bool ok = false;
     QFile f(filePath());

@@ -86,11 +86,11 @@ EntryRates entryRates(const QString &colorsystem, const QString &firstFps, int f
     return r;
 }
 
-int sampleAddition(const QString &outputtimecode)
+int sampleAddition(bool offset)
 {
-    // "Increase by:" and "Decrease by:" move a position; every other mode,
-    // the first timecode of a record run included, names one.
-    return outputtimecode.contains(QLatin1String("crease")) ? 0 : 1;
+    // An offset moves a position; every other value, the first timecode of a
+    // record run included, names one.
+    return offset ? 0 : 1;
 }
 
 QString formatTC(const QString &text, const QString &colorsystem)
@@ -105,7 +105,7 @@ QString formatTC(const QString &text, const QString &colorsystem)
 
 QString EntryValue::secsText() const { return formatNumber(roundDecimals(secs, 4)); }
 
-EntryValue labelValue(const QString &label, const EntryRates &rates, const QString &outputtimecode)
+EntryValue labelValue(const QString &label, const EntryRates &rates, bool offset)
 {
     try {
         const Timecode tc = Timecode::fromLabel(rates.framerate, label, rates.samrate);
@@ -114,7 +114,7 @@ EntryValue labelValue(const QString &label, const EntryRates &rates, const QStri
         v.valid = true;
         v.label = tc.toString();
         v.secs = tc.secs();
-        v.samples = ExactTime::ofFrames(tc.frames, tc).floorSamples(rates.samrate) + sampleAddition(outputtimecode);
+        v.samples = ExactTime::ofFrames(tc.frames, tc).floorSamples(rates.samrate) + sampleAddition(offset);
         return v;
     } catch (const TimecodeError &) {
         return invalid(label);
@@ -122,12 +122,12 @@ EntryValue labelValue(const QString &label, const EntryRates &rates, const QStri
 }
 
 EntryValue filterEntry(const QString &text, EntryFormat format, const EntryRates &rates, const QString &colorsystem,
-                       const QString &outputtimecode)
+                       bool offset)
 {
     switch (format) {
     case EntryFormat::Timecode: {
         const QString shown = timecodeField(text, rates.framerate.contains(QLatin1Char('d')));
-        EntryValue v = labelValue(formatTC(shown, colorsystem), rates, outputtimecode);
+        EntryValue v = labelValue(formatTC(shown, colorsystem), rates, offset);
         v.shown = shown;
         return v;
     }
@@ -139,7 +139,7 @@ EntryValue filterEntry(const QString &text, EntryFormat format, const EntryRates
             v.shown = shown;
             v.secs = secs.seconds();
             v.label = Timecode::fromSeconds(rates.framerate, v.secs, rates.samrate).toString();
-            v.samples = secs.floorSamples(rates.samrate) + sampleAddition(outputtimecode);
+            v.samples = secs.floorSamples(rates.samrate) + sampleAddition(offset);
             v.valid = true;
             return v;
         } catch (const TimecodeError &) {

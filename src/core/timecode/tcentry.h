@@ -21,8 +21,8 @@ struct EntryRates {
 EntryRates entryRates(const QString &colorsystem, const QString &firstFps = QString(), int firstSamrate = 0);
 
 // What a sample position adds to the time: 1 for a start (00:00:00:00 is
-// sample 1), 0 for an offset ("Increase by:", "Decrease by:").
-int sampleAddition(const QString &outputtimecode);
+// sample 1), 0 for an `offset` (an amount added to or taken from a time).
+int sampleAddition(bool offset);
 
 // Typed timecode digits as a full label, filled from the right: "1" gives
 // 00:00:00:01, "12345" 00:01:23:45; ";" before the frames when `colorsystem`
@@ -41,9 +41,9 @@ struct EntryValue {
 
 // The field's new text filtered for `format` and its value at `rates`.
 EntryValue filterEntry(const QString &text, EntryFormat format, const EntryRates &rates, const QString &colorsystem,
-                       const QString &outputtimecode);
+                       bool offset);
 
 // The value of a whole label at `rates`, as the dialog gives it for that label.
-EntryValue labelValue(const QString &label, const EntryRates &rates, const QString &outputtimecode);
+EntryValue labelValue(const QString &label, const EntryRates &rates, bool offset);
 
 } // namespace k64

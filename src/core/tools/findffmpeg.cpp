@@ -1,5 +1,6 @@
 #include "findffmpeg.h"
 
+#include "common/logging.h"
 #include "platform/os.h"
 #include "tools/childprocess.h"
 #include "tools/zipmembers.h"
@@ -16,7 +17,6 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -479,7 +479,7 @@ bool FindFFmpeg::downloadChecked(const QUrl &url, const QString &file, const QSt
     case Check::Verified:
         return true;
     case Check::Unavailable:
-        std::printf("%s\n", qPrintable(detail));
+        qCDebug(lcTools).noquote() << detail;
         unverified = true;
         return true;
     case Check::Mismatch:
@@ -602,7 +602,7 @@ void FindFFmpeg::downloadWindows()
             QString detail;
             const Check c = verifyChecksum(url, sevenZip, suffix, detail);
             if (c == Check::Mismatch) {
-                std::printf("%s\n", qPrintable(detail));
+                qCDebug(lcTools).noquote() << detail;
                 QFile::remove(sevenZip);
             } else {
                 unverified = unverified || c == Check::Unavailable;
@@ -659,7 +659,7 @@ bool FindFFmpeg::unpackSevenZip(const QString &archive, const QString &folder)
                                  {QStringLiteral("e"), archive, QStringLiteral("-o") + folder, QStringLiteral("*.exe"),
                                   QStringLiteral("-r"), QStringLiteral("-y")},
                                  600000);
-    std::printf("%s\n", r.err.constData());
+    qCDebug(lcTools).noquote() << QString::fromLocal8Bit(r.err);
     if (!r.started || !r.finished || r.exitCode != 0) {
         const QString why = !r.error.isEmpty() ? r.error : QString::fromUtf8(r.err).trimmed();
         m_ui.warnuser(kManually + QStringLiteral("\nThe archiver could not unpack %1: %2").arg(archive, why));

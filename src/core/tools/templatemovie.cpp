@@ -1,10 +1,11 @@
 #include "templatemovie.h"
 
+#include "common/logging.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <cstdio>
 
 namespace k64 {
 
@@ -61,7 +62,7 @@ bool TemplateMovie::remove()
     const bool ok = m_dir->remove();
     m_dir.reset();
     if (!ok)
-        std::fprintf(stdout, "failed to remove temp file\n");
+        qCDebug(lcTools) << "cannot remove a temporary file";
     return ok;
 }
 

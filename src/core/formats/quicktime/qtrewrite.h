@@ -30,7 +30,7 @@ struct MovieRewrite {
     QString reel;                  // "" writes no reel name
     QVector<bool> patchlist;       // element 0 the video, element n the n-th sound track
     bool removeDeselected = false; // drop deselected tracks rather than disable them
-    QStringList colour;            // primaries, transfer function, matrix choices
+    ColourPatch colour;            // primaries, transfer function, matrix codes; nothing keeps one
     std::optional<SpeedPlan> speed;
 };
 

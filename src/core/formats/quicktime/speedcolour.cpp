@@ -1,10 +1,10 @@
 #include "speedcolour.h"
 
+#include "common/logging.h"
 #include "common/fraction.h"
 #include "common/numfmt.h"
 #include "io/bytes.h"
 
-#include <cstdio>
 #include <cstring>
 #include <algorithm>
 #include <limits>
@@ -101,7 +101,7 @@ uint64_t scale(uint64_t x, uint64_t num, uint64_t den)
 
 } // namespace
 
-void patchColour(const std::vector<MovieTrack> &tracks, const QStringList &choices, const QString &clip)
+void patchColour(const std::vector<MovieTrack> &tracks, const ColourPatch &choices, const QString &clip)
 {
     Q_UNUSED(clip);
     std::vector<QByteArray *> videos;
@@ -119,12 +119,12 @@ void patchColour(const std::vector<MovieTrack> &tracks, const QStringList &choic
         const int colr = stsd ? colourAtom(*stsd) : -1;
         if (colr < 0)
             return;
-        for (int i = 0; i < 3 && i < choices.size(); ++i) {
-            const QString &choice = choices[i];
-            if (choice == QLatin1String("No Change"))
+        for (int i = 0; i < 3; ++i) {
+            const std::optional<QString> &choice = choices[size_t(i)];
+            if (!choice)
                 continue;
             int64_t code = 0;
-            if (!parseInt(choice.section(QLatin1Char(' '), 0, 0), code) || code < 0 || code > 0xFFFF)
+            if (!parseInt(*choice, code) || code < 0 || code > 0xFFFF)
                 return;
             writeField(*stsd, colr + 12 + 2 * i, 2, uint64_t(code));
         }
@@ -261,7 +261,7 @@ void retime(Box &moov, const std::vector<MovieTrack> &tracks, const Retiming &r,
                 writeField(w.elst->data, 8, v1 ? 8 : 4, w.trackDuration);
             }
         } else if (!w.elst) {
-            std::fprintf(stdout, "!!!!!!!!!!!!!!!!!!!!!!!!  No ELST\n");
+            qCDebug(lcWrite) << "a track has no edit list";
         }
         writeField(w.mdhd->data, w.md.timescale, 4, w.timescale);
         if (w.video) {

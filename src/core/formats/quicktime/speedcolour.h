@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -32,12 +33,13 @@ struct MovieTrack {
 };
 
 // Writes the chosen colour codes (primaries, transfer function, matrix: each
-// "No Change" or an item whose first word is the code) into the colour atoms
+// nothing to leave the field, or the code as text) into the colour atoms
 // (`colr` of kind "nclc" or "nclx"; the range flag of "nclx" is kept) of the
 // video tracks. A movie without such an atom is left alone; a video track
-// without one, or a choice whose first word is no 16-bit number, ends the
-// patch quietly, and what was written before stays.
-void patchColour(const std::vector<MovieTrack> &tracks, const QStringList &choices, const QString &clip);
+// without one, or a code that is no 16-bit number, ends the patch quietly, and
+// what was written before stays.
+using ColourPatch = std::array<std::optional<QString>, 3>;
+void patchColour(const std::vector<MovieTrack> &tracks, const ColourPatch &choices, const QString &clip);
 
 // What a speed change makes of the movie: the longest video track's frame
 // count N gives the new duration D = S x N in units of T; every other track

@@ -162,8 +162,6 @@ uint32_t timecodeTimescale(const TimecodeRate &rate, uint32_t preferred)
     return uint32_t(ts);
 }
 
-QByteArray timecodeReference(uint32_t trackId) { return box("tref", box("tmcd", u32(trackId))); }
-
 QByteArray timecodeSample(uint32_t frameNumber) { return u32(frameNumber); }
 
 QByteArray timecodeTrack(const TimecodeTrackFields &fields, const QString &file)

@@ -64,9 +64,6 @@ struct TimecodeTrackFields {
 // does not fit its field.
 QByteArray timecodeTrack(const TimecodeTrackFields &fields, const QString &file);
 
-// The track reference a video track carries to its timecode track.
-QByteArray timecodeReference(uint32_t trackId);
-
 // The sample: the frame number, big-endian.
 QByteArray timecodeSample(uint32_t frameNumber);
 
