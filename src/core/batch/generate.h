@@ -21,12 +21,12 @@ struct GenerationResult {
     QString reason;      // names the clip and why
 };
 
-// `newTC` (and `newsam` of WAV clips), with `modtime`/`creationtime` shifted by
+// The request's `start` (and `startSample` of WAV clips), with `modtime`/`creationtime` shifted by
 // the time zone and `fps` replaced when a project rate is forced.
 GenerationResult generateNewtc(const ClipList &todolist, const Prefs &prefs);
-// `newReel` of every clip, analysed or not.
+// The request's `reel` of every clip, analysed or not.
 void generateReelname(const ClipList &todolist, const Prefs &prefs);
-// `newname` (without extension), unique per source folder.
+// The request's `newname` (without extension), unique per source folder.
 GenerationResult generateNewname(const ClipList &todolist, const Prefs &prefs,
                                  const QStringList &imagebasedlist = imagebasedExtensions());
 
