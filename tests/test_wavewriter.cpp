@@ -149,9 +149,9 @@ void TestWaveWriter::timeReferenceToWrite()
     if (seconds != -1)
         w.request.startSeconds = seconds;
     if (expected == -2)
-        QVERIFY_EXCEPTION_THROWN(timeReferenceToWrite(w), Error);
+        QVERIFY_EXCEPTION_THROWN(k64::timeReferenceToWrite(w), Error);
     else
-        QCOMPARE(qint64(timeReferenceToWrite(w)), expected);
+        QCOMPARE(qint64(k64::timeReferenceToWrite(w)), expected);
 }
 
 void TestWaveWriter::bextWrite_data()
