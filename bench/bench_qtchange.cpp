@@ -147,8 +147,8 @@ int changeMode(const QString &path)
         Kind kind() const override { return Kind::Media; }
     };
     Clip c(ui, path);
-    c.newTC = QStringLiteral("10:00:00:00");
-    c.newReel = QStringLiteral("B002");
+    c.request.startText = QStringLiteral("10:00:00:00");
+    c.request.setReel(QStringLiteral("B002"));
     c.fps = QStringLiteral("25");
     QElapsedTimer t;
     t.start();

@@ -4,7 +4,7 @@
 // reference. Prints its figures; asserts nothing about time.
 //
 //   ./dev bench bench_wav [GiB]   (default 8)
-#include "clips/waveparser.h"
+#include "clips/wavechange.h"
 #include "testsupport.h"
 #include "wavfixture.h"
 
@@ -73,9 +73,9 @@ void run(const char *label, const QString &path, uint64_t dataSize, bool sparse,
         Waveparser w(ui, path);
         loads.push_back(t.nsecsElapsed() / 1e6);
         readBytes = w.lastParseBytes;
-        w.newsam = 345600001 + i;
+        w.request.startSample = 345600001 + i;
         t.restart();
-        w.setsam();
+        setsam(w);
         writes.push_back(t.nsecsElapsed() / 1e6);
     }
 

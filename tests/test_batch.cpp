@@ -260,9 +260,9 @@ private slots:
             rec.range = {3600.0, 3610.0};
         rec.modtime = "14:03:22:00";
         rec.creationtime = "13:58:10:00";
-        rec.newTC = "02:00:00:00";
-        rec.newReel = "REEL";
-        rec.newname = rec.basename + "_new";
+        rec.request.startText = "02:00:00:00";
+        rec.request.setReel("REEL");
+        rec.request.newname = rec.basename + "_new";
         rec.speedchangeallowed = rec.ext == ".dng";
         const RowCells got = clipRowCells(rec, readSettings(ui.prefs()), justattExtensions(), imagebasedExtensions());
         for (int c = 0; c < 9; ++c)

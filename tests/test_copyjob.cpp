@@ -345,8 +345,8 @@ private slots:
             recs.push_back(makeClipRecord(ui, p, false));
             auto *w = dynamic_cast<Waveparser *>(recs.back().get());
             QVERIFY(w);
-            w->newTC = "10:00:00:00";
-            w->newsam = int64_t(36000) * 48000 + 1;
+            w->request.startText = "10:00:00:00";
+            w->request.startSample = int64_t(36000) * 48000 + 1;
             clips.push_back(w);
         }
         QDir().mkpath(path("A"));

@@ -62,15 +62,15 @@ struct Batch {
         c->processed = s.processed;
         c->originalcreationtime = s.creation;
         c->originalmodtime = s.modification;
-        c->newTC = s.newTC;
+        c->request.startText = s.newTC;
         if (!s.newname.isEmpty())
-            c->newname = s.newname;
+            c->request.newname = s.newname;
     }
     ClipRecord &at(int i) { return *clips.owned[size_t(i)]; }
     qint64 newsam(int i)
     {
         const auto *w = dynamic_cast<const Waveparser *>(&at(i));
-        return w ? w->newsam : -1;
+        return w ? w->request.startSample.value_or(-1) : -1;
     }
 };
 
@@ -306,7 +306,7 @@ void TestGenerate::newtc()
         if (stoppedAt >= 0)
             QVERIFY2(r.reason.startsWith(b.at(stoppedAt).fullpath), qPrintable(r.reason));
         for (int i = 0; i < expected.size(); ++i) {
-            QCOMPARE(b.at(i).newTC, expected[i]);
+            QCOMPARE(b.at(i).request.startLabel(), expected[i]);
             QCOMPARE(b.newsam(i), newsam[i]);
         }
     }
@@ -357,7 +357,7 @@ void TestGenerate::timeOfDay()
     b.add(clip);
     for (int run = 0; run < 2; ++run) {
         QVERIFY(generateNewtc(b.clips.list(), readSettings(b.ui.prefs())).complete);
-        QCOMPARE(b.at(0).newTC, expected);
+        QCOMPARE(b.at(0).request.startLabel(), expected);
         QCOMPARE(b.at(0).creationtime, creationtime);
         QCOMPARE(b.at(0).originalcreationtime, clip.creation);
     }
@@ -370,12 +370,12 @@ void TestGenerate::forcedRateStays()
     b.add(withTc(clip("/v/CARD/A/A001.mov"), "29.97", "00:00:00:29"));
     QVERIFY(generateNewtc(b.clips.list(), readSettings(b.ui.prefs())).complete);
     QCOMPARE(b.at(0).fps, QStringLiteral("25"));
-    QCOMPARE(b.at(0).newTC, QStringLiteral("00:00:01:05"));
+    QCOMPARE(b.at(0).request.startLabel(), QStringLiteral("00:00:01:05"));
     // Back to "same as source": the forced rate stays until the clip is loaded again.
     b.prefs({{"colorsystem", "0"}});
     QVERIFY(generateNewtc(b.clips.list(), readSettings(b.ui.prefs())).complete);
     QCOMPARE(b.at(0).fps, QStringLiteral("25"));
-    QCOMPARE(b.at(0).newTC, QStringLiteral("00:00:01:05"));
+    QCOMPARE(b.at(0).request.startLabel(), QStringLiteral("00:00:01:05"));
 }
 
 void TestGenerate::forcedDropComesAndGoes()
@@ -393,7 +393,7 @@ void TestGenerate::forcedDropComesAndGoes()
     b.prefs({{"forcedrop", false}});
     QVERIFY(generateNewtc(b.clips.list(), readSettings(b.ui.prefs())).complete);
     QCOMPARE(b.at(0).fps, QStringLiteral("29.97"));
-    QCOMPARE(b.at(0).newTC, QStringLiteral("10:00:00:00"));
+    QCOMPARE(b.at(0).request.startLabel(), QStringLiteral("10:00:00:00"));
     QCOMPARE(b.at(1).fps, QStringLiteral("29.97"));
     QCOMPARE(b.at(1).tc, QStringLiteral("00:59:56:12"));
     QCOMPARE(b.newsam(1), qint64(1729728001));
@@ -436,7 +436,7 @@ void TestGenerate::reel()
     b.prefs(prefs);
     b.add(clip);
     generateReelname(b.clips.list(), readSettings(b.ui.prefs()));
-    QCOMPARE(b.at(0).newReel, expected);
+    QCOMPARE(b.at(0).request.reelText(), expected);
 }
 
 void TestGenerate::names_data()
@@ -474,7 +474,7 @@ void TestGenerate::names()
              {"renameoption3", "None"}, {"renamesep3", ""}, {"renameoption4", "None"}, {"renamesep4", ""}});
     b.add(clip("/v/CARD/A/A.mov"));
     QVERIFY(generateNewname(b.clips.list(), readSettings(b.ui.prefs())).complete);
-    QCOMPARE(b.at(0).newname, expected);
+    QCOMPARE(b.at(0).request.newname, expected);
 }
 
 void TestGenerate::workedExample()
@@ -487,7 +487,7 @@ void TestGenerate::workedExample()
     generateReelname(b.clips.list(), readSettings(b.ui.prefs()));
     QVERIFY(generateNewtc(b.clips.list(), readSettings(b.ui.prefs())).complete);
     QVERIFY(generateNewname(b.clips.list(), readSettings(b.ui.prefs())).complete);
-    QCOMPARE(b.at(0).newname, QStringLiteral("Myname_A001C003_2021_03_04_MyReelName_10-00-00-00_before_ext"));
+    QCOMPARE(b.at(0).request.newname, QStringLiteral("Myname_A001C003_2021_03_04_MyReelName_10-00-00-00_before_ext"));
 
     // The date and timecode separators.
     const struct { const char *date, *tc, *newTC, *expected; } rows[] = {
@@ -498,9 +498,9 @@ void TestGenerate::workedExample()
     };
     for (const auto &row : rows) {
         b.prefs({{"dateseperator", row.date}, {"tcseperator", row.tc}});
-        b.at(0).newTC = QString::fromUtf8(row.newTC);
+        b.at(0).request.startText = QString::fromUtf8(row.newTC);
         QVERIFY(generateNewname(b.clips.list(), readSettings(b.ui.prefs())).complete);
-        QCOMPARE(b.at(0).newname, QString::fromUtf8(row.expected));
+        QCOMPARE(b.at(0).request.newname, QString::fromUtf8(row.expected));
     }
 }
 
@@ -518,14 +518,14 @@ void TestGenerate::uniqueness()
     QVERIFY(generateNewname(b.clips.list(), readSettings(b.ui.prefs())).complete);
     const QStringList expected{"A", "A#1", "A", "A#2", "F001"};
     for (int i = 0; i < expected.size(); ++i)
-        QCOMPARE(b.at(i).newname, expected[i]);
+        QCOMPARE(b.at(i).request.newname, expected[i]);
     // A second run starts afresh.
     QVERIFY(generateNewname(b.clips.list(), readSettings(b.ui.prefs())).complete);
-    QCOMPARE(b.at(3).newname, QStringLiteral("A#2"));
+    QCOMPARE(b.at(3).request.newname, QStringLiteral("A#2"));
 
     b.prefs({{"renameclips", false}});
     QVERIFY(generateNewname(b.clips.list(), readSettings(b.ui.prefs())).complete);
-    QCOMPARE(b.at(1).newname, QStringLiteral("X2"));
+    QCOMPARE(b.at(1).request.newname, QStringLiteral("X2"));
 }
 
 void TestGenerate::nameStops()
@@ -537,13 +537,13 @@ void TestGenerate::nameStops()
     b.add(clip("/v/CARD/A/A003.mov"));
     b.add(clip("/v/CARD/A/F001.dng"));
     b.at(3).processed = false;
-    b.at(3).newname = QStringLiteral("other");
+    b.at(3).request.newname = QStringLiteral("other");
     const GenerationResult r = generateNewname(b.clips.list(), readSettings(b.ui.prefs()));
     QVERIFY(!r.complete);
     QCOMPARE(r.stoppedAt, 1);
-    QVERIFY(b.at(0).newname.startsWith(QLatin1String("Myname_A001_")));
-    QCOMPARE(b.at(1).newname, QStringLiteral("oldname"));
-    QCOMPARE(b.at(2).newname, QStringLiteral("A003"));
+    QVERIFY(b.at(0).request.newname.startsWith(QLatin1String("Myname_A001_")));
+    QCOMPARE(b.at(1).request.newname, QStringLiteral("oldname"));
+    QCOMPARE(b.at(2).request.newname, QStringLiteral("A003"));
 }
 
 QTEST_GUILESS_MAIN(TestGenerate)

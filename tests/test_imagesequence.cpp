@@ -19,6 +19,13 @@
 using namespace k64;
 using namespace k64::test;
 
+namespace {
+
+// The frame count a sequence's start label gives at `fps`.
+int64_t startAt(const QString &fps, const QString &label) { return Timecode::fromLabel(fps, label).frames; }
+
+} // namespace
+
 class TestImageSequence : public QObject {
     Q_OBJECT
 private slots:
@@ -205,12 +212,12 @@ void TestImageSequence::readsExiftoolDng()
     QCOMPARE(rec.reelname, QStringLiteral("A001"));
     QCOMPARE(rec.originalcreationtime, QStringLiteral("07:08:09:00"));
     QCOMPARE(rec.lengthText(), formatNumber(info.length));
-    rec.newTC = "02:00:00:00";
-    rec.newReel = "B";
+    rec.request.startText = "02:00:00:00";
+    rec.request.setReel("B");
     const SequenceTarget t = sequenceTarget(rec, info.sequence.imagelist, info.sequence.wavlist);
     QCOMPARE(t.folder, QFileInfo(dir.path()).absoluteFilePath());
     QCOMPARE(t.fps, QStringLiteral("23.976"));
-    QCOMPARE(t.newTC, QStringLiteral("02:00:00:00"));
+    QCOMPARE(t.startFrame, startAt("23.976", "02:00:00:00"));
 }
 
 void TestImageSequence::dngDefaultsAndBadDate()
@@ -330,7 +337,7 @@ void TestImageSequence::writesDngSequence()
     const SequenceInfo info = readDngSequence(frames.first(), ui);
     QCOMPARE(info.fps, QStringLiteral("25"));
 
-    SequenceTarget target{dir.path(), info.sequence.imagelist, {}, info.fps, "10:00:00:00", "A002"};
+    SequenceTarget target{dir.path(), info.sequence.imagelist, {}, info.fps, startAt(info.fps, "10:00:00:00"), "A002"};
     writeDngSequence(target, Fraction{30000, 1001}, ui, noSound);
 
     QCOMPARE(exiftoolValues(frames, "TimeCodes"), (QStringList{"10:00:00.00", "10:00:00.01", "10:00:00.02"}));
@@ -500,7 +507,7 @@ void TestImageSequence::writesArriSequence()
     ScriptedUi ui;
     const SequenceInfo info = readArriSequence(frames[0], ui);
     for (const QString &reel : {QString("A002"), QString()}) {
-        writeArriSequence({dir.path(), info.sequence.imagelist, {}, info.fps, "10:00:00:00", reel}, ui,
+        writeArriSequence({dir.path(), info.sequence.imagelist, {}, info.fps, startAt(info.fps, "10:00:00:00"), reel}, ui,
                           noSound);
         for (int i = 0; i < 3; ++i) {
             const QByteArray after = readAll(frames[i]);
@@ -511,7 +518,7 @@ void TestImageSequence::writesArriSequence()
         }
     }
     // Read back through the reader.
-    writeArriSequence({dir.path(), info.sequence.imagelist, {}, info.fps, "10:00:00:00", "A002"}, ui,
+    writeArriSequence({dir.path(), info.sequence.imagelist, {}, info.fps, startAt(info.fps, "10:00:00:00"), "A002"}, ui,
                       noSound);
     const SequenceInfo again = readArriSequence(frames[2], ui);
     QCOMPARE(again.tc, QStringLiteral("10:00:00:00"));
@@ -549,7 +556,7 @@ void TestImageSequence::arriFramesCheckedBeforeWriting()
     writeAll(dir.filePath("B_3.ari"), good);
     ScriptedUi ui;
     try {
-        writeArriSequence({dir.path(), {"B_1.ari", "B_2.ari", "B_3.ari"}, {}, "25", "10:00:00:00", "A002"}, ui, noSound);
+        writeArriSequence({dir.path(), {"B_1.ari", "B_2.ari", "B_3.ari"}, {}, "25", startAt("25", "10:00:00:00"), "A002"}, ui, noSound);
         QFAIL("the sequence was written");
     } catch (const Error &e) {
         QCOMPARE(e.file(), dir.filePath("B_2.ari"));
@@ -577,7 +584,7 @@ void TestImageSequence::failingFrameChangesNothing()
     writeAll(dir.filePath("f_2.dng"), good.left(20)); // cut inside its directory
     writeAll(dir.filePath("f_3.dng"), good);
     ScriptedUi ui;
-    const SequenceTarget target{dir.path(), {"f_1.dng", "f_2.dng", "f_3.dng"}, {}, "25", "10:00:00:00", "A002"};
+    const SequenceTarget target{dir.path(), {"f_1.dng", "f_2.dng", "f_3.dng"}, {}, "25", startAt("25", "10:00:00:00"), "A002"};
     try {
         writeDngSequence(target, std::nullopt, ui, noSound);
         QFAIL("no error");
@@ -648,7 +655,7 @@ void TestImageSequence::wavFilesGetTheNewStart()
 
     QStringList seen;
     ScriptedUi ui;
-    writeArriSequence({dir.path(), {"A_1.ari"}, {"x.wav", "y.WAV"}, "23.976", "01:00:00:00", "A"}, ui,
+    writeArriSequence({dir.path(), {"A_1.ari"}, {"x.wav", "y.WAV"}, "23.976", startAt("23.976", "01:00:00:00"), "A"}, ui,
                       [&](const QString &path, const QString &fps, int64_t frame) {
                           seen << QString("%1 %2 %3").arg(QFileInfo(path).fileName(), fps).arg(frame);
                           return FileTransaction(path);
@@ -658,7 +665,7 @@ void TestImageSequence::wavFilesGetTheNewStart()
     // Real WAV records, one with a bext chunk, one that gets one appended: the
     // position is the one the timecode gives a WAV clip directly, in whole
     // samples (01:00:00:00 at 23.976 is 3603.6 s, 158918761 at 44.1 kHz).
-    writeArriSequence({dir.path(), {"A_1.ari"}, {"x.wav", "y.WAV"}, "23.976", "01:00:00:00", "A"}, ui, wavStartPlanner(ui));
+    writeArriSequence({dir.path(), {"A_1.ari"}, {"x.wav", "y.WAV"}, "23.976", startAt("23.976", "01:00:00:00"), "A"}, ui, wavStartPlanner(ui));
     const QByteArray x = readAll(dir.filePath("x.wav"));
     QCOMPARE(le64(x, x.indexOf("bext") + 346), uint64_t(172972801));
     const QByteArray grown = readAll(dir.filePath("y.WAV"));
@@ -672,7 +679,7 @@ void TestImageSequence::wavFilesGetTheNewStart()
     const QByteArray cut = buildWav({{"fmt ", wavFmt(1, 48000, 16)}, {"bext", wavBext("", 5)}, {"data", "abcd", true, 4000}});
     writeAll(dir.filePath("x.wav"), cut);
     try {
-        writeArriSequence({dir.path(), {"A_1.ari"}, {"x.wav", "y.WAV"}, "25", "02:00:00:00", "B"}, ui, wavStartPlanner(ui));
+        writeArriSequence({dir.path(), {"A_1.ari"}, {"x.wav", "y.WAV"}, "25", startAt("25", "02:00:00:00"), "B"}, ui, wavStartPlanner(ui));
         QFAIL("no error");
     } catch (const Error &e) {
         QVERIFY(e.file().endsWith("x.wav"));
@@ -708,7 +715,7 @@ void TestImageSequence::crashAtEveryStepLeavesAllOldOrAllNew()
     reset();
     const QVector<QByteArray> before = state();
     ScriptedUi ui;
-    const SequenceTarget target{dir.path(), {"s_1.dng", "s_2.dng", "s_3.dng"}, {"t.wav", "u.wav"}, "25", "10:00:00:00", "B002"};
+    const SequenceTarget target{dir.path(), {"s_1.dng", "s_2.dng", "s_3.dng"}, {"t.wav", "u.wav"}, "25", startAt("25", "10:00:00:00"), "B002"};
 
     QVector<QByteArray> after;
     QStringList steps;
@@ -771,7 +778,7 @@ void TestImageSequence::longSequenceIsOneChange()
         writeAll(dir.filePath(names.last()), i == 999 ? frame.left(30) : frame);
     }
     ScriptedUi ui;
-    const SequenceTarget target{dir.path(), names, {}, "25", "10:00:00:00", "L002"};
+    const SequenceTarget target{dir.path(), names, {}, "25", startAt("25", "10:00:00:00"), "L002"};
     try {
         writeDngSequence(target, std::nullopt, ui, noSound);
         QFAIL("no error");

@@ -60,7 +60,7 @@ void TestMediaparser::freshRecord()
     QCOMPARE(clip.newpath, path);
     QCOMPARE(clip.ext, ext);
     QCOMPARE(clip.basename, basename);
-    QCOMPARE(clip.newname, basename);
+    QCOMPARE(clip.request.newname, basename);
     QCOMPARE(clip.attfile, dir.filePath(basename));
     QCOMPARE(clip.speedchangeallowed, speed);
     // Nothing is known from the probe yet.

@@ -411,7 +411,7 @@ private slots:
         QCOMPARE(pos.mxftcpos.size(), starts);
         QCOMPARE(pos.mxfdroppos.size(), starts);
 
-        writeMxfTimecode(path, pos, newTC, rate, drop);
+        writeMxfTimecode(path, pos, mxfStartFrames(path, newTC, rate), drop);
 
         const QByteArray after = readAll(path);
         QCOMPARE(after.size(), before.size());
@@ -456,7 +456,7 @@ private slots:
         QCOMPARE(pos.mxfdroppos.size(), 2 * starts.size());
 
         for (const bool drop : {!dropFlag, dropFlag}) {
-            writeMxfTimecode(path, pos, QStringLiteral("01:00:00:00"), drop ? QStringLiteral("29.97d") : QStringLiteral("29.97"), drop);
+            writeMxfTimecode(path, pos, mxfStartFrames(path, QStringLiteral("01:00:00:00"), drop ? QStringLiteral("29.97d") : QStringLiteral("29.97")), drop);
             const QByteArray after = readAll(path);
             QCOMPARE(after.size(), f.bytes.size());
             for (qint64 p : f.starts + f.footerStarts)
@@ -493,7 +493,7 @@ private slots:
         }
         const QByteArray before = readAll(path);
         try {
-            writeMxfTimecode(path, pos, newTC, rate, false);
+            writeMxfTimecode(path, pos, mxfStartFrames(path, newTC, rate), false);
             QFAIL("no error");
         } catch (const Error &e) {
             QCOMPARE(e.file(), path);
@@ -521,7 +521,7 @@ private slots:
         QCOMPARE(offsets(pos.mxftcpos), offsets(f.starts) + offsets(f.footerStarts));
         QVERIFY(pos.mxftcpos.last() > (qint64(5) << 30));
 
-        writeMxfTimecode(path, pos, QStringLiteral("10:00:00:00"), QStringLiteral("25"), false);
+        writeMxfTimecode(path, pos, mxfStartFrames(path, QStringLiteral("10:00:00:00"), QStringLiteral("25")), false);
         QCOMPARE(QFileInfo(path).size(), f.fileSize());
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -541,7 +541,7 @@ private slots:
         const QString path = place(QStringLiteral("none.mxf"), f.bytes);
         const MxfPositions pos = readMxfPositions(path);
         QVERIFY(pos.mxftcpos.isEmpty() && pos.mxfdroppos.isEmpty());
-        writeMxfTimecode(path, pos, QStringLiteral("10:00:00:00"), QStringLiteral("25"), false);
+        writeMxfTimecode(path, pos, mxfStartFrames(path, QStringLiteral("10:00:00:00"), QStringLiteral("25")), false);
         QCOMPARE(readAll(path), f.bytes);
     }
 };

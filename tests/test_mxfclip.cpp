@@ -1,10 +1,11 @@
 // MXF clips as the rest of the program meets them: the clip record's reading
-// at construction, its writer `setmxf`, and the command line run as a user
+// at construction, its driver's writer, and the command line run as a user
 // would, on files made by ffmpeg and by the test's KLV writer.
 #include "io/safewrite.h"
 #include "clips/mediaparser.h"
 #include "mxfbuilder.h"
 #include "clips/change.h"
+#include "clips/kinddriver.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -84,7 +85,7 @@ private slots:
 
     // The rate is the project rate unless that is "0"; the drop flag follows
     // the clip's own rate.
-    void setmxfRateAndFlag_data()
+    void mxfDriverRateAndFlag_data()
     {
         QTest::addColumn<QString>("colorsystem");
         QTest::addColumn<QString>("fps");
@@ -96,7 +97,7 @@ private slots:
         QTest::newRow("29.97d") << "0" << "29.97d" << "01:00:00;00" << quint64(107892) << 1;
         QTest::newRow("29.97") << "0" << "29.97" << "01:00:00:00" << quint64(108000) << 0;
     }
-    void setmxfRateAndFlag()
+    void mxfDriverRateAndFlag()
     {
         QFETCH(QString, colorsystem);
         QFETCH(QString, fps);
@@ -112,8 +113,8 @@ private slots:
         ui.prefs().setStr(QStringLiteral("colorsystem"), colorsystem);
         Mediaparser clip(ui, path);
         clip.fps = fps;
-        clip.newTC = newTC;
-        clip.setmxf();
+        clip.request.startText = newTC;
+        mxfDriver().apply(clip, readChangeChoices(readJobSettings(ui.prefs())), ui);
         const QByteArray after = readAll(path);
         QCOMPARE(after.size(), f.bytes.size());
         for (qint64 p : f.starts)
@@ -124,7 +125,7 @@ private slots:
 
     // The copy made first is changed at the positions found in the original,
     // which stays as it was.
-    void setmxfWritesTheCopyAtNewpath()
+    void mxfDriverWritesTheCopyAtNewpath()
     {
         const QString original = copyOf(m_op1a, QStringLiteral("orig.mxf"));
         const QString copy = copyOf(m_op1a, QStringLiteral("copy.mxf"));
@@ -132,13 +133,13 @@ private slots:
         Mediaparser clip(ui, original);
         clip.newpath = copy;
         clip.fps = QStringLiteral("25");
-        clip.newTC = QStringLiteral("10:00:00:00");
-        clip.setmxf();
+        clip.request.startText = QStringLiteral("10:00:00:00");
+        mxfDriver().apply(clip, readChangeChoices(readJobSettings(ui.prefs())), ui);
         QCOMPARE(ffprobeTimecode(copy), QStringLiteral("10:00:00:00"));
         QCOMPARE(readAll(original), readAll(m_op1a));
     }
 
-    void setmxfWithoutComponentsWritesNothing()
+    void mxfDriverWithoutComponentsWritesNothing()
     {
         MxfLayout l;
         l.starts.clear();
@@ -148,8 +149,8 @@ private slots:
         ScriptedUi ui;
         Mediaparser clip(ui, path);
         clip.fps = QStringLiteral("25");
-        clip.newTC = QStringLiteral("10:00:00:00");
-        clip.setmxf();
+        clip.request.startText = QStringLiteral("10:00:00:00");
+        mxfDriver().apply(clip, readChangeChoices(readJobSettings(ui.prefs())), ui);
         QCOMPARE(readAll(path), bytes);
         QVERIFY(!QFileInfo::exists(journalPathFor(path)));
     }
@@ -162,9 +163,9 @@ private slots:
         ui.prefs().setFlag(QStringLiteral("renameclips"), true);
         Mediaparser clip(ui, path);
         clip.fps = QStringLiteral("25");
-        clip.newTC = QStringLiteral("10:00:00:00");
-        clip.newname = QStringLiteral("B002");
-        QVERIFY(changeQtTc(clip, readJobSettings(ui.prefs()), ui));
+        clip.request.startText = QStringLiteral("10:00:00:00");
+        clip.request.newname = QStringLiteral("B002");
+        QVERIFY(changeQtTc(clip, ui));
         const QString renamed = m_dir.filePath(QStringLiteral("B002.mxf"));
         QCOMPARE(QFileInfo(clip.fullpath).absoluteFilePath(), QFileInfo(renamed).absoluteFilePath());
         QVERIFY(!QFileInfo::exists(path));

@@ -63,8 +63,8 @@ public:
         : ClipRecord(ui, path)
     {
         initNames();
-        newTC = tc;
-        newReel = reel;
+        request.startText = tc;
+        request.setReel(reel);
         this->fps = fps;
     }
     Kind kind() const override { return Kind::Media; }
@@ -898,8 +898,8 @@ private slots:
         auto u = ui();
         u->prefs().setFlag("renameclips", true);
         TestClip c(*u, path, "10:00:00:00", "", "25");
-        c.newname = "B001";
-        changeQtTc(c, readJobSettings(u->prefs()), *u);
+        c.request.newname = "B001";
+        changeQtTc(c, *u);
         QCOMPARE(c.fullpath, m_dir.filePath("B001.mov"));
         QVERIFY(!QFile::exists(path));
         QCOMPARE(timecodeStream(c.fullpath).timecode, QStringLiteral("10:00:00:00"));
@@ -907,16 +907,16 @@ private slots:
         // Never over another file; the change itself is kept.
         const QString other = fresh(m_base25, QStringLiteral("A002.mov"));
         TestClip d(*u, other, "11:00:00:00", "", "25");
-        d.newname = "B001";
-        QVERIFY_EXCEPTION_THROWN(changeQtTc(d, readJobSettings(u->prefs()), *u), Error);
+        d.request.newname = "B001";
+        QVERIFY_EXCEPTION_THROWN(changeQtTc(d, *u), Error);
         QCOMPARE(timecodeStream(c.fullpath).timecode, QStringLiteral("10:00:00:00"));
         QCOMPARE(timecodeStream(other).timecode, QStringLiteral("11:00:00:00"));
 
         // A clip that is not to be changed is only renamed.
         TestClip e(*u, other, "12:00:00:00", "", "25");
         e.doChange = false;
-        e.newname = "C001";
-        changeQtTc(e, readJobSettings(u->prefs()), *u);
+        e.request.newname = "C001";
+        changeQtTc(e, *u);
         QCOMPARE(timecodeStream(m_dir.filePath("C001.mov")).timecode, QStringLiteral("11:00:00:00"));
     }
 

@@ -228,7 +228,7 @@ private slots:
         const QByteArray before = fixture(300);
         writeAll(oldName, before);
         FakeClip clip(*m_ui, oldName);
-        clip.newname = "A001_10-00-00-00";
+        clip.request.newname = "A001_10-00-00-00";
         {
             RecordedJob job(*m_ui, "Do It", 1);
             job.nextClip(1, oldName);
@@ -326,8 +326,8 @@ private slots:
         if (situation == "renamed") {
             // Changed and renamed by a job of the window.
             Waveparser clip(*m_ui, file);
-            clip.newTC = "10:00:00:00";
-            clip.newname = "S001_10-00-00-00";
+            clip.request.startText = "10:00:00:00";
+            clip.request.newname = "S001_10-00-00-00";
             m_ui->prefs().setFlag("renameclips", true);
             {
                 RecordedJob job(*m_ui, "Do It", 1);

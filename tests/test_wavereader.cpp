@@ -232,7 +232,7 @@ void TestWaveReader::ffmpegFiles()
     QCOMPARE(w.reelname, QString());
     QVERIFY(w.processed);
     QCOMPARE(w.ext, QString(".wav"));
-    QCOMPARE(w.newsam, int64_t(-1));
+    QVERIFY(!w.request.startSample);
     QCOMPARE(test::readAll(path), before);
 }
 

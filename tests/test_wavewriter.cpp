@@ -143,12 +143,15 @@ void TestWaveWriter::timeReferenceToWrite()
     QFETCH(qint64, expected);
     Waveparser w(m_ui);
     w.samrate = 48000;
-    w.newsam = newsam;
-    w.newsamasseconds = seconds;
+    // -1 sets neither.
+    if (newsam != -1)
+        w.request.startSample = newsam;
+    if (seconds != -1)
+        w.request.startSeconds = seconds;
     if (expected == -2)
-        QVERIFY_EXCEPTION_THROWN(w.timeReferenceToWrite(), Error);
+        QVERIFY_EXCEPTION_THROWN(k64::timeReferenceToWrite(w), Error);
     else
-        QCOMPARE(qint64(w.timeReferenceToWrite()), expected);
+        QCOMPARE(qint64(k64::timeReferenceToWrite(w)), expected);
 }
 
 void TestWaveWriter::bextWrite_data()
@@ -169,8 +172,8 @@ void TestWaveWriter::bextWrite()
     const QByteArray before = test::readAll(file);
 
     Waveparser w(m_ui, file);
-    w.newsam = 345600001;
-    w.setsam();
+    w.request.startSample = 345600001;
+    setsam(w);
     const QByteArray after = test::readAll(file);
     QCOMPARE(after.size(), before.size());
     const int tr = int(w.rifflist.value("bext").position) + 346;
@@ -181,7 +184,7 @@ void TestWaveWriter::bextWrite()
     // The record still shows what it read.
     QCOMPARE(w.sam, int64_t(172800000));
     QCOMPARE(w.tc, QString("01:00:00:00"));
-    QCOMPARE(w.newsam, int64_t(345600001));
+    QCOMPARE(w.request.startSample.value_or(-1), int64_t(345600001));
 }
 
 void TestWaveWriter::ixmlWrite()
@@ -196,8 +199,8 @@ void TestWaveWriter::ixmlWrite()
     test::writeAll(file, bytes);
 
     Waveparser w(m_ui, file);
-    w.newsam = int64_t(t);
-    w.setsam();
+    w.request.startSample = int64_t(t);
+    setsam(w);
     const QByteArray after = test::readAll(file);
     QCOMPARE(after.size(), bytes.size());
     const WaveChunk x = w.rifflist.value("iXML");
@@ -260,7 +263,7 @@ void TestWaveWriter::bextAppended()
     QCOMPARE(test::readAll(file), before);
     QCOMPARE(w.tc, QString("00:00:00:00"));
     QVERIFY(!w.rifflist.contains("bext"));
-    w.setsam();
+    setsam(w);
     QByteArray after = test::readAll(file);
     QCOMPARE(after.size(), oldLength + 610);
     QCOMPARE(after.mid(oldLength, 8), QByteArray("bext\x5a\x02\x00\x00", 8));
@@ -292,8 +295,8 @@ void TestWaveWriter::bextAppended()
         QCOMPARE(ffprobeTimeReference(file), QString("1"));
 
     // Now a write in place: only the new chunk's time reference changes.
-    w.newsam = 172800001;
-    w.setsam();
+    w.request.startSample = 172800001;
+    setsam(w);
     const QByteArray again = test::readAll(file);
     QCOMPARE(again.size(), after.size());
     QVector<QPair<int, int>> second{{oldLength + 346, 8}};
@@ -426,7 +429,7 @@ void TestWaveWriter::packedIxmlMovesToANewChunk()
 
     Waveparser w(m_ui, file);
     const WaveChunk oldIxml = w.rifflist.value("iXML");
-    w.newTC = "23:00:00:00";
+    w.request.startText = "23:00:00:00";
     changeWaveTc(w);
     const QByteArray after = test::readAll(file);
 
@@ -482,8 +485,8 @@ void TestWaveWriter::packedIxmlMovesToANewChunk()
     }
 
     // The new chunk has room: the next change is a write in place.
-    reread.newsam = 172800001;
-    reread.setsam();
+    reread.request.startSample = 172800001;
+    setsam(reread);
     QCOMPARE(test::readAll(file).size(), after.size());
 }
 
@@ -517,8 +520,8 @@ void TestWaveWriter::oddLengthGetsItsPadByte()
     test::writeAll(file, bytes);
 
     Waveparser w(m_ui, file);
-    w.newsam = 172800001;
-    w.setsam();
+    w.request.startSample = 172800001;
+    setsam(w);
     const QByteArray after = test::readAll(file);
     QCOMPARE(after.size(), bytes.size() + 1 + 610);
     // Before the old end only the size field changed.
@@ -569,9 +572,9 @@ void TestWaveWriter::recordingCutShortIsReadNotChanged()
     Waveparser w(m_ui, p);
     QCOMPARE(w.sam, int64_t(sam));
     QVERIFY(w.dataIncomplete);
-    w.newsam = 345600001;
+    w.request.startSample = 345600001;
     try {
-        w.setsam();
+        setsam(w);
         QFAIL("the change went through");
     } catch (const Error &e) {
         QCOMPARE(e.file(), p);
@@ -625,8 +628,8 @@ void TestWaveWriter::refused()
     try {
         Waveparser w(m_ui, p);
         QVERIFY(!atConstruction);
-        w.newsam = 99;
-        w.setsam();
+        w.request.startSample = 99;
+        setsam(w);
         QFAIL("the write went through");
     } catch (const Error &e) {
         QCOMPARE(e.file(), p);
@@ -652,7 +655,7 @@ void TestWaveWriter::plainRiffPast4GiBRefused()
     const qint64 size = QFileInfo(p).size();
     try {
         Waveparser w(m_ui, p);
-        w.setsam();
+        setsam(w);
         QFAIL("the bext chunk was appended");
     } catch (const Error &e) {
         QCOMPARE(e.file(), p);
@@ -681,7 +684,7 @@ void TestWaveWriter::interruptedWriteIsRestored()
     bool crashed = false;
     try {
         Waveparser w(m_ui, p);
-        w.setsam();
+        setsam(w);
     } catch (const Crash &) {
         crashed = true;
     }
@@ -694,7 +697,7 @@ void TestWaveWriter::interruptedWriteIsRestored()
     QCOMPARE(m_ui.warnings.size(), 1);
     QVERIFY(m_ui.warnings.first().contains("restored"));
     QCOMPARE(test::readAll(p), original);
-    w.setsam();
+    setsam(w);
     const QByteArray after = test::readAll(p);
     QCOMPARE(after.size(), original.size() + 610);
     QCOMPARE(test::le32(after, 4), uint32_t(after.size() - 8));
@@ -709,12 +712,12 @@ void TestWaveWriter::failedWriteLeavesFileAsItWas()
     const QString p = path("failing.wav");
     test::writeAll(p, original);
     Waveparser w(m_ui, p);
-    w.newsam = 172800001;
+    w.request.startSample = 172800001;
     FileTransaction::stepHook = [p](const QString &step) {
         if (step == "write 2")
             throw IoError(p, "no space left on device");
     };
-    QVERIFY_EXCEPTION_THROWN(w.setsam(), IoError);
+    QVERIFY_EXCEPTION_THROWN(setsam(w), IoError);
     FileTransaction::stepHook = nullptr;
     QCOMPARE(test::readAll(p), original);
     QVERIFY(!QFileInfo::exists(journalPathFor(p)));

@@ -232,7 +232,7 @@ SortValue Batch::fieldValue(const ClipRecord &rec, const QString &field)
     if (field == QLatin1String("reelname"))
         return text(rec.reelname);
     if (field == QLatin1String("newname"))
-        return text(rec.newname);
+        return text(rec.request.newname);
     if (field == QLatin1String("ext"))
         return text(rec.ext);
     if (field == QLatin1String("fileSize"))

@@ -148,8 +148,10 @@ void CommandLine::finishcommandline()
         end(QStringLiteral("tc:\t") + clip.tc + QLatin1Char('\n') + QStringLiteral("reelname:\t") + clip.reelname, 0);
         return;
     }
-    clip.newReel = clip.reelname;
-    clip.newTC = clip.tc.toLower().contains(QLatin1String("na")) ? QStringLiteral("00:00:00:00") : clip.tc;
+    // Without -tc the start stays the one shown (none read: midnight), without
+    // -reel the reel stays the one read; each as given, for the formats to count.
+    QString newTC = clip.tc.toLower().contains(QLatin1String("na")) ? QStringLiteral("00:00:00:00") : clip.tc;
+    QString newReel = clip.reelname;
     // The file name (first) and the value after an option are never options,
     // so a file called "-reel.mov" or a reel called "-B" stays what it is.
     for (int i = 1; i < m_args.size(); ++i) {
@@ -161,7 +163,7 @@ void CommandLine::finishcommandline()
         if (low.contains(QLatin1String("tc")) || low.contains(QLatin1String("timecode"))) {
             if (!hasNext)
                 return end(QStringLiteral("no TC entered"), 1);
-            clip.newTC = m_args[i + 1];
+            newTC = m_args[i + 1];
         }
         if (low.contains(QLatin1String("fps"))) {
             if (!hasNext)
@@ -171,14 +173,16 @@ void CommandLine::finishcommandline()
         if (low.contains(QLatin1String("reel"))) {
             if (!hasNext)
                 return end(QStringLiteral("no Reelname entered"), 1);
-            clip.newReel = m_args[i + 1];
+            newReel = m_args[i + 1];
         }
         if (low.contains(QLatin1String("tc")) || low.contains(QLatin1String("timecode")) || low.contains(QLatin1String("fps")) ||
             low.contains(QLatin1String("reel")))
             ++i;
     }
     if (m_args.size() == 2 && m_args[1].contains(':'))
-        clip.newTC = m_args[1];
+        newTC = m_args[1];
+    clip.request.setStartLabel(clip.fps, newTC);
+    clip.request.setReel(newReel);
     try {
         // Recorded like a job of the window, so "--revert" can undo it.
         RecordedJob job(*this, QStringLiteral("Command line"), 1);

@@ -73,13 +73,7 @@ CopyJob::CopyTargets CopyJob::CopyTargets::of(const ClipRecord &rec)
     t.fps = rec.fps;
     t.tc = rec.tc;
     t.reelname = rec.reelname;
-    t.newTC = rec.newTC;
-    t.newReel = rec.newReel;
-    t.newname = rec.newname;
-    if (const auto *wav = dynamic_cast<const Waveparser *>(&rec)) {
-        t.newsam = wav->newsam;
-        t.newsamasseconds = wav->newsamasseconds;
-    }
+    t.request = rec.request;
     return t;
 }
 
@@ -88,14 +82,8 @@ void CopyJob::CopyTargets::applyTo(ClipRecord &rec) const
     rec.fps = fps;
     rec.tc = tc;
     rec.reelname = reelname;
-    rec.newTC = newTC;
-    rec.newReel = newReel;
-    rec.newname = newname;
+    rec.request = request;
     rec.processed = true;
-    if (auto *wav = dynamic_cast<Waveparser *>(&rec)) {
-        wav->newsam = newsam;
-        wav->newsamasseconds = newsamasseconds;
-    }
 }
 
 CopySettings CopySettings::fromPrefs(const UserInterface &ui)
@@ -244,7 +232,7 @@ bool CopyJob::start(const ClipList &clips, const OutputFolders &folders, const C
             c.sequence = isSequenceFrame(clip->ext);
             c.files = copiedFiles(c.source, c.sequence, !robocopy, c.bytes);
             c.targets = CopyTargets::of(*clip);
-            c.newname = clip->newname;
+            c.newname = clip->request.newname;
             for (const auto &o : std::as_const(outs)) {
                 const QString base = settings.autodate ? join(o.first, date) : o.first;
                 Copy copy;
@@ -565,6 +553,7 @@ void CopyJob::advance()
 
 void CopyJob::changeCopies(ClipCopies &c)
 {
+    const ChangeChoices choices = readChangeChoices(m_change);
     bool anyFailed = false;
     for (const Copy &copy : c.copies)
         anyFailed = anyFailed || copy.stage == Stage::Failed;
@@ -595,19 +584,19 @@ void CopyJob::changeCopies(ClipCopies &c)
                 // Only renamed, when renaming is on: nothing of the file is
                 // read, so the source's record stands in for the copy, with the
                 // name it had when the job started.
-                const QString fullpath = src.fullpath, newpath = src.newpath, newname = src.newname;
+                const QString fullpath = src.fullpath, newpath = src.newpath, newname = src.request.newname;
                 const bool doChange = src.doChange;
                 src.fullpath = src.newpath = copy.target;
-                src.newname = c.newname;
+                src.request.newname = c.newname;
                 src.doChange = false;
                 try {
-                    changeQtTc(src, m_change, m_ui);
+                    changeQtTc(src, choices, m_ui);
                     link = src.fullpath;
                 } catch (...) {
-                    src.fullpath = fullpath, src.newpath = newpath, src.newname = newname, src.doChange = doChange;
+                    src.fullpath = fullpath, src.newpath = newpath, src.request.newname = newname, src.doChange = doChange;
                     throw;
                 }
-                src.fullpath = fullpath, src.newpath = newpath, src.newname = newname, src.doChange = doChange;
+                src.fullpath = fullpath, src.newpath = newpath, src.request.newname = newname, src.doChange = doChange;
             } else {
                 // The copy gets a record of its own, read from the copy, so
                 // that what a change learns about one file never stands for
@@ -615,7 +604,7 @@ void CopyJob::changeCopies(ClipCopies &c)
                 std::unique_ptr<ClipRecord> rec = makeClipRecord(m_ui, copy.target, false);
                 c.targets.applyTo(*rec);
                 rec->doChange = true;
-                if (!changeQtTc(*rec, m_change, m_ui))
+                if (!changeQtTc(*rec, choices, m_ui))
                     m_result.failures.push_back({c.source, copy.folder, QStringLiteral("the copy was left unchanged")});
                 link = rec->fullpath;
             }

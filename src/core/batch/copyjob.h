@@ -151,9 +151,8 @@ private:
     // a copy's own reading may lack (the probe's rate and start) and the
     // targets generated before the job began.
     struct CopyTargets {
-        QString fps, tc, reelname, newTC, newReel, newname;
-        int64_t newsam = -1;
-        double newsamasseconds = -1;
+        QString fps, tc, reelname;
+        ChangeRequest request;
         static CopyTargets of(const ClipRecord &rec);
         void applyTo(ClipRecord &rec) const;
     };

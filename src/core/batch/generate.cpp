@@ -80,10 +80,16 @@ int64_t storedOrLabelSamples(const Timecode &at, int samrate, int64_t stored, in
     return ExactTime::ofFrames(at.frames, at).floorSamples(samrate) + addition;
 }
 
-// What the table shows for a WAV clip: the label of the position it gets.
-QString waveLabel(const QString &rate, int64_t sam, int samrate)
+// What the table shows for a WAV clip: the timecode of the position it gets.
+Timecode waveStart(const QString &rate, int64_t sam, int samrate)
 {
-    return Timecode::fromSamples(rate, double(sam), samrate).toString();
+    return Timecode::fromSamples(rate, double(sam), samrate);
+}
+
+void setStart(ClipRecord &clip, const Timecode &start)
+{
+    clip.request.clearStart();
+    clip.request.start = start;
 }
 
 // A clip's length as an exact time: a WAV clip's sample count, a movie's
@@ -171,26 +177,26 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
             case OutputMode::FixedTo: {
                 const Timecode start = Timecode::fromLabel(rate, tcpref);
                 if (wav)
-                    wav->newsam = storedOrLabelSamples(start, wav->samrate, samplesPref, 1);
+                    wav->request.startSample = storedOrLabelSamples(start, wav->samrate, samplesPref, 1);
                 else
-                    clip.newTC = start.toString();
+                    setStart(clip, start);
                 break;
             }
             case OutputMode::IncreaseBy: {
                 const Timecode offset = Timecode::fromLabel(rate, tcpref);
                 if (wav)
-                    wav->newsam = addSamples(sourceSample(), storedOrLabelSamples(offset, wav->samrate, samplesPref, 0));
+                    wav->request.startSample = addSamples(sourceSample(), storedOrLabelSamples(offset, wav->samrate, samplesPref, 0));
                 else
-                    clip.newTC = (Timecode::fromLabel(rate, source) + offset).toString();
+                    setStart(clip, Timecode::fromLabel(rate, source) + offset);
                 break;
             }
             case OutputMode::DecreaseBy: {
                 const Timecode offset = Timecode::fromLabel(rate, tcpref);
                 if (wav)
-                    wav->newsam = std::max<int64_t>(
+                    wav->request.startSample = std::max<int64_t>(
                         1, addSamples(sourceSample(), -storedOrLabelSamples(offset, wav->samrate, samplesPref, 0)));
                 else
-                    clip.newTC = (Timecode::fromLabel(rate, source) - offset).toString();
+                    setStart(clip, Timecode::fromLabel(rate, source) - offset);
                 break;
             }
             case OutputMode::RecRun: {
@@ -211,11 +217,11 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
                 const Timecode start = Timecode::fromFrames(rate, frame);
                 ExactTime startTime = ExactTime::ofFrames(frame, at);
                 if (wav) {
-                    wav->newsam = counter == 0 ? storedOrLabelSamples(Timecode::fromFrames(rate, frame, wav->samrate), wav->samrate, samplesPref, 1)
+                    wav->request.startSample = counter == 0 ? storedOrLabelSamples(Timecode::fromFrames(rate, frame, wav->samrate), wav->samrate, samplesPref, 1)
                                                : startSample(start, wav->samrate);
-                    startTime = ExactTime::ofSamples(wav->newsam - 1, wav->samrate);
+                    startTime = ExactTime::ofSamples(*wav->request.startSample - 1, wav->samrate);
                 } else {
-                    clip.newTC = start.toString();
+                    setStart(clip, start);
                 }
                 running = startTime + clipLength(clip, wav, at);
                 previousFolder = clip.sourcefolder;
@@ -223,13 +229,13 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
             }
             case OutputMode::AsChosen:
                 if (wav)
-                    wav->newsam = sourceSample();
+                    wav->request.startSample = sourceSample();
                 else
-                    clip.newTC = source;
+                    clip.request.setStartLabel(rate, source);
                 break;
             }
             if (wav)
-                clip.newTC = waveLabel(rate, wav->newsam, wav->samrate);
+                setStart(clip, waveStart(rate, *wav->request.startSample, wav->samrate));
         } catch (const TimecodeError &e) {
             return stopAt(i, clip, e.message());
         } catch (const Error &e) {
@@ -318,7 +324,7 @@ void generateReelname(const ClipList &todolist, const Settings &settings)
         // their names, and the job's report says it was not written.
         if (isKind(clip->ext, ClipKind::Mxf))
             reel.clear();
-        clip->newReel = reel;
+        clip->request.setReel(reel);
     }
 }
 
@@ -370,19 +376,19 @@ GenerationResult generateNewname(const ClipList &todolist, const Settings &setti
         ClipRecord &clip = *todolist[size_t(i)];
         // A sequence is a folder of frames; its frames keep their names.
         if (imagebasedlist.contains(clip.ext)) {
-            clip.newname = clip.basename;
+            clip.request.newname = clip.basename;
             continue;
         }
         if (!clip.processed)
             return stopAt(i, clip, QStringLiteral("not analysed yet"));
         if (!settings.rename) {
-            clip.newname = clip.basename;
+            clip.request.newname = clip.basename;
             continue;
         }
         QString date = clip.creationdate;
         date.replace(QLatin1Char('-'), settings.dateSeparator);
         QString tc;
-        for (QChar c : clip.newTC) {
+        for (QChar c : clip.request.startLabel()) {
             if (c == ':' || c == ';')
                 tc += settings.tcSeparator;
             else
@@ -398,7 +404,7 @@ GenerationResult generateNewname(const ClipList &todolist, const Settings &setti
                 name += date;
                 break;
             case NamePart::Reelname:
-                name += clip.newReel;
+                name += clip.request.reelText();
                 break;
             case NamePart::Timecode:
                 name += tc;
@@ -422,7 +428,7 @@ GenerationResult generateNewname(const ClipList &todolist, const Settings &setti
             }
         }
         produced.insert({clip.sourcefolder, name});
-        clip.newname = name;
+        clip.request.newname = name;
     }
     return {};
 }

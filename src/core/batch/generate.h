@@ -21,7 +21,7 @@ struct GenerationResult {
     QString reason;      // names the clip and why
 };
 
-// `newTC` (and `newsam` of WAV clips), with `modtime`/`creationtime` shifted by
+// The request's `start` (and `startSample` of WAV clips), with `modtime`/`creationtime` shifted by
 // the time zone and `fps` replaced when a project rate is forced.
 GenerationResult generateNewtc(const ClipList &todolist, const Settings &settings);
 // `newReel` of every clip, analysed or not.

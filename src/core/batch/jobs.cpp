@@ -36,7 +36,8 @@ void tally(JobReport &report, const ClipRecord &rec, const QString &was, bool ch
     }
     ++report.changed;
     const KindInfo *kind = kindOf(rec.ext);
-    const bool newReel = !rec.newReel.isEmpty() && rec.newReel != rec.reelname && rec.newReel != QLatin1String("NA");
+    const QString reel = rec.request.reelText();
+    const bool newReel = !reel.isEmpty() && reel != rec.reelname && reel != QLatin1String("NA");
     if (kind && !kind->takesReel && newReel)
         report.noReel << name;
 }
@@ -153,6 +154,7 @@ void Batch::render()
 
     JobReport report;
     report.headline = QStringLiteral("Changes should be done!");
+    const ChangeChoices choices = readChangeChoices(settings);
     {
         RecordedJob job(m_ui, QStringLiteral("Do It"), size());
         int k = 0;
@@ -171,11 +173,11 @@ void Batch::render()
             }
             const bool attOnly = justatt.contains(rec.ext);
             if (!attOnly)
-                links << QDir(QFileInfo(rec.newpath).absolutePath()).filePath(rec.newname + rec.ext);
+                links << QDir(QFileInfo(rec.newpath).absolutePath()).filePath(rec.request.newname + rec.ext);
             const QString was = QFileInfo(rec.newpath).absoluteFilePath();
             bool changed = false;
             try {
-                changed = changeQtTc(rec, settings, m_ui);
+                changed = changeQtTc(rec, choices, m_ui);
             } catch (const std::exception &e) {
                 // The clips before this one keep their change; this one is as it
                 // was and the ones after it are not touched.

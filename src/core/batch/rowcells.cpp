@@ -71,7 +71,7 @@ RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QSt
     else if (attOnly)
         cells[0] = rec.basename + QStringLiteral("\n Change not possible");
     else
-        cells[0] = rec.basename + QStringLiteral("\n will be: ") + rec.newname;
+        cells[0] = rec.basename + QStringLiteral("\n will be: ") + rec.request.newname;
 
     // TC
     QString first;
@@ -91,7 +91,7 @@ RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QSt
     } else {
         first = QStringLiteral("Analyzing");
     }
-    cells[1] = first + QLatin1Char('\n') + (attOnly ? QString() : rec.newTC);
+    cells[1] = first + QLatin1Char('\n') + (attOnly ? QString() : rec.request.startLabel());
 
     // Duration
     cells[2] = QStringLiteral("???");
@@ -156,7 +156,7 @@ RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QSt
 
     // Reelname
     // A clip that cannot take a reel name is promised none.
-    cells[8] = rec.reelname + QLatin1Char('\n') + (attOnly || !rec.takesReel() ? QString() : rec.newReel);
+    cells[8] = rec.reelname + QLatin1Char('\n') + (attOnly || !rec.takesReel() ? QString() : rec.request.reelText());
     return cells;
 }
 

@@ -523,11 +523,12 @@ void Watcher::renderBatch()
     // Each clip on its own: a failure leaves that clip as it was and does
     // not hold back the others, which would otherwise wait in the folder.
     QVector<ClipRecord *> changed;
+    const ChangeChoices choices = readChangeChoices(settings);
     for (ClipRecord *rec : std::as_const(order)) {
         try {
             record.nextClip(rec->newpath);
             const WriteObserverScope recorded(&record.recorder());
-            if (changeQtTc(*rec, settings, m_ui))
+            if (changeQtTc(*rec, choices, m_ui))
                 changed << rec;
             else
                 remember(keyOf(*rec), isSequence(*rec), false, QStringLiteral("the change was not made"), report);

@@ -1,9 +1,10 @@
 #include "change.h"
 
+#include "clips/kinddriver.h"
 #include "clips/kinds.h"
-#include "clips/mediaparser.h"
 #include "clips/qtchange.h"
-#include "clips/wavechange.h"
+#include "clips/sequenceclip.h"
+#include "formats/quicktime/revert.h"
 #include "io/writeobserver.h"
 
 #include <QFile>
@@ -11,24 +12,13 @@
 
 namespace k64 {
 
-namespace {
-
-Mediaparser &mediaRecord(ClipRecord &clip, const QString &kind)
-{
-    auto *media = dynamic_cast<Mediaparser *>(&clip);
-    if (!media)
-        throw Error(clip.newpath, QStringLiteral("a %1 clip needs its media record to be changed").arg(kind));
-    return *media;
-}
-
-} // namespace
-
 void renameClip(ClipRecord &clip)
 {
-    if (clip.newname.isEmpty() || clip.newname.contains(QLatin1Char('/')) || clip.newname == QLatin1String(".") ||
-        clip.newname == QLatin1String(".."))
-        throw Error(clip.newpath, QStringLiteral("cannot rename to \"%1\": not a file name").arg(clip.newname));
-    const QString target = QFileInfo(clip.newpath).absolutePath() + QLatin1Char('/') + clip.newname + clip.ext;
+    const QString &newname = clip.request.newname;
+    if (newname.isEmpty() || newname.contains(QLatin1Char('/')) || newname == QLatin1String(".") ||
+        newname == QLatin1String(".."))
+        throw Error(clip.newpath, QStringLiteral("cannot rename to \"%1\": not a file name").arg(newname));
+    const QString target = QFileInfo(clip.newpath).absolutePath() + QLatin1Char('/') + newname + clip.ext;
     if (QFileInfo(target).absoluteFilePath() == QFileInfo(clip.newpath).absoluteFilePath()) {
         clip.fullpath = target;
         return;
@@ -46,7 +36,8 @@ void renameClip(ClipRecord &clip)
 
 QString reelNotWritten(const ClipRecord &clip)
 {
-    if (clip.newReel.isEmpty() || clip.newReel == clip.reelname || clip.takesReel())
+    const QString newReel = clip.request.reelText();
+    if (newReel.isEmpty() || newReel == clip.reelname || clip.takesReel())
         return QString();
     QString why;
     switch (kindOf(clip.ext) ? kindOf(clip.ext)->kind : ClipKind::Movie) {
@@ -63,46 +54,51 @@ QString reelNotWritten(const ClipRecord &clip)
         why = QStringLiteral("this kind of file cannot take one");
         break;
     }
-    return QStringLiteral("%1: the reel name \"%2\" was not written: %3").arg(clip.fullpath, clip.newReel, why);
+    return QStringLiteral("%1: the reel name \"%2\" was not written: %3").arg(clip.fullpath, newReel, why);
+}
+
+ChangeChoices readChangeChoices(const Settings &settings)
+{
+    ChangeChoices c;
+    c.rename = settings.rename;
+    try {
+        c.speed = speedPlan(settings.speed, QString());
+    } catch (const Error &e) {
+        c.speedProblem = e.reason();
+    }
+    c.speedRate = changeFrameRate(settings.speed, QString());
+    c.colour = colourChoices(settings);
+    c.aspectValid = aspectArgument(settings.aspect, c.aspect);
+    c.patchlist = settings.patchlist;
+    c.removeDeselected = settings.flagTracks == TrackFlagChoice::Remove;
+    try {
+        c.dngRate = dngFrameRate(settings.speed);
+    } catch (const Error &e) {
+        c.dngRateProblem = e.reason();
+    }
+    // The readers below the settings still say "the clip's own rate" as "0".
+    c.colorsystem = settings.projectRate.value_or(QStringLiteral("0"));
+    return c;
 }
 
 bool changeQtTc(ClipRecord &clip, const Settings &settings, UserInterface &ui)
 {
-    const bool rename = settings.rename;
-    const KindInfo *kind = kindOf(clip.ext);
-    // A file of no known kind (the command line takes any) is tried as a
-    // movie: the rewrite reads its atoms itself and refuses what is none.
-    const ClipKind k = kind ? kind->kind : ClipKind::Movie;
-    if (!clip.doChange || k == ClipKind::AttributeOnly) {
-        if (rename)
-            renameClip(clip);
-        return true;
-    }
-    switch (k) {
-    // Image sequences keep their frame names.
-    case ClipKind::DngSequence:
-        mediaRecord(clip, QStringLiteral("DNG")).setexif(settings.speed);
-        return true;
-    case ClipKind::ArriSequence:
-        mediaRecord(clip, QStringLiteral("ARRI")).setarri();
-        return true;
-    case ClipKind::Mxf:
-        mediaRecord(clip, QStringLiteral("MXF")).setmxf();
-        break;
-    case ClipKind::Wav: {
-        auto *wave = dynamic_cast<Waveparser *>(&clip);
-        if (!wave)
-            throw Error(clip.newpath, QStringLiteral("a WAV file needs a WAV record to be changed"));
-        changeWaveTc(*wave);
-        break;
-    }
-    case ClipKind::Movie:
-    case ClipKind::AttributeOnly:
-        if (!rewriteQuickTime(clip, settings, ui))
+    return changeQtTc(clip, readChangeChoices(settings), ui);
+}
+
+bool changeQtTc(ClipRecord &clip, UserInterface &ui) { return changeQtTc(clip, readJobSettings(ui.prefs()), ui); }
+
+bool changeQtTc(ClipRecord &clip, const ChangeChoices &choices, UserInterface &ui)
+{
+    const KindDriver &driver = driverOf(clip.ext);
+    if (clip.doChange) {
+        if (!driver.apply(clip, choices, ui))
             return false;
-        break;
+        // Image sequences keep their frame names.
+        if (driver.keepsName())
+            return true;
     }
-    if (rename)
+    if (choices.rename)
         renameClip(clip);
     return true;
 }

@@ -69,8 +69,8 @@ void ClipRecord::initNames()
 {
     pathlist = splitpath(fullpath);
     setsourcefolder();
-    newTC.clear();
-    newReel.clear();
+    request.clearStart();
+    request.reel.reset();
     const QFileInfo fi(fullpath);
     const QString name = fi.fileName();
     const int dot = name.lastIndexOf('.');
@@ -82,7 +82,7 @@ void ClipRecord::initNames()
         ext.clear();
     }
     attfile = ext.isEmpty() ? fullpath : fullpath.left(fullpath.size() - ext.size());
-    newname = basename;
+    request.newname = basename;
 }
 
 void ClipRecord::initSize(bool wholeFolder)

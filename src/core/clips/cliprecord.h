@@ -4,6 +4,7 @@
 // reel name. Mediaparser (movies, MXF, image sequences, attribute-only files)
 // and Waveparser (WAV/RF64) derive from it so the window and the jobs treat both
 // alike.
+#include "clips/changerequest.h"
 #include "ui/userinterface.h"
 
 #include <QDateTime>
@@ -50,8 +51,6 @@ public:
     QString newpath;
     QStringList pathlist;
     QString sourcefolder;
-    QString newTC;
-    QString newReel;
     QString basename;
     QString ext;       // lower-case, with its dot
     QString attfile;   // full path without the extension
@@ -66,7 +65,8 @@ public:
     QString unforcedfps;
     // The user chose to keep this clip's own rate whatever project rate is chosen.
     bool keepownfps = false;
-    QString newname;
+    // What the change makes of this clip: generated, or built by the command line.
+    ChangeRequest request;
     QString hasbackup;
     int64_t lastatomend = 0;
     bool speedchangeallowed = false;

@@ -1,26 +1,50 @@
 #include "kinds.h"
 
+#include "clips/kinddriver.h"
+
 #include <QFileInfo>
 
 namespace k64 {
 
+namespace {
+
+// Shown, renamed and given sidecars; the file itself never changes.
+class AttributeOnlyDriver final : public KindDriver {
+public:
+    bool apply(ClipRecord &, const ChangeChoices &, UserInterface &) const override { return true; }
+};
+
+} // namespace
+
+const KindDriver &attributeOnlyDriver()
+{
+    static const AttributeOnlyDriver driver;
+    return driver;
+}
+
+const KindDriver &driverOf(const QString &ext)
+{
+    const KindInfo *kind = kindOf(ext);
+    return kind ? *kind->driver : movieDriver();
+}
+
 const QVector<KindInfo> &clipKinds()
 {
-    //                      ext       kind                     tc     reel   speed  revert frame
+    //                      ext       kind                     tc     reel   speed  revert frame  driver
     static const QVector<KindInfo> table = {
-        {QStringLiteral(".mp4"),  ClipKind::Movie,         true,  true,  true,  true,  false},
-        {QStringLiteral(".mov"),  ClipKind::Movie,         true,  true,  true,  true,  false},
-        {QStringLiteral(".braw"), ClipKind::Movie,         true,  true,  true,  true,  false},
-        {QStringLiteral(".crm"),  ClipKind::Movie,         true,  true,  true,  true,  false},
-        {QStringLiteral(".dng"),  ClipKind::DngSequence,   true,  true,  true,  false, true},
-        {QStringLiteral(".ari"),  ClipKind::ArriSequence,  true,  true,  false, false, true},
-        {QStringLiteral(".arx"),  ClipKind::ArriSequence,  true,  true,  false, false, true},
-        {QStringLiteral(".nev"),  ClipKind::Movie,         true,  true,  true,  true,  false},
-        {QStringLiteral(".wav"),  ClipKind::Wav,           true,  false, false, false, false},
-        {QStringLiteral(".mxf"),  ClipKind::Mxf,           true,  false, false, false, false},
-        {QStringLiteral(".m2ts"), ClipKind::AttributeOnly, false, false, false, false, false},
-        {QStringLiteral(".mts"),  ClipKind::AttributeOnly, false, false, false, false, false},
-        {QStringLiteral(".avi"),  ClipKind::AttributeOnly, false, false, false, false, false},
+        {QStringLiteral(".mp4"),  ClipKind::Movie,         true,  true,  true,  true,  false, &movieDriver()},
+        {QStringLiteral(".mov"),  ClipKind::Movie,         true,  true,  true,  true,  false, &movieDriver()},
+        {QStringLiteral(".braw"), ClipKind::Movie,         true,  true,  true,  true,  false, &movieDriver()},
+        {QStringLiteral(".crm"),  ClipKind::Movie,         true,  true,  true,  true,  false, &movieDriver()},
+        {QStringLiteral(".dng"),  ClipKind::DngSequence,   true,  true,  true,  false, true,  &dngDriver()},
+        {QStringLiteral(".ari"),  ClipKind::ArriSequence,  true,  true,  false, false, true,  &arriDriver()},
+        {QStringLiteral(".arx"),  ClipKind::ArriSequence,  true,  true,  false, false, true,  &arriDriver()},
+        {QStringLiteral(".nev"),  ClipKind::Movie,         true,  true,  true,  true,  false, &movieDriver()},
+        {QStringLiteral(".wav"),  ClipKind::Wav,           true,  false, false, false, false, &wavDriver()},
+        {QStringLiteral(".mxf"),  ClipKind::Mxf,           true,  false, false, false, false, &mxfDriver()},
+        {QStringLiteral(".m2ts"), ClipKind::AttributeOnly, false, false, false, false, false, &attributeOnlyDriver()},
+        {QStringLiteral(".mts"),  ClipKind::AttributeOnly, false, false, false, false, false, &attributeOnlyDriver()},
+        {QStringLiteral(".avi"),  ClipKind::AttributeOnly, false, false, false, false, false, &attributeOnlyDriver()},
     };
     return table;
 }

@@ -8,6 +8,8 @@
 
 namespace k64 {
 
+class KindDriver;
+
 enum class ClipKind {
     Movie,         // QuickTime-structured: atom tree, timecode track rewrite
     Mxf,
@@ -25,6 +27,7 @@ struct KindInfo {
     bool takesSpeed;        // the playback speed can change
     bool revertible;        // the change keeps a backup in the file that revert swaps back
     bool sequenceFrame;     // a frame of an image sequence (one record per folder)
+    const KindDriver *driver; // how a clip of this kind is changed (clips/kinddriver.h)
 };
 
 // Every extension that is loaded as a clip, in gathering order.

@@ -91,8 +91,6 @@ public:
     int64_t reelnamepos = -1;
     int64_t packagenamepos = -1;
     QString packagename = QStringLiteral("Not found");
-    // Writes `newTC` as the start timecode of the file at `newpath`, in place.
-    void setmxf();
 
     // --- image sequences (DNG, ARRI; mediaparser_dng.cpp, mediaparser_arri.cpp) ---
     QStringList wavlist;    // the WAV files beside the frames
@@ -101,11 +99,6 @@ public:
     // Read the sequence of `path` from its first frame; mark the record processed.
     void getexif(const QString &path);
     void getArri(const QString &path);
-    // Write `newTC` (counting up frame by frame) and `newReel` into every frame
-    // in the folder of `newpath`, and (DNG) the frame rate of `speed`; the
-    // WAV files beside the frames get the new start.
-    void setexif(const SpeedSetting &speed);
-    void setarri();
 
     // --- probe results ---
     QVector<QPair<QString, int>> tracklist; // ("0:" + stream index, channels; 0 for video)
@@ -130,5 +123,9 @@ private:
     QByteArray m_probeText;
     bool m_probeOverflow = false;
 };
+
+// The media record of a clip that a change of `kind` ("MXF", "DNG", ...)
+// needs; Error naming the clip when it has another record.
+Mediaparser &mediaRecord(ClipRecord &clip, const QString &kind);
 
 } // namespace k64

@@ -14,9 +14,4 @@ void Mediaparser::getArri(const QString &path)
     applySequenceInfo(*this, info);
 }
 
-void Mediaparser::setarri()
-{
-    writeArriSequence(sequenceTarget(*this, imagelist, wavlist), main(), wavStartPlanner(main()));
-}
-
 } // namespace k64

@@ -32,13 +32,4 @@ void Mediaparser::adoptMxfTimecodeRate()
     }
 }
 
-void Mediaparser::setmxf()
-{
-    const MxfPositions positions{mxftcpos, mxfdroppos, mxftcbase, mxftcdrop, mxftcstart};
-    const QString rate = mxfFrameRate(main().prefs().str(QStringLiteral("colorsystem")), fps, positions);
-    // The flag follows the clip's rate; a clip without one follows the rate used.
-    const bool noClipRate = fps.isEmpty() || fps == QLatin1String("-1");
-    writeMxfTimecode(newpath, positions, newTC, rate, (noClipRate ? rate : fps).contains(QLatin1Char('d')));
-}
-
 } // namespace k64

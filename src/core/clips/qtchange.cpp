@@ -1,5 +1,6 @@
 #include "qtchange.h"
 
+#include "clips/kinddriver.h"
 #include "clips/kinds.h"
 #include "clips/mediaparser.h"
 #include "common/numfmt.h"
@@ -64,33 +65,55 @@ bool aspectArgument(const AspectSetting &aspect, QString &out)
     return true;
 }
 
-bool rewriteQuickTime(ClipRecord &clip, const Settings &settings, UserInterface &ui)
+bool rewriteQuickTime(ClipRecord &clip, const ChangeChoices &choices, UserInterface &ui)
 {
     const QString name = clip.newpath;
 
     // Everything that needs no file comes first, so a change that cannot be
     // made never touches the clip.
-    QString aspect;
-    if (!aspectArgument(settings.aspect, aspect)) {
+    if (!choices.aspectValid) {
         ui.warnuser(QStringLiteral("Error, custom aspect must be formatted correctly\nEg: 240:100"));
         return false;
     }
-    if (clip.newTC.trimmed().isEmpty())
+    const QString label = clip.request.startLabel();
+    if (label.trimmed().isEmpty())
         throw Error(name, QStringLiteral("no new timecode was given"));
     MovieRewrite change;
     change.path = clip.newpath;
-    change.speed = speedPlan(settings.speed, name);
+    if (!choices.speedProblem.isEmpty())
+        throw Error(name, choices.speedProblem);
+    change.speed = choices.speed;
     // One rate for the frame number, the drop-frame flag and the track: the
-    // new speed when one is set, else the clip's own.
-    change.start = startTimecode(changeFrameRate(settings.speed, clip.fps), clip.newTC, name);
+    // new speed when one is set, else the clip's own. A new speed keeps the
+    // start's label, so the label is what the track counts from.
+    change.start = startTimecode(choices.movieRate(clip.fps), label, name);
     // "NA" is what the table shows for a clip without a reel name; it is no name to write.
+    const QString newReel = clip.request.reelText();
     const bool noReel = clip.reelname.isEmpty() || clip.reelname == QLatin1String("NA");
-    change.reel = noReel && clip.newReel == QLatin1String("NA") ? QString() : clip.newReel;
-    change.patchlist = settings.patchlist;
-    change.removeDeselected = settings.flagTracks == TrackFlagChoice::Remove;
-    change.colour = colourChoices(settings);
+    change.reel = noReel && newReel == QLatin1String("NA") ? QString() : newReel;
+    change.patchlist = choices.patchlist;
+    change.removeDeselected = choices.removeDeselected;
+    change.colour = choices.colour;
     rewriteMovie(change, [&ui](const QString &m) { ui.warnuser(m); });
     return true;
+}
+
+namespace {
+
+class MovieDriver final : public KindDriver {
+public:
+    bool apply(ClipRecord &clip, const ChangeChoices &choices, UserInterface &ui) const override
+    {
+        return rewriteQuickTime(clip, choices, ui);
+    }
+};
+
+} // namespace
+
+const KindDriver &movieDriver()
+{
+    static const MovieDriver driver;
+    return driver;
 }
 
 EnabledTracks getEnabledTracks(const ClipRecord &entry, const QVector<bool> &patchlist)

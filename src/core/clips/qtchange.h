@@ -2,6 +2,7 @@
 // From a clip record and the typed settings to a change of its movie: the speed,
 // colour, track and aspect choices, and the start timecode, its rate and the
 // reel name that the new timecode track carries.
+#include "clips/changerequest.h"
 #include "clips/cliprecord.h"
 #include "formats/quicktime/speedcolour.h"
 #include "formats/quicktime/tracks.h"
@@ -28,12 +29,12 @@ ColourCodes colourChoices(const Settings &settings);
 // False when the custom aspect is not of the form W:H.
 bool aspectArgument(const AspectSetting &aspect, QString &out);
 
-// Changes the movie at `clip.newpath` to `clip.newTC`/`clip.newReel` with the
-// track, speed and colour settings, as one all-or-nothing write. Returns
+// Changes the movie at `clip.newpath` to the start and reel of its request
+// with the track, speed and colour choices, as one all-or-nothing write. Returns
 // false, after the warning, when the custom aspect is malformed (nothing is
 // changed then). Throws Error naming the clip and the reason otherwise; the file
 // is then exactly as before.
-bool rewriteQuickTime(ClipRecord &clip, const Settings &settings, UserInterface &ui);
+bool rewriteQuickTime(ClipRecord &clip, const ChangeChoices &choices, UserInterface &ui);
 
 // The tracks that stay enabled for a clip record; Error naming the clip when it
 // is not a QuickTime-structured movie (it has no track table), so the caller can

@@ -1,6 +1,8 @@
 #include "sequenceclip.h"
 
-#include "clips/waveparser.h"
+#include "clips/kinddriver.h"
+#include "clips/mediaparser.h"
+#include "clips/wavechange.h"
 #include "common/numfmt.h"
 #include "timecode/timecode.h"
 
@@ -103,11 +105,11 @@ WavStartPlanner wavStartPlanner(UserInterface &ui)
         wav.fps = fps;
         try {
             // The same whole-number position the timecode gives a WAV clip directly.
-            wav.newsam = Timecode::fromFrames(fps, startFrame, wav.samrate).sam();
+            wav.request.startSample = Timecode::fromFrames(fps, startFrame, wav.samrate).sam();
         } catch (const TimecodeError &e) {
             throw Error(wavPath, QStringLiteral("the sequence's start gives no time reference: ") + e.message());
         }
-        WavChange change = wav.plansam();
+        WavChange change = plansam(wav);
         for (const QString &n : change.notes)
             ui.info(n);
         return std::move(change.tx);
@@ -132,9 +134,59 @@ void applySequenceInfo(ClipRecord &clip, const SequenceInfo &info)
     clip.processed = true;
 }
 
+namespace {
+
+// Image sequences keep their frame names; the frames in the folder of the
+// clip's `newpath` get the new start, counting up, and the WAV files beside
+// them the same start.
+class DngDriver final : public KindDriver {
+public:
+    bool apply(ClipRecord &clip, const ChangeChoices &choices, UserInterface &) const override
+    {
+        Mediaparser &m = mediaRecord(clip, QStringLiteral("DNG"));
+        if (!choices.dngRateProblem.isEmpty())
+            throw Error(m.newpath, choices.dngRateProblem);
+        SequenceTarget target = sequenceTarget(m, m.imagelist, m.wavlist);
+        // The reel as read is no new reel: a change of the timecode alone leaves
+        // every frame's ReelName as it is.
+        if (target.newReel == m.reelname)
+            target.newReel.clear();
+        writeDngSequence(target, choices.dngRate, m.main(), wavStartPlanner(m.main()));
+        return true;
+    }
+    bool keepsName() const override { return true; }
+};
+
+class ArriDriver final : public KindDriver {
+public:
+    bool apply(ClipRecord &clip, const ChangeChoices &, UserInterface &) const override
+    {
+        Mediaparser &m = mediaRecord(clip, QStringLiteral("ARRI"));
+        writeArriSequence(sequenceTarget(m, m.imagelist, m.wavlist), m.main(), wavStartPlanner(m.main()));
+        return true;
+    }
+    bool keepsName() const override { return true; }
+};
+
+} // namespace
+
+const KindDriver &dngDriver()
+{
+    static const DngDriver driver;
+    return driver;
+}
+
+const KindDriver &arriDriver()
+{
+    static const ArriDriver driver;
+    return driver;
+}
+
 SequenceTarget sequenceTarget(const ClipRecord &clip, const QStringList &imagelist, const QStringList &wavlist)
 {
-    return {QFileInfo(clip.newpath).absolutePath(), imagelist, wavlist, clip.fps, clip.newTC, clip.newReel};
+    SequenceTarget target{QFileInfo(clip.newpath).absolutePath(), imagelist, wavlist, clip.fps, 0, clip.request.reelText()};
+    target.startFrame = sequenceStartFrame(target, clip.request.startLabel());
+    return target;
 }
 
 } // namespace k64

@@ -33,7 +33,9 @@ WavStartPlanner wavStartPlanner(UserInterface &ui);
 // `reelname` (when the frame has one), the recorded creation date and time,
 // `length`, `range`, and `processed`.
 void applySequenceInfo(ClipRecord &clip, const SequenceInfo &info);
-// The change of a clip record: its frames in the folder of its `newpath`.
+// The change of a clip record: its frames in the folder of its `newpath`, from
+// the start its request asks for. Error naming the first frame when that start
+// cannot be counted at the clip's rate.
 SequenceTarget sequenceTarget(const ClipRecord &clip, const QStringList &imagelist, const QStringList &wavlist);
 
 } // namespace k64

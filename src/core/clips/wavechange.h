@@ -4,9 +4,21 @@
 
 namespace k64 {
 
-// Writes the clip's time reference: `newsam` when the batch generated one,
-// otherwise the sample position of `newTC` at the clip's `fps` and `samrate`.
-// The record's `newsam` is left as it was. Throws Error naming the file.
+// Writes the clip's time reference: the request's `startSample` when the batch
+// generated one, otherwise the sample position of its start at the clip's
+// `fps` and `samrate`. The request is left as it was. Throws Error naming the file.
 void changeWaveTc(Waveparser &clip);
+
+// The time reference setsam() would write now: the request's `startSample`
+// when set, else its `startSeconds` × `samrate` + 1, else 1.
+uint64_t timeReferenceToWrite(const Waveparser &clip);
+// What setsam() would write, planned and checked but not applied: the writes
+// in order, the notes for standard output and the chunk list after.
+WavChange plansam(const Waveparser &clip);
+// Writes the time reference into the file at the clip's `newpath`. The bext
+// TimeReference and the iXML time fields change in one all-or-nothing write; a
+// file without a bext chunk gets one appended. The record's `sam`, `tc` and
+// request stay; its chunk list becomes the file's.
+void setsam(Waveparser &clip);
 
 } // namespace k64

@@ -78,40 +78,4 @@ void Waveparser::setdisplaytc()
     }
 }
 
-uint64_t Waveparser::timeReferenceToWrite() const
-{
-    if (newsam != -1) {
-        if (newsam < 0)
-            throw Error(newpath, QStringLiteral("the time reference %1 is negative").arg(newsam));
-        return uint64_t(newsam);
-    }
-    if (newsamasseconds != -1) {
-        // Seconds of a 1000/1001 rate carry binary noise (3603.6 is stored as
-        // 3603.5999...), which a plain cut would turn into one sample short of
-        // the position the same timecode gives a WAV clip directly. Digits below
-        // a millionth of a sample are that noise, not a position.
-        const double v = std::trunc(roundDecimals(newsamasseconds * samrate, 6) + 1);
-        if (!std::isfinite(v) || v < 0 || v >= 18446744073709551616.0)
-            throw Error(newpath, QStringLiteral("the start %1 seconds gives no valid time reference").arg(newsamasseconds));
-        return uint64_t(v);
-    }
-    return 1;
-}
-
-WavChange Waveparser::plansam() const
-{
-    if (rifflist.isEmpty())
-        throw Error(newpath, QStringLiteral("the file has not been read"));
-    return planTimeReference(newpath, rifflist, timeReferenceToWrite());
-}
-
-void Waveparser::setsam()
-{
-    WavChange change = plansam();
-    for (const QString &n : change.notes)
-        qCDebug(lcWrite).noquote() << newpath << n;
-    change.tx.commit();
-    rifflist = change.rifflist;
-}
-
 } // namespace k64

@@ -27,16 +27,6 @@ public:
     void parseWav(const QString &path);
     // `tc` from `sam` at `samrate` and `fps` ("0" read as "25").
     void setdisplaytc();
-    // Writes the time reference into the file at `newpath`: `newsam` when set,
-    // else `newsamasseconds` × `samrate` + 1, else 1. The bext TimeReference
-    // and the iXML time fields change in one all-or-nothing write; a file
-    // without a bext chunk gets one appended. `sam`, `tc` and `newsam` stay.
-    void setsam();
-    // What setsam() would write, planned and checked but not applied: the
-    // writes in order, the notes for standard output and the chunk list after.
-    WavChange plansam() const;
-    // The time reference setsam() would write now.
-    uint64_t timeReferenceToWrite() const;
 
     static std::vector<XmlValue> get_recursevely(const XmlValue &map, const QString &field)
     {
@@ -46,12 +36,10 @@ public:
     int samrate = 0;                // Hz
     int bitspersample = 0;
     int64_t dursam = 0;             // sample frames
-    // The stored time reference. Signed like `newsam` so offsets can go below
+    // The stored time reference. Signed like the request's `startSample` so offsets can go below
     // 1 and be caught; a stored value past 2^63 - 1 (never written by a
     // recorder) reads as negative and shows as a label before midnight.
     int64_t sam = 1;
-    int64_t newsam = -1;            // the time reference to write; -1: none
-    double newsamasseconds = -1;    // a new start in seconds; -1: none
     RiffList rifflist;
     // The data chunk claims more than the file holds (or 0): read, never changed.
     bool dataIncomplete = false;

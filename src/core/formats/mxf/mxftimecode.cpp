@@ -78,19 +78,22 @@ QString mxfFrameRate(const QString &colorsystem, const QString &fps, const MxfPo
     return fps;
 }
 
-void writeMxfTimecode(const QString &path, const MxfPositions &positions, const QString &newTC,
-                      const QString &rate, bool dropFrame)
+int64_t mxfStartFrames(const QString &path, const QString &label, const QString &rate)
 {
     int64_t frames = 0;
     try {
-        frames = Timecode::fromLabel(rate, newTC).frames;
+        frames = Timecode::fromLabel(rate, label).frames;
     } catch (const TimecodeError &e) {
         throw Error(path, QStringLiteral("cannot write the timecode %1 at the frame rate %2: %3")
-                              .arg(newTC, rate, e.message()));
+                              .arg(label, rate, e.message()));
     }
     if (frames < 0)
-        throw Error(path, QStringLiteral("cannot write the negative timecode %1").arg(newTC));
+        throw Error(path, QStringLiteral("cannot write the negative timecode %1").arg(label));
+    return frames;
+}
 
+void writeMxfTimecode(const QString &path, const MxfPositions &positions, int64_t frames, bool dropFrame)
+{
     FileTransaction tx(path);
     if (positions.mxftcpos.isEmpty() && positions.mxfdroppos.isEmpty())
         return;

@@ -34,12 +34,15 @@ QString mxfFrameRate(const QString &colorsystem, const QString &fps, const MxfPo
 // The frame-rate text of a rounded timecode base and Drop Frame flag ("" for no base).
 QString mxfBaseRate(int base, bool dropFrame);
 
-// Writes `newTC` at `rate` as a frame count at every start position and
+// The frame count of the start `label` at `rate`. Error naming `path` when
+// the label cannot be counted at that rate or is negative.
+int64_t mxfStartFrames(const QString &path, const QString &label, const QString &rate);
+
+// Writes `startFrames` as the frame count at every start position and
 // `dropFrame` at every flag position of the file at `path`, all or nothing.
 // The positions are checked against a fresh reading of that file first, so a
 // file that changed since it was read is refused rather than damaged. Error
-// naming the file when the timecode, the rate or the file is unusable.
-void writeMxfTimecode(const QString &path, const MxfPositions &positions, const QString &newTC,
-                      const QString &rate, bool dropFrame);
+// naming the file when the file is unusable.
+void writeMxfTimecode(const QString &path, const MxfPositions &positions, int64_t startFrames, bool dropFrame);
 
 } // namespace k64

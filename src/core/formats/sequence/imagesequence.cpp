@@ -364,31 +364,35 @@ void writeArriFrame(const QString &path, const QByteArray &timeAddress, const QS
     tx.commit();
 }
 
+int64_t sequenceStartFrame(const SequenceTarget &target, const QString &label)
+{
+    const QDir dir(target.folder);
+    const QString where = target.imagelist.isEmpty() ? target.folder : dir.filePath(target.imagelist.first());
+    try {
+        return Timecode::fromLabel(target.fps, label).frames;
+    } catch (const TimecodeError &e) {
+        throw Error(where, QStringLiteral("the new timecode %1 at frame rate %2: %3").arg(label, target.fps, e.message()));
+    }
+}
+
 namespace {
 
-// Start frame, WAV files and per-frame labels shared by both writers: every
-// file is planned before the first byte of any is written.
+// WAV files and per-frame labels shared by both writers: every file is
+// planned before the first byte of any is written.
 void writeSequence(const SequenceTarget &target, const Notice &notice, const WavStartPlanner &wavPlanner,
                    const std::function<FileTransaction(const QString &, const QByteArray &)> &planFrame)
 {
     const QDir dir(target.folder);
-    const QString where = target.imagelist.isEmpty() ? target.folder : dir.filePath(target.imagelist.first());
-    Timecode start;
-    try {
-        start = Timecode::fromLabel(target.fps, target.newTC);
-    } catch (const TimecodeError &e) {
-        throw Error(where, QStringLiteral("the new timecode %1 at frame rate %2: %3").arg(target.newTC, target.fps, e.message()));
-    }
     TransactionGroup group(target.folder);
     for (const QString &wav : target.wavlist) {
         try {
-            group.add(wavPlanner(dir.filePath(wav), target.fps, start.frames));
+            group.add(wavPlanner(dir.filePath(wav), target.fps, target.startFrame));
         } catch (const Error &e) {
             throw Error(e.file(), e.reason() + QStringLiteral("; no frame of the sequence was changed"));
         }
     }
 
-    int64_t frame = start.frames;
+    int64_t frame = target.startFrame;
     for (int i = 0; i < target.imagelist.size(); ++i) {
         const QString path = dir.filePath(target.imagelist[i]);
         try {

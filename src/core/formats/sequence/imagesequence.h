@@ -112,10 +112,13 @@ struct SequenceTarget {
     QStringList imagelist;
     QStringList wavlist;
     QString fps;
-    QString newTC;
+    int64_t startFrame = 0;  // the first frame's count at `fps`
     QString newReel;
 };
-// The clip record's setexif and setarri: the WAV files and then every frame,
+// The frame count of the start `label` at the target's `fps`. Error naming the
+// first frame (or the folder) when it cannot be counted.
+int64_t sequenceStartFrame(const SequenceTarget &target, const QString &label);
+// The DNG and ARRI drivers' writers: the WAV files and then every frame,
 // in order, are read and planned; only when all of them can be changed are
 // they written, as one change (TransactionGroup). A file that cannot be
 // changed ends it with an Error naming that file, and nothing is written.

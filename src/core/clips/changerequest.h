@@ -1,0 +1,70 @@
+#pragma once
+// What a change makes of one clip, as typed values: generation (batch/generate)
+// and the command line build it, the writers take it. The batch-wide choices
+// (speed, colour, aspect, tracks, renaming) are read from the preferences once
+// per job into ChangeChoices (readChangeChoices, clips/change.h); no writer
+// reads a preference.
+#include "common/fraction.h"
+#include "formats/quicktime/speedcolour.h"
+#include "timecode/timecode.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <cstdint>
+#include <optional>
+
+namespace k64 {
+
+struct ChangeRequest {
+    // The new start as generated, at the rate it was generated at.
+    std::optional<Timecode> start;
+    // A start that generation could not read as a timecode (a source clip whose
+    // reading found none) or that was typed on the command line: kept as it
+    // came, so each format refuses or counts it by its own rules.
+    std::optional<QString> startText;
+    // WAV: the time reference to write, counted from 1; or else a start in
+    // seconds (the copy of a clip whose position was given as a time).
+    std::optional<int64_t> startSample;
+    std::optional<double> startSeconds;
+    // The reel name to write; none when the change asks for none.
+    std::optional<QString> reel;
+    // The file name the clip gets when renaming is on, without the extension.
+    QString newname;
+
+    // The start as the table shows it and the formats count it: the text kept,
+    // else the generated timecode's label, else "".
+    QString startLabel() const;
+    QString reelText() const { return reel.value_or(QString()); }
+    void setReel(const QString &text);
+    // A start given as a label: kept as a timecode where `label` is that
+    // timecode's own label at `rate`, else as the text.
+    void setStartLabel(const QString &rate, const QString &label);
+    void clearStart();
+};
+
+// The choices a job applies to every clip it changes. A choice that cannot be
+// made keeps why, so only the clips that take it fail, each named as before.
+struct ChangeChoices {
+    bool rename = false;
+    // Movies: the speed (nothing for "Same"), the rate the new timecode is
+    // counted at when the speed changes ("" for "Same"), colour, aspect, tracks.
+    std::optional<SpeedPlan> speed;
+    QString speedProblem;
+    QString speedRate;
+    ColourPatch colour;
+    bool aspectValid = true;
+    QString aspect;
+    QVector<bool> patchlist;
+    bool removeDeselected = false;
+    // DNG sequences: the FrameRate to write (nothing for "Same").
+    std::optional<Fraction> dngRate;
+    QString dngRateProblem;
+    // The project rate: an MXF clip's fallback rate.
+    QString colorsystem;
+
+    // The frame-rate text a movie's new timecode is counted at.
+    QString movieRate(const QString &clipFps) const { return speedRate.isEmpty() ? clipFps : speedRate; }
+};
+
+} // namespace k64

@@ -1,0 +1,34 @@
+// The MXF driver: the request's start, counted at the rate the file's own
+// writer (formats/mxf) is given, into every Start Timecode of the file.
+#include "clips/kinddriver.h"
+#include "clips/mediaparser.h"
+#include "formats/mxf/mxftimecode.h"
+
+namespace k64 {
+
+namespace {
+
+class MxfDriver final : public KindDriver {
+public:
+    bool apply(ClipRecord &clip, const ChangeChoices &choices, UserInterface &) const override
+    {
+        const Mediaparser &m = mediaRecord(clip, QStringLiteral("MXF"));
+        const MxfPositions positions{m.mxftcpos, m.mxfdroppos, m.mxftcbase, m.mxftcdrop, m.mxftcstart};
+        const QString rate = mxfFrameRate(choices.colorsystem, m.fps, positions);
+        // The flag follows the clip's rate; a clip without one follows the rate used.
+        const bool noClipRate = m.fps.isEmpty() || m.fps == QLatin1String("-1");
+        const int64_t frames = mxfStartFrames(m.newpath, m.request.startLabel(), rate);
+        writeMxfTimecode(m.newpath, positions, frames, (noClipRate ? rate : m.fps).contains(QLatin1Char('d')));
+        return true;
+    }
+};
+
+} // namespace
+
+const KindDriver &mxfDriver()
+{
+    static const MxfDriver driver;
+    return driver;
+}
+
+} // namespace k64
