@@ -14,7 +14,7 @@
 // Caches are dropped before each run where the system allows it (root with a
 // writable /proc/sys/vm/drop_caches); otherwise the source may come from
 // memory, and the figures say so.
-#include "batch/copyjob.h"
+#include "jobs/copyjob.h"
 #include "copystandins.h"
 #include "testclips.h"
 #include "testsupport.h"

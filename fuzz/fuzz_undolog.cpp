@@ -3,7 +3,7 @@
 // never crash, every entry it accepts must describe regions inside the lengths
 // it names (so checking a file against it never reads out of bounds), and an
 // accepted entry must survive writing and reading again unchanged.
-#include "batch/undo.h"
+#include "jobs/undo.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // says why. Also: the timecode label of a timecode sample, deferral on damaged
 // or unusual movies, and the command line that needs no ffprobe for a clip
 // the own reading decides.
-#include "batch/commandline.h"
+#include "commandline.h"
 #include "clips/mediaparser.h"
 #include "formats/mxf/mxfstreams.h"
 #include "formats/quicktime/qtstreams.h"

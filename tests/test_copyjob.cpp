@@ -4,9 +4,9 @@
 // corrupt copies, full disks, a file appearing at a copy's name, a missing
 // source, an existing target; and robocopy's retry on Windows.
 #include "batch/batch.h"
-#include "batch/copyjob.h"
+#include "jobs/copyjob.h"
 #include "batch/generate.h"
-#include "batch/undojob.h"
+#include "jobs/undojob.h"
 #include "clips/recordfactory.h"
 #include "clips/waveparser.h"
 #include "io/filehash.h"

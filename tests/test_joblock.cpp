@@ -2,7 +2,7 @@
 // progress dialog lets them through between clips). What arrives then, a
 // watch tick, a load, a cut, a sort or another job, must wait or be refused,
 // and the job must end with its results intact.
-#include "batch/watch.h"
+#include "jobs/watch.h"
 #include "clips/recordfactory.h"
 #include "testsupport.h"
 #include "wavfixture.h"

@@ -2,7 +2,7 @@
 // real ffprobe runs on ffmpeg movies, probe failures, exiftool's creation time,
 // and the command-line report built on them.
 #include "atoms.h"
-#include "batch/commandline.h"
+#include "commandline.h"
 #include "clips/mediaparser.h"
 #include "movies.h"
 #include "testsupport.h"

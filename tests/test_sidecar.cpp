@@ -1,6 +1,6 @@
 // Attribute sidecars: the exact file written, which sidecar a clip finds, and
 // the batch buttons with their messages.
-#include "batch/attributes.h"
+#include "jobs/attributes.h"
 #include "clips/sidecar.h"
 #include "testclips.h"
 #include "testsupport.h"

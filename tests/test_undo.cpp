@@ -2,8 +2,8 @@
 // rename keeps in the settings folder, how a revert puts back exactly those
 // bytes and names (and only where the file still holds what the change wrote),
 // and how the records are kept from growing.
-#include "batch/undo.h"
-#include "batch/undojob.h"
+#include "jobs/undo.h"
+#include "jobs/undojob.h"
 #include "clips/change.h"
 #include "clips/waveparser.h"
 #include "crashpoints.h"

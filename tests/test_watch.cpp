@@ -1,8 +1,8 @@
 // Watch mode without a window: the rules for a watch folder and its output
 // folder, when a clip counts as arrived, that a clip is changed at most once
 // whatever fails, and how image sequences move.
-#include "batch/undojob.h"
-#include "batch/watch.h"
+#include "jobs/undojob.h"
+#include "jobs/watch.h"
 #include "clips/recordfactory.h"
 #include "imagefixtures.h"
 #include "testsupport.h"

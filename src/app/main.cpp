@@ -1,5 +1,5 @@
 // Start-up only: the arguments choose between the window and command-line mode.
-#include "batch/commandline.h"
+#include "commandline.h"
 #include "mywindow.h"
 #include "prefs/prefs.h"
 #include "theme.h"

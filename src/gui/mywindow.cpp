@@ -5,7 +5,7 @@
 
 #include "clips/kinds.h"
 #include "batch/rowcells.h"
-#include "batch/undojob.h"
+#include "jobs/undojob.h"
 #include "prefs/settings.h"
 #include "windowpolish.h"
 #include "common/numfmt.h"

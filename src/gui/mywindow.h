@@ -3,7 +3,7 @@
 // to its preference by object name, shows the batch in the clip table and is
 // how the core reaches the user in window mode.
 #include "batch/batch.h"
-#include "batch/watch.h"
+#include "jobs/watch.h"
 #include "jobprogressdialog.h"
 #include "mainwin.h"
 #include "prefs/prefs.h"

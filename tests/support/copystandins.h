@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "batch/copyjob.h"
+#include "jobs/copyjob.h"
 
 namespace k64::test {
 

@@ -21,10 +21,7 @@ bool Batch::clear()
         return false;
     // A copy job works on these records: it is stopped first, its copy
     // programs with it, and no copy is changed after this.
-    if (m_copyjob) {
-        m_copyjob->cancel();
-        m_copyjob.release()->deleteLater();
-    }
+    stopCopyJob();
     m_copyLock.reset();
     todolist.clear();
     sortedlist.clear();

@@ -2,13 +2,18 @@
 // The loaded clips and everything done to them as a whole: loading, display
 // order, sorting, removal and the checks before a change. The window shows the
 // batch; watch mode and tests drive it without a window.
+//
+// The jobs over the batch ("Do It", the copy job, Revert, the attribute
+// sidecars) are members here, so that the window and watch mode find them on
+// the batch, but they are defined a floor up, in jobs/batchjobs.cpp: this room
+// names the copy job and never includes jobs/.
 #include "batch/cliplist.h"
-#include "batch/copyjob.h"
 #include "batch/joblock.h"
 #include "clips/cliprecord.h"
 #include "prefs/settings.h"
 #include "ui/userinterface.h"
 
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -18,6 +23,9 @@
 #include <vector>
 
 namespace k64 {
+
+class CopyJob;
+struct CopyJobResult;
 
 // A record field's value as the sort sees it.
 struct SortValue {
@@ -36,7 +44,7 @@ struct SortValue {
 
 class Batch {
 public:
-    explicit Batch(UserInterface &ui) : m_ui(ui) {}
+    explicit Batch(UserInterface &ui);
     // A copy job still running is stopped: its copies are left unchanged.
     ~Batch();
     Batch(const Batch &) = delete;
@@ -95,7 +103,9 @@ public:
     // The copy job over the whole batch: the table sorted by path, the copies
     // made, proven and changed, then the copies loaded (or the table redrawn)
     // and the closing message. False when it could not start.
-    bool copyfirst(const OutputFolders &folders);
+    // `folders` are the output folders and their "And Change" flags, as
+    // `outfolderlist` holds them (the copy job calls them OutputFolders).
+    bool copyfirst(const QVector<QPair<QString, bool>> &folders);
     // Swaps the backup movie of every clip that has one back in, then loads
     // the clips again.
     void revertAll();
@@ -126,6 +136,8 @@ private:
     void reloadAfterJob(const QStringList &paths);
     bool refuseWhileJob();
     bool sortRecords(const QString &field);
+    // Stops a running copy job; its copies are left as they are.
+    void stopCopyJob();
     void copyJobEnded(const CopyJobResult &result);
 
     UserInterface &m_ui;

@@ -13,7 +13,7 @@
 // every failed clip at the end. No widgets: the window and watch mode both
 // drive it, and it reaches the user only through UserInterface.
 #include "batch/cliplist.h"
-#include "batch/copyworker.h"
+#include "jobs/copyworker.h"
 #include "io/copier.h"
 #include "io/filehash.h"
 #include "prefs/settings.h"

@@ -3,7 +3,7 @@
 #include "common/logging.h"
 #include "batch/gather.h"
 #include "batch/generate.h"
-#include "batch/undojob.h"
+#include "jobs/undojob.h"
 #include "clips/change.h"
 #include "clips/kinds.h"
 

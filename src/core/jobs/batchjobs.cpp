@@ -1,12 +1,13 @@
 // The jobs over the whole batch: "Do It" (the plain job), revert, and the
 // attribute sidecars.
-#include "batch/attributes.h"
+#include "jobs/attributes.h"
 
 #include "common/logging.h"
 #include "batch/batch.h"
+#include "jobs/copyjob.h"
 #include "batch/generate.h"
-#include "batch/jobreport.h"
-#include "batch/undojob.h"
+#include "jobs/jobreport.h"
+#include "jobs/undojob.h"
 #include "clips/change.h"
 #include "clips/kinds.h"
 
@@ -68,7 +69,17 @@ bool Batch::regenerate()
     }
 }
 
+// Made and destroyed here, where the copy job the batch owns is a whole type.
+Batch::Batch(UserInterface &ui) : m_ui(ui) {}
 Batch::~Batch() = default;
+
+void Batch::stopCopyJob()
+{
+    if (m_copyjob) {
+        m_copyjob->cancel();
+        m_copyjob.release()->deleteLater();
+    }
+}
 
 void Batch::render()
 {

@@ -2,7 +2,7 @@
 // Jobs that keep undo records, with progress ("Do It", "Revert", a change
 // from the command line) or without (watch mode, the copy job), and the
 // revert of one clip from those records.
-#include "batch/undo.h"
+#include "jobs/undo.h"
 #include "clips/cliprecord.h"
 #include "ui/userinterface.h"
 

@@ -1,7 +1,7 @@
 #include "copyjob.h"
 
 #include "common/logging.h"
-#include "batch/undojob.h"
+#include "jobs/undojob.h"
 #include "clips/change.h"
 #include "clips/kinds.h"
 #include "clips/recordfactory.h"

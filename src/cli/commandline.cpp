@@ -1,8 +1,8 @@
 #include "commandline.h"
 
 #include "clips/recordfactory.h"
-#include "batch/jobreport.h"
-#include "batch/undojob.h"
+#include "jobs/jobreport.h"
+#include "jobs/undojob.h"
 #include "clips/change.h"
 
 #include <QCoreApplication>

@@ -5,8 +5,8 @@
 // be analysed, changed or moved stays where it is and is left alone until its
 // file changes.
 #include "batch/batch.h"
-#include "batch/copyjob.h"
-#include "batch/undo.h"
+#include "jobs/copyjob.h"
+#include "jobs/undo.h"
 #include "ui/userinterface.h"
 
 #include <QHash>
