@@ -19,9 +19,10 @@ namespace k64 {
 struct ChangeRequest {
     // The new start as generated, at the rate it was generated at.
     std::optional<Timecode> start;
-    // A start that generation could not read as a timecode (a source clip whose
-    // reading found none) or that was typed on the command line: kept as it
-    // came, so each format refuses or counts it by its own rules.
+    // A start label that is no timecode's own label at the clip's rate (the
+    // source timecode of a clip whose reading found none, or a label typed on
+    // the command line in another form): kept as it came, so each format
+    // refuses or counts it by its own rules.
     std::optional<QString> startText;
     // WAV: the time reference to write, counted from 1; or else a start in
     // seconds (the copy of a clip whose position was given as a time).
