@@ -165,6 +165,14 @@ void TestAtomTree::layouts()
         const Atom *b = a.pm.atomdict.find(hasbackup);
         QCOMPARE(b->childNames(), (QStringList{"mvhd", "trak", "trak1", "trak2"}));
     }
+    // The clip record names the same backup, or has none.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("A001.mov");
+    writeAll(path, bytes);
+    ScriptedUi ui;
+    Mediaparser clip(ui, path);
+    QCOMPARE(clip.hasbackup.has_value(), !hasbackup.isEmpty());
+    QCOMPARE(clip.hasbackup.value_or(QString()), hasbackup);
 }
 
 void TestAtomTree::trackdictInFileOrder()
@@ -422,10 +430,10 @@ void TestAtomTree::ffmpegMovies()
     for (const auto &e : clip.trackdict)
         got << e.handler;
     QCOMPARE(got, handlers);
-    QCOMPARE(clip.colrlist, colrlist);
-    QCOMPARE(clip.gama != QLatin1String("x"), gama);
+    QCOMPARE(clip.colrlist.value_or(QStringList{"x", "x", "x"}), colrlist);
+    QCOMPARE(clip.gama.value_or(QStringLiteral("x")) != QLatin1String("x"), gama);
     QCOMPARE(clip.lastatomend, int64_t(0));
-    QCOMPARE(clip.hasbackup, QString());
+    QCOMPARE(clip.hasbackup.value_or(QString()), QString());
     QVERIFY(clip.vidtimescale > 0);
     QVERIFY(clip.vidduration > 0);
     QVERIFY(clip.trackduraton > 0);

@@ -25,6 +25,8 @@ private slots:
     void sourcefolder();
     void interruptedChangeIsRestoredFirst();
     void factoryMakesMediaparser();
+    void hasTimecode_data();
+    void hasTimecode();
 };
 
 void TestMediaparser::freshRecord_data()
@@ -65,14 +67,15 @@ void TestMediaparser::freshRecord()
     QCOMPARE(clip.speedchangeallowed, speed);
     // Nothing is known from the probe yet.
     QCOMPARE(clip.tc, QStringLiteral("NA"));
+    QVERIFY(!clip.hasTimecode());
     QCOMPARE(clip.lengthText(), QStringLiteral("NA"));
     QCOMPARE(clip.reelname, QStringLiteral("NA"));
     QCOMPARE(clip.fps, QString());
     QVERIFY(!clip.processed);
     QVERIFY(!clip.isbusy);
-    QCOMPARE(clip.colrlist, (QStringList{"x", "x", "x"}));
-    QCOMPARE(clip.gama, QStringLiteral("x"));
-    QCOMPARE(clip.packagename, QStringLiteral("Not found"));
+    QCOMPARE(clip.colrlist.value_or(QStringList{"x", "x", "x"}), (QStringList{"x", "x", "x"}));
+    QCOMPARE(clip.gama.value_or(QStringLiteral("x")), QStringLiteral("x"));
+    QCOMPARE(clip.packagename.value_or(QStringLiteral("Not found")), QStringLiteral("Not found"));
     QCOMPARE(clip.reelnamepos, int64_t(-1));
     QCOMPARE(clip.trackdict.size(), quicktime ? 3 : 0);
     QCOMPARE(clip.atomdict.root.atoms.empty(), !quicktime);
@@ -167,6 +170,31 @@ void TestMediaparser::factoryMakesMediaparser()
     const auto rec = makeClipRecord(ui, path, false);
     QVERIFY(dynamic_cast<Mediaparser *>(rec.get()));
     QVERIFY_EXCEPTION_THROWN(makeClipRecord(ui, dir.filePath("missing.mov"), false), Error);
+}
+
+void TestMediaparser::hasTimecode_data()
+{
+    QTest::addColumn<QString>("tc");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("none read") << "NA" << false;
+    // "NA" in any case means none.
+    QTest::newRow("none, lower case") << "na" << false;
+    QTest::newRow("non drop") << "01:00:00:00" << true;
+    QTest::newRow("drop") << "01:00:00;00" << true;
+    QTest::newRow("midnight") << "00:00:00:00" << true;
+}
+
+void TestMediaparser::hasTimecode()
+{
+    QFETCH(QString, tc);
+    QFETCH(bool, found);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("A001.mov");
+    writeAll(path, plainMovie(videoSoundTimecode()).bytes);
+    ScriptedUi ui;
+    Mediaparser clip(ui, path);
+    clip.tc = tc;
+    QCOMPARE(clip.hasTimecode(), found);
 }
 
 QTEST_GUILESS_MAIN(TestMediaparser)

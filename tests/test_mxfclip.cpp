@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(clip.mxfdroppos, (QVector<int64_t>{f.drops[0], f.drops[1], f.drops[0] + f.footerpos, f.drops[1] + f.footerpos}));
         QCOMPARE(clip.reelnamepos, int64_t(-1));
         QCOMPARE(clip.packagenamepos, int64_t(-1));
-        QCOMPARE(clip.packagename, QStringLiteral("Not found"));
+        QCOMPARE(clip.packagename.value_or(QStringLiteral("Not found")), QStringLiteral("Not found"));
         QVERIFY(!clip.speedchangeallowed);
     }
 

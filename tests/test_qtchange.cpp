@@ -45,7 +45,7 @@ QStringList revert(const std::vector<ClipRecord *> &todolist, UserInterface &ui)
         paths << r->fullpath;
     QSet<QString> done;
     for (const ClipRecord *r : todolist) {
-        if (r->hasbackup.isEmpty())
+        if (!r->hasbackup)
             continue;
         const QString key = QFileInfo(r->fullpath).canonicalFilePath();
         if (done.contains(key))
@@ -521,7 +521,7 @@ private slots:
         QCOMPARE(v.matrix, QStringLiteral("bt2020nc"));
         // The backup keeps the old tags for a revert.
         TestClip rec(*u, path, "", "", "");
-        rec.hasbackup = "free";
+        rec.hasbackup = QStringLiteral("free");
         revert({&rec}, *u);
         QCOMPARE(streams(path).first().primaries, QStringLiteral("bt709"));
 

@@ -150,7 +150,7 @@ void CommandLine::finishcommandline()
     }
     // Without -tc the start stays the one shown (none read: midnight), without
     // -reel the reel stays the one read; each as given, for the formats to count.
-    QString newTC = clip.tc.toLower().contains(QLatin1String("na")) ? QStringLiteral("00:00:00:00") : clip.tc;
+    QString newTC = clip.hasTimecode() ? clip.tc : QStringLiteral("00:00:00:00");
     QString newReel = clip.reelname;
     // The file name (first) and the value after an option are never options,
     // so a file called "-reel.mov" or a reel called "-B" stays what it is.

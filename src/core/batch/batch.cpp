@@ -223,7 +223,7 @@ SortValue Batch::fieldValue(const ClipRecord &rec, const QString &field)
     if (field == QLatin1String("fps"))
         return text(rec.fps);
     if (field == QLatin1String("hasbackup"))
-        return text(rec.hasbackup);
+        return text(rec.hasbackup.value_or(QString()));
     if (field == QLatin1String("sourcefolder"))
         return text(rec.sourcefolder);
     if (field == QLatin1String("reelname"))

@@ -33,9 +33,10 @@ ClipExtras clipExtras(const ClipRecord &rec, const QVector<bool> &patchlist, con
     ClipExtras x;
     if (rec.isWave())
         return x;
-    x.colrlist = QStringList{QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")};
+    const QStringList none{QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")};
+    x.colrlist = none;
     if (const auto *media = dynamic_cast<const Mediaparser *>(&rec)) {
-        x.colrlist = media->colrlist;
+        x.colrlist = media->colrlist.value_or(none);
         x.tracklist = media->tracklist;
         if (!media->trackdict.isEmpty() && isKind(rec.ext, ClipKind::Movie)) {
             try {
@@ -133,7 +134,7 @@ RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QSt
         cells[4] = QStringLiteral("unknown\n");
 
     // Rev
-    cells[5] = rec.hasbackup.isEmpty() ? QStringLiteral("No\n") : QStringLiteral("Yep\n");
+    cells[5] = rec.hasbackup ? QStringLiteral("Yep\n") : QStringLiteral("No\n");
 
     // Source Folder
     cells[6] = rec.sourcefolder + QLatin1Char('\n');

@@ -67,7 +67,9 @@ public:
     bool keepownfps = false;
     // What the change makes of this clip: generated, or built by the command line.
     ChangeRequest request;
-    QString hasbackup;
+    // Name of the top-level atom holding the movie as it was before a change
+    // ("free", "free1" ...); empty when the movie keeps no backup.
+    std::optional<QString> hasbackup;
     int64_t lastatomend = 0;
     bool speedchangeallowed = false;
     QVector<double> range;          // [start, end] seconds, empty until known
@@ -80,6 +82,8 @@ public:
     QString failure;
 
     QString lengthText() const;
+    // Whether the reading found a start timecode; "NA", in any case, stands for none.
+    bool hasTimecode() const { return !tc.toLower().contains(QLatin1String("na")); }
 
 protected:
     // Names, paths and source folder (construction step 1).

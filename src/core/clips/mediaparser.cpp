@@ -52,13 +52,19 @@ void Mediaparser::readQuickTime()
     atomdict = std::move(parsed.atomdict);
     lastatomend = parsed.lastatomend;
     fixKestranabug = parsed.fixKestranabug;
-    hasbackup = t.hasbackup;
+    hasbackup.reset();
+    if (!t.hasbackup.isEmpty())
+        hasbackup = t.hasbackup;
     trackdict = t.trackdict;
     trackduraton = t.trackduraton;
     vidduration = t.vidduration;
     vidtimescale = t.vidtimescale;
-    colrlist = t.colrlist;
-    gama = t.gama;
+    colrlist.reset();
+    if (t.hasColour())
+        colrlist = t.colrlist;
+    gama.reset();
+    if (t.gama != QLatin1String("x"))
+        gama = t.gama;
     headerBytesRead = src.bytesRead();
 }
 

@@ -72,8 +72,10 @@ public:
     int64_t trackduraton = 0;
     int64_t vidtimescale = 0;
     int64_t vidduration = 0;
-    QStringList colrlist = {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")};
-    QString gama = QStringLiteral("x");
+    // Primaries, transfer and matrix codes of the colr atom, and the gama
+    // value; empty when the movie has none.
+    std::optional<QStringList> colrlist;
+    std::optional<QString> gama;
     // Bytes read from the file while building the tree and analysing tracks.
     int64_t headerBytesRead = 0;
 
@@ -90,7 +92,7 @@ public:
     void adoptMxfTimecodeRate();
     int64_t reelnamepos = -1;
     int64_t packagenamepos = -1;
-    QString packagename = QStringLiteral("Not found");
+    std::optional<QString> packagename; // empty until one is located
 
     // --- image sequences (DNG, ARRI; mediaparser_dng.cpp, mediaparser_arri.cpp) ---
     QStringList wavlist;    // the WAV files beside the frames

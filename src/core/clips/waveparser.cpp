@@ -18,7 +18,7 @@ void setWaveDefaults(Waveparser &w)
     w.processed = true;
     w.isbusy = false;
     w.doChange = true;
-    w.hasbackup.clear();
+    w.hasbackup.reset();
     w.lastatomend = 0;
     w.reelname = QString();
     w.speedchangeallowed = false;

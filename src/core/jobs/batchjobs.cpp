@@ -293,7 +293,7 @@ void Batch::revertAll()
             if (done.contains(key))
                 continue;
             done.insert(key);
-            const RevertOutcome o = revertClip(job, rec.fullpath, !rec.hasbackup.isEmpty());
+            const RevertOutcome o = revertClip(job, rec.fullpath, rec.hasbackup.has_value());
             switch (o.result) {
             case RevertOutcome::Result::Reverted: ++report.reverted; break;
             case RevertOutcome::Result::Nothing: ++report.nothingToRevert; break;

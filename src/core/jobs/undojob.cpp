@@ -284,7 +284,7 @@ RevertOutcome revertClip(RecordedJob &job, const QString &path, bool hasBackup)
 
 bool canRevert(const ClipRecord &clip, const Prefs &prefs)
 {
-    if (!clip.hasbackup.isEmpty())
+    if (clip.hasbackup)
         return true;
     // One store per settings folder, so the table's refresh reads the records
     // only when they changed.
