@@ -1,33 +1,20 @@
 // Start-up only: the arguments choose between the window and command-line mode.
 #include "commandline.h"
 #include "mywindow.h"
+#include "options.h"
 #include "prefs/prefs.h"
 #include "theme.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
-#include <cstdio>
-#include <cstring>
 
-int main(int argc, char *argv[])
+namespace {
+
+int runWindow(int argc, char *argv[], const QStringList &files)
 {
-    qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("kestrana64 %s\n", k64::kProgramVersion);
-        return 0;
-    }
-    if (argc > 1) {
-        // No window is built in command-line mode, so no display is needed.
-        QCoreApplication app(argc, argv);
-        QStringList args = QCoreApplication::arguments().mid(1);
-        k64::CommandLine cmd(args);
-        QObject::connect(&cmd, &k64::CommandLine::finished, &app, [](int status) { QCoreApplication::exit(status); });
-        if (!cmd.parsecommandline())
-            return cmd.status();
-        return app.exec();
-    }
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kestrana64"));
@@ -39,5 +26,35 @@ int main(int argc, char *argv[])
     k64::applyTheme(app);
     k64::Mywindow window;
     window.show();
+    if (!files.isEmpty()) {
+        // Loaded once the window is up, as a drop onto it would be.
+        QStringList absolute;
+        for (const QString &f : files)
+            absolute << QFileInfo(f).absoluteFilePath();
+        QTimer::singleShot(0, &window, [&window, absolute] { window.getfiles(absolute); });
+    }
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
+    if (argc > 1) {
+        QStringList args;
+        for (int i = 1; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        const k64::ParsedArgs parsed = k64::parseArguments(args);
+        if (parsed.error.isEmpty() && parsed.mode() == QLatin1String("window"))
+            return runWindow(argc, argv, parsed.operands);
+        // No window is built in command-line mode, so no display is needed.
+        QCoreApplication app(argc, argv);
+        k64::CommandLine cmd(args);
+        QObject::connect(&cmd, &k64::CommandLine::finished, &app, [](int status) { QCoreApplication::exit(status); });
+        if (!cmd.parsecommandline())
+            return cmd.status();
+        return app.exec();
+    }
+    return runWindow(argc, argv, {});
 }
