@@ -13,6 +13,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -361,11 +362,11 @@ void TestAnalysisRoutes::unusualMxfDefers()
 void TestAnalysisRoutes::commandLineWithoutProbe_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("expected"); // the first line on standard error
+    QTest::addColumn<QString>("expected"); // the start of the first line, after the path on reports
     QTest::addColumn<int>("status");
-    QTest::newRow("decided by the own reading") << "mov 29.97 drop-frame with reel" << "tc:\t01:00:00;00" << 0;
-    QTest::newRow("sound only") << "mov sound only" << "tc:\tNA" << 0;
-    QTest::newRow("mxf") << "mxf 59.94 drop-frame" << "tc:\t10:00:00;00" << 0;
+    QTest::newRow("decided by the own reading") << "mov 29.97 drop-frame with reel" << "\ttc:\t01:00:00;00" << 0;
+    QTest::newRow("sound only") << "mov sound only" << "\ttc:\tNA" << 0;
+    QTest::newRow("mxf") << "mxf 59.94 drop-frame" << "\ttc:\t10:00:00;00" << 0;
     QTest::newRow("deferred to the missing ffprobe") << "variable frame rate"
                                                     << "error, could not analyse: " << 1;
 }
@@ -376,14 +377,17 @@ void TestAnalysisRoutes::commandLineWithoutProbe()
     QFETCH(QString, expected);
     QFETCH(int, status);
     const QString path = m_files.value(file);
-    QString err;
-    QTextStream stream(&err);
-    CommandLine cmd({path}, &stream);
+    QString err, out;
+    QTextStream stream(&err), outStream(&out);
+    CommandLine cmd({path}, &stream, &outStream);
     cmd.prefs().setStr("FFprobe", m_dir.filePath("no-such-ffprobe"));
     QVERIFY(cmd.parsecommandline());
     QTRY_VERIFY_WITH_TIMEOUT(cmd.ended(), 30000);
     QCOMPARE(cmd.status(), status);
-    QVERIFY2(err.startsWith(expected), qPrintable(err));
+    if (status == 0)
+        QVERIFY2(out.startsWith(QFileInfo(path).absoluteFilePath() + expected), qPrintable(out + err));
+    else
+        QVERIFY2(err.startsWith(expected), qPrintable(err));
     if (status != 0)
         QVERIFY2(err.contains("cannot start"), qPrintable(err));
 }

@@ -177,12 +177,13 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("shown"); // ffprobe's timecode afterwards
-        QTest::newRow("report") << QStringList{} << "tc:\t01:00:00:00\nreelname:\tNA\n" << "01:00:00:00";
-        QTest::newRow("-tc") << QStringList{"-tc", "10:00:00:00"} << "ok\n" << "10:00:00:00";
-        QTest::newRow("timecode alone") << QStringList{"02:00:00:00"} << "ok\n" << "02:00:00:00";
+        QTest::newRow("report") << QStringList{} << "%FILE%\ttc:\t01:00:00:00\treelname:\tNA\n" << "01:00:00:00";
+        QTest::newRow("-tc") << QStringList{"-tc", "10:00:00:00"} << "ok: %FILE%\ttc:\t10:00:00:00\n" << "10:00:00:00";
+        QTest::newRow("--tc=") << QStringList{"--tc=02:00:00:00"} << "ok: %FILE%\ttc:\t02:00:00:00\n" << "02:00:00:00";
         // The reel name of an MXF file is not changed, and the run says so.
         QTest::newRow("-reel") << QStringList{"-tc", "10:00:00:00", "-reel", "A002"}
-                               << "ok\n%FILE%: the reel name \"A002\" was not written: the reel name of an MXF file is not changed\n"
+                               << "ok: %FILE%\ttc:\t10:00:00:00\n"
+                                  "%FILE%: the reel name \"A002\" was not written: the reel name of an MXF file is not changed\n"
                                << "10:00:00:00";
     }
     void commandLine()
@@ -193,7 +194,7 @@ private slots:
         const QString path = copyOf(m_op1a, QStringLiteral("cl.mxf"));
         const QByteArray before = readAll(path);
         const ToolResult r = runTool(programPath(), QStringList{path} + args, 120000);
-        QCOMPARE(QString::fromUtf8(r.err), QString(expected).replace("%FILE%", path));
+        QCOMPARE(QString::fromUtf8(r.out + r.err), QString(expected).replace("%FILE%", path));
         QCOMPARE(ffprobeTimecode(path), shown);
         const QByteArray after = readAll(path);
         QCOMPARE(after.size(), before.size());
@@ -230,9 +231,9 @@ private slots:
             QSKIP(qPrintable("ffmpeg cannot write sound-only MXF here: " + QString::fromUtf8(made.err)));
         QCOMPARE(ffprobeTimecode(path), start);
         const ToolResult report = runTool(programPath(), {path}, 120000);
-        QCOMPARE(QString::fromUtf8(report.err), "tc:\t" + start + "\nreelname:\tNA\n");
+        QCOMPARE(QString::fromUtf8(report.out), path + "\ttc:\t" + start + "\treelname:\tNA\n");
         const ToolResult r = runTool(programPath(), {path, "-tc", newTC}, 120000);
-        QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("ok\n"));
+        QCOMPARE(QString::fromUtf8(r.out), "ok: " + path + "\ttc:\t" + newTC + "\n");
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(ffprobeTimecode(path), newTC);
         if (haveProgram(QStringLiteral("mediainfo"))) {
@@ -250,7 +251,8 @@ private slots:
         writeAll(path, cut);
         const ToolResult r = runTool(programPath(), {path, "-tc", "10:00:00:00"}, 120000);
         QVERIFY(!r.ok());
-        QVERIFY2(QString::fromUtf8(r.err).startsWith("error, could parse: " + path + "\n"), r.err.constData());
+        QVERIFY2(QString::fromUtf8(r.err).startsWith("error, could not parse: " + path + ": "), r.err.constData());
+        QCOMPARE(r.exitCode, 1);
         QCOMPARE(readAll(path), cut);
     }
 };

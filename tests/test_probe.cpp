@@ -359,10 +359,10 @@ void TestProbe::commandLineReport_data()
     QTest::addColumn<QString>("rate");
     QTest::addColumn<QString>("timecode");
     QTest::addColumn<QString>("reel");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("timecode and reel") << "25" << "01:00:00:00" << "A001" << "tc:\t01:00:00:00\nreelname:\tA001\n";
-    QTest::newRow("drop-frame") << "30000/1001" << "01:00:00;00" << "" << "tc:\t01:00:00;00\nreelname:\tNA\n";
-    QTest::newRow("neither") << "25" << "" << "" << "tc:\t00:00:00:00\nreelname:\tNA\n";
+    QTest::addColumn<QString>("expected"); // after the path
+    QTest::newRow("timecode and reel") << "25" << "01:00:00:00" << "A001" << "\ttc:\t01:00:00:00\treelname:\tA001\n";
+    QTest::newRow("drop-frame") << "30000/1001" << "01:00:00;00" << "" << "\ttc:\t01:00:00;00\treelname:\tNA\n";
+    QTest::newRow("neither") << "25" << "" << "" << "\ttc:\t00:00:00:00\treelname:\tNA\n";
 }
 
 void TestProbe::commandLineReport()
@@ -381,7 +381,8 @@ void TestProbe::commandLineReport()
     const QString path = makeMovie(dir.path(), o);
     const QByteArray before = readAll(path);
     const ToolResult r = runTool(programPath(), {path}, 60000);
-    QCOMPARE(QString::fromUtf8(r.err), expected);
+    QCOMPARE(QString::fromUtf8(r.out), path + expected);
+    QCOMPARE(QString::fromUtf8(r.err), QString());
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(readAll(path), before);
 }
@@ -411,8 +412,8 @@ void TestProbe::commandLineEndsWhenProbeFails()
     QTRY_VERIFY_WITH_TIMEOUT(cmd.ended(), 30000);
     QCOMPARE(cmd.status(), 1);
     const QStringList lines = err.split('\n');
-    QCOMPARE(lines.value(0), "error, could not analyse: " + file);
-    QVERIFY2(lines.value(1).contains(reason), qPrintable(err));
+    QVERIFY2(lines.value(0).startsWith("error, could not analyse: " + file + ": "), qPrintable(err));
+    QVERIFY2(lines.value(0).contains(reason), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestProbe)

@@ -925,22 +925,24 @@ private slots:
         const QString path = fresh(m_base25, QStringLiteral("cli.mov"));
         const QByteArray videoMd5 = frameMd5(path, "v"), soundMd5 = frameMd5(path, "a");
         ToolResult r = runTool(programPath(), {path, "-tc", "10:00:00:00", "-reel", "B002"});
-        QCOMPARE(QString::fromUtf8(r.err).trimmed(), QStringLiteral("ok"));
+        QCOMPARE(QString::fromUtf8(r.out), "ok: " + path + "\ttc:\t10:00:00:00\treelname:\tB002\n");
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(timecodeStream(path).timecode, QStringLiteral("10:00:00:00"));
         QCOMPARE(timecodeStream(path).reel, QStringLiteral("B002"));
         QCOMPARE(frameMd5(path, "v"), videoMd5);
         QCOMPARE(frameMd5(path, "a"), soundMd5);
         r = runTool(programPath(), {path});
-        QVERIFY2(r.err.contains("tc:\t10:00:00:00") && r.err.contains("reelname:\tB002"), r.err.constData());
+        QVERIFY2(r.out.contains("tc:\t10:00:00:00") && r.out.contains("reelname:\tB002"), r.out.constData());
 
-        // A failed change says why, and leaves the file alone.
+        // A failed change says why, and leaves the file alone: a malformed
+        // value before anything is read, a label the rate has not while changing.
         const QByteArray before = readAll(path);
         r = runTool(programPath(), {path, "-tc", "1:2"});
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("kestrana64: -tc: \"1:2\" is no timecode (HH:MM:SS:FF)\n"));
+        r = runTool(programPath(), {path, "-tc", "10:00:00:25"});
         QCOMPARE(r.exitCode, 1);
-        const QStringList lines = QString::fromUtf8(r.err).trimmed().split('\n');
-        QCOMPARE(lines.value(0), QStringLiteral("error"));
-        QVERIFY2(lines.value(1).contains(path) && lines.value(1).contains("1:2"), r.err.constData());
+        QVERIFY2(r.err.startsWith("error, could not change: " + path.toUtf8() + ": ") && r.err.contains("10:00:00:25"), r.err.constData());
         QCOMPARE(readAll(path), before);
 
         // A change skipped after the custom-aspect warning is not reported as done.
@@ -953,7 +955,7 @@ private slots:
         saved.setStr("aspect", "Same");
         saved.saveprefs();
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains("custom aspect must be formatted correctly") && r.err.contains("error\n" + path.toUtf8()), r.err.constData());
+        QVERIFY2(r.err.contains("custom aspect must be formatted correctly") && r.err.contains("error, could not change: " + path.toUtf8()), r.err.constData());
         QCOMPARE(readAll(path), before);
     }
 
@@ -1172,7 +1174,7 @@ private slots:
                 const QString out = QString::fromUtf8(r->readAllStandardError() + r->readAllStandardOutput());
                 QVERIFY2(!out.contains("restored"), qPrintable(out));
             }
-            QVERIFY2(said.trimmed().endsWith("ok"), qPrintable(said));
+            QVERIFY2(QString::fromUtf8(changer.readAllStandardOutput()).startsWith("ok: "), qPrintable(said));
             QCOMPARE(timecodeStream(path).timecode, label);
             QVERIFY(!QFile::exists(journalPathFor(path)));
         }
@@ -1180,13 +1182,15 @@ private slots:
 
     void commandLineEdges()
     {
-        // The first argument is always the file, even when it looks like an option.
+        // A file whose name looks like an option follows "--"; a value that
+        // starts with "-" is taken as the value.
         const QString old = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_dir.path()));
         const QString path = fresh(m_base25, QStringLiteral("-reel.mov"));
-        ToolResult r = runTool(programPath(), {"-reel.mov", "-tc", "10:00:00:00", "-reel", "-B"});
+        ToolResult r = runTool(programPath(), {"-tc", "10:00:00:00", "-reel", "-B", "--", "-reel.mov"});
         QDir::setCurrent(old);
-        QCOMPARE(QString::fromUtf8(r.err).trimmed(), QStringLiteral("ok"));
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(r.out), "ok: " + QFileInfo(path).absoluteFilePath() + "\ttc:\t10:00:00:00\treelname:\t-B\n");
         QCOMPARE(timecodeStream(path).timecode, QStringLiteral("10:00:00:00"));
         QCOMPARE(timecodeStream(path).reel, QStringLiteral("-B"));
 
@@ -1194,8 +1198,9 @@ private slots:
         const QByteArray before = readAll(path);
         for (const QString &bad : {"24:00:00:00", "10:00:00:30", "99:00:00:00"}) {
             r = runTool(programPath(), {path, "-tc", bad});
-            QCOMPARE(r.exitCode, 1);
-            QVERIFY2(r.err.startsWith("error\n") && r.err.contains(bad.toUtf8()), r.err.constData());
+            QVERIFY2(r.exitCode == 1 || r.exitCode == 2, r.err.constData());
+            QVERIFY2((r.err.startsWith("error, could not change: ") || r.err.startsWith("kestrana64: -tc: ")) && r.err.contains(bad.toUtf8()),
+                     r.err.constData());
         }
         QCOMPARE(readAll(path), before);
 
@@ -1215,7 +1220,7 @@ private slots:
         QVERIFY(p.waitForFinished(120000));
         saved.setStr("FFmpeg", "ffmpeg");
         saved.saveprefs();
-        QCOMPARE(QString::fromUtf8(p.readAllStandardError()).trimmed(), QStringLiteral("ok"));
+        QVERIFY2(p.readAllStandardOutput().startsWith("ok: "), p.readAllStandardError().constData());
         QCOMPARE(timecodeStream(path).timecode, QStringLiteral("20:00:00:00"));
     }
 

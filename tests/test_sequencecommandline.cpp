@@ -54,11 +54,11 @@ void TestSequenceCommandLine::dngSequence()
 
     // Reporting reads the first frame by name, whichever frame is named.
     const ToolResult report = runTool(programPath(), {frames[1]}, 60000);
-    QCOMPARE(QString::fromUtf8(report.err), QStringLiteral("tc:\t01:00:00:00\nreelname:\tA001\n"));
+    QCOMPARE(QString::fromUtf8(report.out), frames[1] + "\ttc:\t01:00:00:00\treelname:\tA001\n");
     QCOMPARE(report.exitCode, 0);
 
     const ToolResult r = runTool(programPath(), {frames[0], "-tc", "10:00:00:00", "-reel", "A002"}, 60000);
-    QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("ok\n"));
+    QCOMPARE(QString::fromUtf8(r.out + r.err), "ok: " + frames[0] + "\ttc:\t10:00:00:00\treelname:\tA002\n");
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(exiftoolValues(frames, "TimeCodes"), (QStringList{"10:00:00.00", "10:00:00.01", "10:00:00.02"}));
     QCOMPARE(exiftoolValues(frames, "ReelName"), (QStringList{"A002", "A002", "A002"}));
@@ -81,10 +81,10 @@ void TestSequenceCommandLine::arriSequence()
         writeAll(frames.last(), before.last());
     }
     const ToolResult report = runTool(programPath(), {frames[2]}, 60000);
-    QCOMPARE(QString::fromUtf8(report.err), QStringLiteral("tc:\t01:00:00:00\nreelname:\tA001\n"));
+    QCOMPARE(QString::fromUtf8(report.out), frames[2] + "\ttc:\t01:00:00:00\treelname:\tA001\n");
 
     const ToolResult r = runTool(programPath(), {frames[0], "-tc", "10:00:00:00", "-reel", "A002"}, 60000);
-    QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("ok\n"));
+    QCOMPARE(QString::fromUtf8(r.out + r.err), "ok: " + frames[0] + "\ttc:\t10:00:00:00\treelname:\tA002\n");
     QCOMPARE(r.exitCode, 0);
     for (int i = 0; i < 3; ++i) {
         const QByteArray after = readAll(frames[i]);
@@ -94,7 +94,7 @@ void TestSequenceCommandLine::arriSequence()
             QVERIFY((off >= 424 && off < 428) || (off >= 1272 && off < 1280));
     }
     const ToolResult again = runTool(programPath(), {frames[2]}, 60000);
-    QCOMPARE(QString::fromUtf8(again.err), QStringLiteral("tc:\t10:00:00:00\nreelname:\tA002\n"));
+    QCOMPARE(QString::fromUtf8(again.out), frames[2] + "\ttc:\t10:00:00:00\treelname:\tA002\n");
 }
 
 void TestSequenceCommandLine::unreadableFirstFrame()

@@ -299,7 +299,7 @@ private slots:
     }
 
     // "--revert FILE" as a user runs it after a change from the command line
-    // or from the window, with the report on standard error.
+    // or from the window, with the report on standard output.
     void commandLine_data()
     {
         QTest::addColumn<QString>("situation");
@@ -337,7 +337,7 @@ private slots:
             target = clip.fullpath;
         } else if (situation != "untouched") {
             const ToolResult r = runTool(programPath(), {file, "-tc", "10:00:00:00"});
-            QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("ok\n"));
+            QCOMPARE(QString::fromUtf8(r.out), "ok: " + QFileInfo(file).absoluteFilePath() + "\ttc:\t10:00:00:00\n");
         }
         const QByteArray changed = readAll(target);
         if (situation != "untouched")
@@ -351,7 +351,7 @@ private slots:
         // The old name is given when the file was renamed.
         const ToolResult r = runTool(programPath(), {"--revert", file});
         report.replace("@OLD", QFileInfo(file).absoluteFilePath());
-        QCOMPARE(QString::fromUtf8(r.err), report);
+        QCOMPARE(QString::fromUtf8(r.out), report);
         QCOMPARE(r.exitCode, status);
         QCOMPARE(readAll(file), situation == "touched" ? touched : before);
         if (situation == "renamed")

@@ -10,6 +10,7 @@
 #include "clips/mediaparser.h"
 #include "clips/recordfactory.h"
 #include "clips/waveparser.h"
+#include "formats/quicktime/tmcdtrack.h"
 #include "formats/sequence/imagesequence.h"
 #include "jobs/jobreport.h"
 #include "jobs/undojob.h"
@@ -172,6 +173,21 @@ CommandLine::CommandLine(QStringList args, QTextStream *err, QTextStream *out, Q
     m_verbose = m_parsed.has(QStringLiteral("verbose"));
     if (!m_parsed.error.isEmpty() || m_parsed.has(QStringLiteral("help")) || m_parsed.has(QStringLiteral("version")))
         return;
+    // Every name must be there before anything is read, the settings included.
+    const QString mode = m_parsed.mode();
+    if (mode != QLatin1String("revert") && mode != QLatin1String("window")) {
+        static const QRegularExpression looksLikeTc(QStringLiteral("^[+-]?\\d{1,2}:\\d{2}:\\d{2}[:;.]\\d{2,3}$"));
+        for (const QString &op : std::as_const(m_parsed.operands)) {
+            const QFileInfo fi(op);
+            if (fi.isFile() || fi.isDir())
+                continue;
+            QString why = fi.exists() || fi.isSymLink() ? QStringLiteral("neither a file nor a folder") : QStringLiteral("no such file or folder");
+            if (looksLikeTc.match(op).hasMatch())
+                why += QStringLiteral(" (a new start is given as -tc %1)").arg(op);
+            m_parsed.error = op + QStringLiteral(": ") + why;
+            return;
+        }
+    }
     try {
         m_prefs.loadprefs();
     } catch (const Error &e) {
@@ -302,18 +318,6 @@ bool CommandLine::parsecommandline()
     }
     if (mode == QLatin1String("revert")) {
         revertFiles();
-        return false;
-    }
-    // Every name must be there before anything is read.
-    static const QRegularExpression looksLikeTc(QStringLiteral("^[+-]?\\d{1,2}:\\d{2}:\\d{2}[:;.]\\d{2,3}$"));
-    for (const QString &op : std::as_const(m_parsed.operands)) {
-        const QFileInfo fi(op);
-        if (fi.isFile() || fi.isDir())
-            continue;
-        QString why = fi.exists() || fi.isSymLink() ? QStringLiteral("neither a file nor a folder") : QStringLiteral("no such file or folder");
-        if (looksLikeTc.match(op).hasMatch())
-            why += QStringLiteral(" (a new start is given as -tc %1)").arg(op);
-        usageError(op + QStringLiteral(": ") + why);
         return false;
     }
     m_runMode = mode == QLatin1String("check") ? QStringLiteral("check")
@@ -512,6 +516,21 @@ void CommandLine::changeClips()
         c->tcBefore = c->rec->tc;
         c->reelBefore = c->rec->reelname;
     }
+    // The label typed must name a frame at each clip's rate: generation would
+    // carry 01:00:00:30 over into the next second at 25 fps.
+    if (m_parsed.has(QStringLiteral("tc"))) {
+        for (auto it = todo.begin(); it != todo.end();) {
+            Clip *c = *it;
+            const QString rate = settings.projectRate && !c->rec->keepownfps ? *settings.projectRate : c->rec->fps;
+            try {
+                startTimecode(rate, settings.timecode, c->rec->fullpath);
+                ++it;
+            } catch (const std::exception &e) {
+                c->failure = QStringLiteral("error, could not change: ") + c->path + QStringLiteral(": ") + reasonOf(e, c->rec->fullpath);
+                it = todo.erase(it);
+            }
+        }
+    }
     for (;;) {
         ClipList list;
         for (Clip *c : todo)
@@ -584,8 +603,16 @@ void CommandLine::changeClips()
         }
         c.after = readTimecodePlaces(rec.fullpath, rec.fps);
         QString reel = reelNotWritten(rec);
-        if (reel.isEmpty() && reelAsked && isKind(rec.ext, ClipKind::Mxf))
-            reel = QStringLiteral("%1: the reel name was not written: the reel name of an MXF file is not changed").arg(c.path);
+        if (reel.isEmpty() && reelAsked && isKind(rec.ext, ClipKind::Mxf)) {
+            // The generation gives an MXF clip no reel at all; the one asked for is said.
+            QString asked = settings.customReel ? settings.reelName : rec.reelname;
+            if (settings.reelWithFile)
+                asked += rec.basename;
+            if (settings.reelWithFolder)
+                asked += rec.sourcefolder;
+            asked = settings.reelCase == ReelCase::Upper ? fullUpper(asked) : settings.reelCase == ReelCase::Lower ? fullLower(asked) : asked;
+            reel = QStringLiteral("%1: the reel name \"%2\" was not written: the reel name of an MXF file is not changed").arg(c.path, asked);
+        }
         if (!reel.isEmpty())
             c.notWritten << reel.mid(reel.indexOf(QStringLiteral(": ")) + 2);
         const QString reelText = rec.request.reelText();
@@ -732,10 +759,11 @@ void CommandLine::revertFiles()
                 rep.tail = QStringLiteral("\n") + o.path;
         }
         const bool ok = rep.reverted == 1 && rep.notReverted.isEmpty();
+        // The report goes where reports go; a quiet run still shows one that failed.
         if (ok)
             say(rep.text());
         else
-            complain(rep.text());
+            report(rep.text());
         if (!ok)
             worst = std::max(worst, exitcode::ClipFailed);
     }

@@ -288,8 +288,9 @@ void wavPlaces(const QString &path, ClipPlaces &out)
     const RiffList chunks = walkChunks(r);
     if (chunks.contains(QStringLiteral("bext"))) {
         const WaveChunk c = chunks.value(QStringLiteral("bext"));
-        const int64_t at = c.position + 8 + wav::kBextTimeReference;
-        if (c.size >= uint64_t(wav::kBextTimeReference + 8) && r.has(at, 8)) {
+        // The field offsets count from the chunk's ID.
+        const int64_t at = c.position + wav::kBextTimeReference;
+        if (c.size + 8 >= uint64_t(wav::kBextTimeReference + 8) && r.has(at, 8)) {
             const QString v = QString::number(r.u64le(at));
             out.places << place(Holds::Start, QStringLiteral("bext TimeReference"), v, QStringLiteral("sample ") + v);
         } else {
