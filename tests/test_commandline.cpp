@@ -1,6 +1,7 @@
 // The command line as a script uses it: the real program on real movies and
 // recordings, its standard output and error, its exit status, and the files
 // read back byte for byte or with other programs.
+#include "imagefixtures.h"
 #include "movies.h"
 #include "options.h"
 #include "testsupport.h"
@@ -428,6 +429,19 @@ void TestCommandLine::check()
     QVERIFY2(r.exitCode == 0, r.out.constData());
     QVERIFY2(r.out.startsWith((f + ": all readers agree\n").toUtf8()), r.out.constData());
     QVERIFY2(r.out.contains("ffprobe\t") && r.out.contains("01:00:00:00"), r.out.constData());
+
+    // A DNG sequence: exiftool prints the frames after a "." and still agrees.
+    if (haveProgram("convert") && haveProgram("exiftool")) {
+        const QString seq = m_dir.filePath("dngcheck");
+        QDir().mkpath(seq);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(makeExiftoolDng(seq + QString("/f_%1.dng").arg(i), false, dngTagArgs("01:00:00:0" + QString::number(i), "25", "A001")),
+                     QString());
+        r = runTool(programPath(), {"--check", seq});
+        QVERIFY2(r.exitCode == 0 && r.out.contains("exiftool\tEXIF:TimeCodes"), r.out.constData());
+    } else {
+        qWarning("SKIP: the DNG check needs convert and exiftool");
+    }
 
     // A recording whose iXML says another start than its bext.
     const QString w = m_dir.filePath("split.wav");

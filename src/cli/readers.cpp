@@ -110,7 +110,7 @@ void fromMediaInfo(const QString &file, OutsideReadings &out)
 void fromExiftool(const QString &exiftool, const QString &file, OutsideReadings &out)
 {
     QString why;
-    const auto doc = runJson(exiftool, {QStringLiteral("-j"), QStringLiteral("-G"), QStringLiteral("-n"), file}, why);
+    const auto doc = runJson(exiftool, {QStringLiteral("-j"), QStringLiteral("-G"), file}, why);
     if (!doc || !doc->is_array() || doc->empty()) {
         out.problems << QStringLiteral("exiftool: ") + (why.isEmpty() ? QStringLiteral("read nothing") : why);
         return;
@@ -122,7 +122,10 @@ void fromExiftool(const QString &exiftool, const QString &file, OutsideReadings 
         const QString v = text(it.value());
         if (name == QLatin1String("TimeReference"))
             out.readings.push_back({QStringLiteral("exiftool"), key, false, v, QStringLiteral("sample ") + v});
-        else if (name == QLatin1String("StartTimecode") || name == QLatin1String("TimeCodes") || name == QLatin1String("TimeCode"))
+        else if (name == QLatin1String("TimeCodes"))
+            // A DNG's first code, printed with "." before the frames.
+            out.readings.push_back({QStringLiteral("exiftool"), key, false, v, v.section(QLatin1Char(' '), 0, 0).replace(QLatin1Char('.'), QLatin1Char(':'))});
+        else if (name == QLatin1String("StartTimecode") || name == QLatin1String("TimeCode"))
             // QuickTime's "TimeCode" is the track number of the timecode track, no start.
             out.readings.push_back({QStringLiteral("exiftool"), key, false, v, key.startsWith(QLatin1String("QuickTime")) ? QString() : v});
         else if (name == QLatin1String("ReelName") || name == QLatin1String("OtherName") || name == QLatin1String("TapeName"))
