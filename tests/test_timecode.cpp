@@ -1,6 +1,8 @@
 // Timecode arithmetic at every supported rate: the label/count round trips,
 // drop-frame counting, wrapping, seconds and samples, and malformed input.
 #include "common/numfmt.h"
+#include "timecode/dropframe.h"
+#include "timecode/probelabel.h"
 #include "timecode/timecode.h"
 
 #include <QtTest>
@@ -16,6 +18,8 @@ private slots:
     void labelToFrames();
     void framesToLabel_data();
     void framesToLabel();
+    void dropFrameDay_data();
+    void dropFrameDay();
     void normalisesRates_data();
     void normalisesRates();
     void secondsAndSamples();
@@ -82,6 +86,81 @@ void TestTimecode::framesToLabel()
     QFETCH(qlonglong, frames);
     QFETCH(QString, label);
     QCOMPARE(Timecode::fromFrames(rate, frames).toString(), label);
+}
+
+void TestTimecode::dropFrameDay_data()
+{
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<int>("fps");
+    QTest::addColumn<int>("drop"); // frame numbers skipped per minute
+    QTest::newRow("29.97d") << "29.97d" << 30 << 2;
+    QTest::newRow("59.94d") << "59.94d" << 60 << 4;
+    // A timecode track states its nominal count; "30d" counts as 29.97d does.
+    QTest::newRow("30d") << "30d" << 30 << 2;
+    QTest::newRow("60d") << "60d" << 60 << 4;
+}
+
+// Walks a label counter through the day, one frame at a time, skipping the
+// numbers drop-frame never shows, and holds the conversions to it: every count
+// both ways, and at each minute boundary the labels the table (Timecode) and
+// the own movie and MXF readers (probeTimecodeLabel) show.
+void TestTimecode::dropFrameDay()
+{
+    QFETCH(QString, rate);
+    QFETCH(int, fps);
+    QFETCH(int, drop);
+    QCOMPARE(k64::dropFramesPerMinute(fps, true), int64_t(drop));
+    k64::LabelFields l{0, 0, 0, 0};
+    auto text = [](const k64::LabelFields &f) {
+        return QString::asprintf("%02lld:%02lld:%02lld;%02lld", (long long)f[0], (long long)f[1], (long long)f[2], (long long)f[3]);
+    };
+    const int64_t day = k64::countPerDay(fps, drop);
+    int boundaries = 0, mismatches = 0;
+    for (int64_t c = 0; c < day; ++c) {
+        if (k64::countToLabel(c, fps, drop) != l || k64::labelToCount(l, fps, drop) != c) {
+            if (++mismatches < 5)
+                qWarning("count %lld: label %s", (long long)c, qPrintable(text(l)));
+        }
+        k64::LabelFields next = l;
+        if (++next[3] == fps) {
+            next[3] = 0;
+            if (++next[2] == 60) {
+                next[2] = 0;
+                if (++next[1] == 60) {
+                    next[1] = 0;
+                    ++next[0];
+                }
+            }
+        }
+        if (next[2] == 0 && next[3] == 0 && next[1] % 10 != 0)
+            next[3] = drop;
+        // The last frame of a minute and the first of the next.
+        if (next[2] == 0 && next[3] == (next[1] % 10 != 0 ? drop : 0)) {
+            ++boundaries;
+            for (const auto &[count, fields] : {std::pair{c, l}, std::pair{c + 1, next}}) {
+                const QString label = count == day ? QStringLiteral("00:00:00;00") : text(fields);
+                const Timecode t = Timecode::fromFrames(rate, count);
+                if (t.toString() != label || Timecode::fromLabel(rate, label).frames != count % day ||
+                    k64::probeTimecodeLabel(count, fps, true, true, nullptr) != label) {
+                    if (++mismatches < 5)
+                        qWarning("count %lld: %s, expected %s", (long long)count, qPrintable(t.toString()), qPrintable(label));
+                }
+            }
+        }
+        l = next;
+    }
+    QCOMPARE(l, (k64::LabelFields{24, 0, 0, 0}));
+    QCOMPARE(boundaries, 1440);
+    QCOMPARE(mismatches, 0);
+
+    // The labels ffmpeg-made movies were misread at, and their neighbours.
+    for (const char *label : {"00:00:59;29", "12:34:56;10", "09:59:59;29", "00:09:59;29", "10:00:00;00", "01:00:00;02",
+                              "23:59:59;29", "00:19:59;29", "00:20:00;00", "00:21:00;04"}) {
+        const QString want = QString::fromLatin1(label).replace(";04", fps == 60 ? ";04" : ";02");
+        const int64_t c = Timecode::fromLabel(rate, want).frames;
+        QCOMPARE(Timecode::fromFrames(rate, c).toString(), want);
+        QCOMPARE(k64::probeTimecodeLabel(c, fps, true, false, nullptr), want);
+    }
 }
 
 void TestTimecode::normalisesRates_data()
