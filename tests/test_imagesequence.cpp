@@ -624,10 +624,20 @@ void TestImageSequence::frameTagsMissingOrMalformed()
     QTemporaryDir dir;
     const Endian be = Endian::Big;
     const QString path = dir.filePath("f.dng");
-    // A frame without any of the tags is passed over untouched.
+    // A frame without any of the tags cannot take a new timecode: refused
+    // with the reason, never left as it was under an "ok". With its start
+    // kept there is nothing to write and it is passed over untouched.
     const QByteArray bare = makeTiff(be, {shortTag(0x100, 64, be)});
     writeAll(path, bare);
-    writeDngFrame(path, packTimeAddress("10:00:00:00"), "A002", Fraction{25000, 1000});
+    try {
+        writeDngFrame(path, packTimeAddress("10:00:00:00"), "A002", Fraction{25000, 1000});
+        QFAIL("a frame without TimeCodes took a timecode");
+    } catch (const FormatError &e) {
+        QCOMPARE(e.file(), path);
+        QVERIFY2(e.reason().contains("no TimeCodes tag"), qPrintable(e.reason()));
+    }
+    QCOMPARE(readAll(path), bare);
+    writeDngFrame(path, QByteArray(), "A002", Fraction{25000, 1000});
     QCOMPARE(readAll(path), bare);
     // Tags that cannot hold what is written stop the frame before any byte changes.
     const QVector<QVector<FixtureTag>> bad{

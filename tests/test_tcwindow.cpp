@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(m_user.warnings, QStringList());
         if (field == QLatin1String("timecode") && result != start) {
             // Seconds and samples follow, as the dialog gives them for the label.
-            const EntryValue v = labelValue(result, entryRates(colorsystem), false);
+            const EntryValue v = labelValue(result, entryRates(colorsystem));
             QCOMPARE(w->prefs().number("secs"), v.secs);
             QCOMPARE(w->prefs().integer("samples"), v.samples);
         }

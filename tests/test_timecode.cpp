@@ -200,15 +200,20 @@ void TestTimecode::exactSamplePositions_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("samrate");
     QTest::addColumn<qint64>("position");
-    // frames × denominator × sample rate ÷ numerator + 1, cut; floating point
+    // Samples since midnight, counted from 0 as bext and iXML hold them:
+    // frames × denominator × sample rate ÷ numerator, cut; floating point
     // lands a hair below the whole numbers of these and loses a sample.
-    QTest::newRow("8.04 s at 25") << "25" << "00:00:08:01" << 48000 << qint64(385921);
-    QTest::newRow("many frames at 25") << "25" << "12:34:56:17" << 48000 << qint64(2174240641);
-    QTest::newRow("23 h at 96 kHz, past 2^32") << "25" << "23:00:00:00" << 96000 << qint64(7948800001);
-    QTest::newRow("29.97 at 48 kHz") << "29.97" << "00:00:00:01" << 48000 << qint64(1602);
-    QTest::newRow("23.976 at 44.1 kHz, a fraction cut") << "23.976" << "00:00:00:01" << 44100 << qint64(1840);
-    QTest::newRow("23.976 at 44.1 kHz, one hour") << "23.976" << "01:00:00:00" << 44100 << qint64(158918761);
-    QTest::newRow("30 at 192 kHz past 06:12:49") << "30" << "06:12:50:00" << 192000 << qint64(4295040001);
+    QTest::newRow("one hour at 25, as recorders write it") << "25" << "01:00:00:00" << 48000 << qint64(172800000);
+    QTest::newRow("midnight is sample 0") << "25" << "00:00:00:00" << 48000 << qint64(0);
+    QTest::newRow("8.04 s at 25") << "25" << "00:00:08:01" << 48000 << qint64(385920);
+    QTest::newRow("many frames at 25") << "25" << "12:34:56:17" << 48000 << qint64(2174240640);
+    QTest::newRow("23 h at 96 kHz, past 2^32") << "25" << "23:00:00:00" << 96000 << qint64(7948800000);
+    QTest::newRow("29.97 at 48 kHz, a fraction cut") << "29.97" << "00:00:00:01" << 48000 << qint64(1601);
+    QTest::newRow("29.97 at 48 kHz, ten hours exact") << "29.97" << "10:00:00:00" << 48000 << qint64(1729728000);
+    QTest::newRow("29.97 drop-frame, one hour") << "29.97d" << "01:00:00;00" << 48000 << qint64(172799827);
+    QTest::newRow("23.976 at 44.1 kHz, a fraction cut") << "23.976" << "00:00:00:01" << 44100 << qint64(1839);
+    QTest::newRow("23.976 at 44.1 kHz, one hour") << "23.976" << "01:00:00:00" << 44100 << qint64(158918760);
+    QTest::newRow("30 at 192 kHz past 06:12:49") << "30" << "06:12:50:00" << 192000 << qint64(4295040000);
 }
 
 void TestTimecode::exactSamplePositions()
@@ -221,7 +226,7 @@ void TestTimecode::exactSamplePositions()
     QCOMPARE(t.sam(), int64_t(position));
     // The whole-number rule itself, as a check on the table.
     const bool slow = rate.contains('.');
-    const __int128 exact = __int128(t.frames) * (slow ? 1001 : 1000) * samrate / (__int128(t.intFramerate()) * 1000) + 1;
+    const __int128 exact = __int128(t.frames) * (slow ? 1001 : 1000) * samrate / (__int128(t.intFramerate()) * 1000);
     QCOMPARE(int64_t(exact), int64_t(position));
 }
 
@@ -235,12 +240,10 @@ void TestTimecode::secondsAndSamples()
     QVERIFY(std::fabs(Timecode::fromLabel("29.97d", "01:00:00;00").secs() - 3599.9964) < 1e-9);
     QCOMPARE(Timecode::fromFrames("25", -1).secs(), -0.04);
 
-    QCOMPARE(Timecode::fromLabel("25", "01:00:00:00").sam(), int64_t(172800001));
-    QCOMPARE(Timecode::fromLabel("29.97", "01:00:00:00").sam(), int64_t(172972801));
-    QCOMPARE(Timecode::fromLabel("25", "00:00:00:00").sam(), int64_t(1));
-    const Timecode s = Timecode::fromSamples("25", 172800001);
+    QCOMPARE(Timecode::fromLabel("29.97", "01:00:00:00").sam(), int64_t(172972800));
+    const Timecode s = Timecode::fromSamples("25", 172800000);
     QCOMPARE(s.toString(), QString("01:00:00:00"));
-    QCOMPARE(s.sam(), int64_t(172800001));
+    QCOMPARE(s.sam(), int64_t(172800000));
     QCOMPARE(Timecode::fromSamples("25", 96000, 96000).frames, int64_t(25));
 
     // A ratio rate applies 1000/1001 from seconds (its text holds a ".") but not to seconds.

@@ -4,6 +4,7 @@
 #include "jobs/jobreport.h"
 #include "jobs/undojob.h"
 #include "clips/change.h"
+#include "clips/kinds.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -152,6 +153,7 @@ void CommandLine::finishcommandline()
     // -reel the reel stays the one read; each as given, for the formats to count.
     QString newTC = clip.hasTimecode() ? clip.tc : QStringLiteral("00:00:00:00");
     QString newReel = clip.reelname;
+    bool newStart = false;
     // The file name (first) and the value after an option are never options,
     // so a file called "-reel.mov" or a reel called "-B" stays what it is.
     for (int i = 1; i < m_args.size(); ++i) {
@@ -164,11 +166,15 @@ void CommandLine::finishcommandline()
             if (!hasNext)
                 return end(QStringLiteral("no TC entered"), 1);
             newTC = m_args[i + 1];
+            newStart = true;
         }
         if (low.contains(QLatin1String("fps"))) {
             if (!hasNext)
                 return end(QStringLiteral("no FPS entered"), 1);
             clip.fps = m_args[i + 1];
+            newStart = true;
+            if (isKind(clip.ext, ClipKind::Movie))
+                info(QStringLiteral("-fps %1 sets the rate the timecode counts at, not the picture rate").arg(clip.fps));
         }
         if (low.contains(QLatin1String("reel"))) {
             if (!hasNext)
@@ -179,9 +185,13 @@ void CommandLine::finishcommandline()
             low.contains(QLatin1String("reel")))
             ++i;
     }
-    if (m_args.size() == 2 && m_args[1].contains(':'))
+    if (m_args.size() == 2 && m_args[1].contains(':')) {
         newTC = m_args[1];
+        newStart = true;
+    }
     clip.request.setStartLabel(clip.fps, newTC);
+    // Without a new timecode or rate every format keeps the start it holds.
+    clip.request.keepStart = !newStart;
     clip.request.setReel(newReel);
     try {
         // Recorded like a job of the window, so "--revert" can undo it.

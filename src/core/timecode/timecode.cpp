@@ -223,14 +223,16 @@ double Timecode::secs() const
 
 int64_t Timecode::sam() const
 {
-    // frames × rate denominator × sample rate ÷ rate numerator, counted from 1,
-    // in whole numbers: through floating point 00:00:08:01 at 25 fps lands a
-    // hair below 385921 and is cut to 385920. A rate whose text has a "." is
+    // frames × rate denominator × sample rate ÷ rate numerator, cut, in whole
+    // numbers: the samples since midnight before the frame starts, counted
+    // from 0 as bext and iXML hold them (01:00:00:00 at 25 fps and 48 kHz is
+    // 172800000). Through floating point 00:00:08:01 at 25 fps lands a hair
+    // below 385920 and is cut to 385919. A rate whose text has a "." is
     // n × 1000 / 1001 frames per second.
     const __int128 den = m_exactFramerate.contains('.') ? 1001 : 1000;
     const __int128 num = __int128(m_intFramerate) * 1000;
-    const __int128 v = __int128(frames) * den * m_samrate + num; // (position + 1) × num
-    const __int128 q = v / num;                                  // cut toward zero, as before
+    const __int128 v = __int128(frames) * den * m_samrate;
+    const __int128 q = v >= 0 ? v / num : -((-v + num - 1) / num);
     if (q > __int128(9000000000000000000LL) || q < -__int128(9000000000000000000LL))
         throw TimecodeError(QStringLiteral("sample position out of range"));
     return int64_t(q);
