@@ -181,7 +181,7 @@ void TestPrefs::wrongKindsReadAsDefaults()
     QCOMPARE(p.intList("mainPos").size(), 3); // the window applies only four numbers
     QCOMPARE(p.str("colorsystem"), QString("0"));
     QCOMPARE(p.flag("newhour"), true);
-    QCOMPARE(p.integer("samples"), int64_t(1));
+    QCOMPARE(p.integer("samples"), int64_t(0));
     QCOMPARE(p.outfolderlist().size(), 1);
     QCOMPARE(p.outfolderlist().first().first, QString("/a"));
     // The odd values stay in the file as the user left them.

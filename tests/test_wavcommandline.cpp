@@ -31,7 +31,6 @@ void TestWavCommandLine::initTestCase()
 
 void TestWavCommandLine::runs_data()
 {
-    QTest::addColumn<bool>("bext");
     QTest::addColumn<QStringList>("args"); // after the file name
     QTest::addColumn<QString>("expected"); // standard error ("%FILE%" for the file), or its start when it ends in "..."
     QTest::addColumn<int>("status");
@@ -135,7 +134,10 @@ void TestWavCommandLine::ixmlAgrees()
     const QByteArray data = test::readAll(file);
     const uint64_t v = uint64_t(timeReference);
     QCOMPARE(data.count("<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>" + QByteArray::number(quint32(v)) + "<"), 1);
-    QCOMPARE(data.count("<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI>" + QByteArray::number(quint32(v >> 32)) + "<"), 1);
+    QCOMPARE(data.count("<BWF_TIME_REFERENCE_LOW>" + QByteArray::number(quint32(v)) + "<"), 1);
+    // (The old document may stay behind as unused bytes, with its high word 0.)
+    if (v >> 32)
+        QCOMPARE(data.count("<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI>" + QByteArray::number(quint32(v >> 32)) + "<"), 1);
     const test::ToolResult probe = test::runTool("ffprobe", {"-v", "error", "-show_entries", "format_tags=time_reference", "-of",
                                                              "default=nw=1:nk=1", file});
     QCOMPARE(QString::fromUtf8(probe.out).trimmed(), QString::number(timeReference));

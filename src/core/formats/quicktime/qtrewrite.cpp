@@ -236,6 +236,14 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
     const bool keepTracks = change.keepStart && !change.speed && !tracks.trackdict.tracksWith(QStringLiteral("tmcd")).isEmpty();
     if (!keepTracks && !change.startProblem.isEmpty())
         throw Error(name, change.startProblem);
+    // A new start goes into one new timecode track; several old ones (one per
+    // video track, or at other rates) are not merged into it unsaid.
+    const int timecodeTracks = tracks.trackdict.tracksWith(QStringLiteral("tmcd")).size();
+    if (!keepTracks && timecodeTracks > 1 && notice)
+        notice(QStringLiteral("%1: the movie's %2 timecode tracks were replaced by one, starting at %3 and counting at %4 frames per second")
+                   .arg(name)
+                   .arg(timecodeTracks)
+                   .arg(change.start.label, change.start.rate.text));
 
     // Which tracks stay, and how they are flagged. Only video and sound follow
     // the track choices; subtitles, captions, chapters and data keep theirs.
