@@ -19,12 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const unsigned pick = size > 0 ? data[size - 1] : 0;
     const k64::EntryRates rates{rate, int(pick % 4) == 0 ? 44100 : 48000};
     const k64::EntryFormat format = static_cast<k64::EntryFormat>(pick % 3);
-    const k64::EntryValue v = k64::filterEntry(text, format, rates, rate, false);
+    const k64::EntryValue v = k64::filterEntry(text, format, rates, rate);
     // Filtering what the filter showed changes nothing.
-    const k64::EntryValue again = k64::filterEntry(v.shown, format, rates, rate, false);
+    const k64::EntryValue again = k64::filterEntry(v.shown, format, rates, rate);
     if (again.shown != v.shown && format != k64::EntryFormat::Timecode)
         std::abort();
-    (void)k64::labelValue(text, rates, true);
+    (void)k64::labelValue(text, rates);
     (void)k64::formatTC(text, rate);
     (void)k64::nudgeTimecode(text, int(pick % 13), static_cast<k64::NudgeKey>(pick % 4), rate);
     return 0;

@@ -93,6 +93,8 @@ private slots:
     void routesAgree();
     void timecodeLabel_data();
     void timecodeLabel();
+    void dropFrameLabelsAsProbeReads_data();
+    void dropFrameLabelsAsProbeReads();
     void unusualMoviesDefer_data();
     void unusualMoviesDefer();
     void unusualMxfDefers_data();
@@ -278,6 +280,65 @@ void TestAnalysisRoutes::timecodeLabel()
     QString why;
     QCOMPARE(timecodeSampleLabel(value, flags, timescale, frameDuration, frames, &why), label);
     QCOMPARE(why.isEmpty(), !label.isEmpty());
+}
+
+void TestAnalysisRoutes::dropFrameLabelsAsProbeReads_data()
+{
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("label");
+    // The last frame of a minute, of a ten-minute block and of an hour, the
+    // first frames after the skipped numbers, and labels that read right
+    // before, so the table holds both kinds.
+    const QStringList at2997 = {"00:00:59;29", "12:34:56;10", "09:59:59;29", "00:09:59;29", "10:00:00;00", "01:00:00;02", "23:59:59;29"};
+    const QStringList at5994 = {"00:00:59;59", "12:34:56;10", "09:59:59;59", "00:09:59;59", "01:00:00;04"};
+    for (const QString &l : at2997)
+        QTest::newRow(qPrintable("mov 29.97 " + l)) << "mov" << "30000/1001" << l;
+    for (const QString &l : at5994)
+        QTest::newRow(qPrintable("mov 59.94 " + l)) << "mov" << "60000/1001" << l;
+    QTest::newRow("mp4 29.97 00:00:59;29") << "mp4" << "30000/1001" << "00:00:59;29";
+}
+
+// ffmpeg writes the frame count of each label; our own reading shows the
+// label ffprobe shows, and a change of the reel alone keeps every timecode
+// the movie holds, as ffprobe reads it.
+void TestAnalysisRoutes::dropFrameLabelsAsProbeReads()
+{
+    QFETCH(QString, container);
+    QFETCH(QString, rate);
+    QFETCH(QString, label);
+    MovieOptions o;
+    o.name = "df";
+    o.container = container;
+    o.codec = "mpeg4";
+    o.rate = rate;
+    o.timecode = label;
+    o.seconds = 0.1;
+    QTemporaryDir dir;
+    const QString file = makeMovie(dir.path(), o);
+    auto probed = [&] {
+        const ToolResult r = runTool("ffprobe", {"-v", "error", "-show_entries", "format_tags=timecode:stream_tags=timecode,reel_name",
+                                                 "-of", "default=nw=1", file});
+        return QString::fromUtf8(r.out).trimmed().split('\n');
+    };
+    const QStringList before = probed();
+    QVERIFY2(before.contains("TAG:timecode=" + label), qPrintable(before.join(' ')));
+
+    ScriptedUi ui;
+    Mediaparser own(ui, file, true);
+    QVERIFY2(own.processed, qPrintable(own.deferral));
+    QCOMPARE(own.analysedBy, QStringLiteral("own"));
+    QCOMPARE(own.tc, label);
+
+    const ToolResult changed = runTool(programPath(), {file, "-reel", "R001"});
+    QVERIFY2(changed.ok(), changed.err.constData());
+    QStringList after = probed();
+    QVERIFY2(after.removeAll("TAG:reel_name=R001") >= 1, qPrintable(after.join(' ')));
+    QStringList expected = before;
+    expected.removeAll("TAG:reel_name=R001");
+    QCOMPARE(after, expected);
+    const ToolResult report = runTool(programPath(), {file});
+    QCOMPARE(QString::fromUtf8(report.err), "tc:\t" + label + "\nreelname:\tR001\n");
 }
 
 void TestAnalysisRoutes::unusualMoviesDefer_data()

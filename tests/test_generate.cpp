@@ -150,6 +150,7 @@ private slots:
     void timeOfDay();
     void forcedRateStays();
     void forcedDropComesAndGoes();
+    void keepsStartAsRead();
     void reel_data();
     void reel();
     void names_data();
@@ -184,7 +185,7 @@ void TestGenerate::newtc_data()
         << QStringList{"01:00:00:00", "02:00:00:00", "03:00:00:00"} << Counts{-1, -1, -1} << -1;
     QTest::newRow("rec run past hour 23 starts the next folder at midnight")
         << with(recRun, {{"timecode", "23:10:00:00"}}) << ClipSpecs{a1, wavClip("/v/CARD/B/B001.wav", 5, 480000), wavClip("/v/CARD/B/B002.wav", 5, 48000)}
-        << QStringList{"23:10:00:00", "00:00:00:00", "00:00:10:00"} << Counts{-1, 1, 480001} << -1;
+        << QStringList{"23:10:00:00", "00:00:00:00", "00:00:10:00"} << Counts{-1, 0, 480000} << -1;
     QTest::newRow("rec run label wraps inside a folder")
         << with(recRun, {{"timecode", "23:59:55:00"}}) << ClipSpecs{a1, clip("/v/CARD/A/A002.mov")}
         << QStringList{"23:59:55:00", "00:00:05:00"} << Counts{-1, -1} << -1;
@@ -192,15 +193,15 @@ void TestGenerate::newtc_data()
         << with(recRun, {{"timecode", "00:00:59;28"}}) << ClipSpecs{withTc(clip("/v/CARD/A/A001.mov", 1.001 * 2 / 30), "29.97d", "00:00:00;00"), withTc(a3, "29.97d", "00:00:00;00")}
         << QStringList{"00:00:59;28", "00:01:00;02"} << Counts{-1, -1} << -1;
     QTest::newRow("rec run of WAV clips counts samples")
-        << with(recRun, {{"samples", 172800001}}) << ClipSpecs{wavClip("/v/SND/A/S1.wav", 7, 480000), wavClip("/v/SND/A/S2.wav", 7, 96000)}
-        << QStringList{"01:00:00:00", "01:00:10:00"} << Counts{172800001, 173280001} << -1;
+        << with(recRun, {{"samples", 172800000}}) << ClipSpecs{wavClip("/v/SND/A/S1.wav", 7, 480000), wavClip("/v/SND/A/S2.wav", 7, 96000)}
+        << QStringList{"01:00:00:00", "01:00:10:00"} << Counts{172800000, 173280000} << -1;
     QTest::newRow("rec run: WAV after a movie starts at its timecode")
         << recRun << ClipSpecs{a1, wavClip("/v/CARD/A/S1.wav", 7, 960000, 96000), wavClip("/v/CARD/A/S2.wav", 7, 96000, 96000)}
         << QStringList{"01:00:00:00", "01:00:10:00", "01:00:20:00"}
-        << Counts{-1, 3610LL * 96000 + 1, 3610LL * 96000 + 1 + 960000} << -1;
+        << Counts{-1, 3610LL * 96000, 3610LL * 96000 + 960000} << -1;
     QTest::newRow("rec run: new hour of a WAV at its own sample rate")
         << recRun << ClipSpecs{a1, wavClip("/v/CARD/B/S1.wav", 7, 96000, 96000)}
-        << QStringList{"01:00:00:00", "02:00:00:00"} << Counts{-1, 7200LL * 96000 + 1} << -1;
+        << QStringList{"01:00:00:00", "02:00:00:00"} << Counts{-1, 7200LL * 96000} << -1;
     QTest::newRow("rec run: clips of other rates add their real length")
         << recRun << ClipSpecs{a1, withTc(clip("/v/CARD/A/A002.mov"), "50", "00:00:00:00"), a3}
         << QStringList{"01:00:00:00", "01:00:10:00", "01:00:20:00"} << Counts{-1, -1, -1} << -1;
@@ -215,27 +216,27 @@ void TestGenerate::newtc_data()
         << QStringList{"01:00:00:00", "01:00:59;29"} << Counts{-1, -1} << -1;
     QTest::newRow("rec run: a WAV after a 50 fps clip starts on a frame of its own rate")
         << recRun << ClipSpecs{withTc(clip("/v/CARD/A/A001.mov", 0.5), "50", "00:00:00:00"), wavClip("/v/CARD/A/S1.wav", 7, 48000)}
-        << QStringList{"01:00:00:00", "01:00:00:13"} << Counts{-1, 172824961} << -1;
-    QTest::newRow("rec run: samples of an older version do not move a WAV start")
+        << QStringList{"01:00:00:00", "01:00:00:13"} << Counts{-1, 172824960} << -1;
+    QTest::newRow("rec run: a stored position of another frame does not move a WAV start")
         << with(recRun, {{"samples", 1}}) << ClipSpecs{wavClip("/v/SND/A/S1.wav", 7, 48000)}
-        << QStringList{"01:00:00:00"} << Counts{172800001} << -1;
-    QTest::newRow("fixed: samples of an older version give way to the label")
+        << QStringList{"01:00:00:00"} << Counts{172800000} << -1;
+    QTest::newRow("fixed: a stored position of another frame gives way to the label")
         << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"}, {"samples", 1}}
-        << ClipSpecs{wavClip("/v/SND/A/S1.wav", 5, 10)} << QStringList{"10:00:00:00"} << Counts{1728000001} << -1;
+        << ClipSpecs{wavClip("/v/SND/A/S1.wav", 5, 10)} << QStringList{"10:00:00:00"} << Counts{1728000000} << -1;
     QTest::newRow("fixed: a stored position beyond any timecode gives way to the label")
         << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"}, {"samples", qint64(9000000000000000000)}}
-        << ClipSpecs{wavClip("/v/SND/A/S1.wav", 5, 10)} << QStringList{"10:00:00:00"} << Counts{1728000001} << -1;
+        << ClipSpecs{wavClip("/v/SND/A/S1.wav", 5, 10)} << QStringList{"10:00:00:00"} << Counts{1728000000} << -1;
     QTest::newRow("fixed: each WAV at its own sample rate")
-        << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"}, {"samples", 1728000001}}
+        << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"}, {"samples", 1728000000}}
         << ClipSpecs{wavClip("/v/SND/A/S1.wav", 5, 10), wavClip("/v/SND/A/S2.wav", 5, 10, 96000), wavClip("/v/SND/A/S3.wav", 5, 10, 44100)}
-        << QStringList{"10:00:00:00", "10:00:00:00", "10:00:00:00"} << Counts{1728000001, 3456000001, 1587600001} << -1;
+        << QStringList{"10:00:00:00", "10:00:00:00", "10:00:00:00"} << Counts{1728000000, 3456000000, 1587600000} << -1;
     QTest::newRow("fixed: a position typed to the sample stays")
         << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "00:00:01:00"}, {"samples", 48100}}
         << ClipSpecs{wavClip("/v/SND/A/S1.wav", 5, 10)} << QStringList{"00:00:01:00"} << Counts{48100} << -1;
     QTest::newRow("fixed at 29.97 drop-frame")
         << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"}, {"samples", 1}}
         << ClipSpecs{withTc(a1, "29.97d", "00:00:00;00"), withTc(wavClip("/v/SND/A/S1.wav", 5, 10), "29.97d", "00:00:00;00")}
-        << QStringList{"10:00:00;00", "10:00:00;00"} << Counts{-1, 1727998273} << -1;
+        << QStringList{"10:00:00;00", "10:00:00;00"} << Counts{-1, 1727998272} << -1;
     QTest::newRow("increase: an offset nudged without samples")
         << QVariantMap{{"outputtimecode", "Increase by:"}, {"timecode", "00:00:02:00"}, {"samples", 48000}}
         << ClipSpecs{withTc(wavClip("/v/SND/A/S1.wav", 172800001, 10), "25", "01:00:00:00")}
@@ -243,12 +244,12 @@ void TestGenerate::newtc_data()
     QTest::newRow("as chosen from the creation time: a WAV gets that time")
         << QVariantMap{{"inputtimecode", "Creation time"}}
         << ClipSpecs{withTimes(wavClip("/v/SND/A/S1.wav", 5, 10), "25", "11:00:00:00")}
-        << QStringList{"11:00:00:00"} << Counts{1900800001} << -1;
+        << QStringList{"11:00:00:00"} << Counts{1900800000} << -1;
     QTest::newRow("force drop: 29.97 and 59.94 become drop-frame, other rates stay")
         << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"}, {"forcedrop", true}}
         << ClipSpecs{withTc(a1, "29.97", "00:00:00:00"), withTc(a2, "59.94", "00:00:00:00"), withTc(a3, "25", "00:00:00:00"),
                      withTc(b1, "23.976", "00:00:00:00"), withTc(wavClip("/v/SND/A/S1.wav", 5, 10), "29.97", "00:00:00:00")}
-        << QStringList{"10:00:00;00", "10:00:00;00", "10:00:00:00", "10:00:00:00", "10:00:00;00"} << Counts{-1, -1, -1, -1, 1727998273} << -1;
+        << QStringList{"10:00:00;00", "10:00:00;00", "10:00:00:00", "10:00:00:00", "10:00:00;00"} << Counts{-1, -1, -1, -1, 1727998272} << -1;
     QTest::newRow("force non drop")
         << QVariantMap{{"outputtimecode", "Increase by:"}, {"timecode", "00:00:00:00"}, {"forcenondrop", true}}
         << ClipSpecs{withTc(a1, "29.97d", "01:00:00;00"), withTc(a2, "59.94d", "01:00:00;00"), withTc(a3, "29.97", "01:00:00:00")}
@@ -264,13 +265,13 @@ void TestGenerate::newtc_data()
         << QVariantMap{{"outputtimecode", "Increase by:"}, {"timecode", "00:00:10:00"}, {"samples", 480000}}
         << ClipSpecs{withTc(a1, "25", "23:59:55:00"), withTc(wavClip("/v/SND/A/S1.wav", 172800501, 10), "25", "01:00:00:00")}
         << QStringList{"00:00:05:00", "01:00:10:00"} << Counts{-1, 173280501} << -1;
-    QTest::newRow("decrease: WAV position never below 1, and shown so")
+    QTest::newRow("decrease: WAV position never below 0, and shown so")
         << QVariantMap{{"outputtimecode", "Decrease by:"}, {"timecode", "00:00:01:00"}, {"samples", 48000}}
         << ClipSpecs{withTc(wavClip("/v/SND/A/S1.wav", 100, 10), "25", "00:00:00:00"), withTc(wavClip("/v/SND/A/S2.wav", 48100, 10), "25", "00:00:01:00")}
-        << QStringList{"00:00:00:00", "00:00:00:00"} << Counts{1, 100} << -1;
+        << QStringList{"00:00:00:00", "00:00:00:00"} << Counts{0, 100} << -1;
     QTest::newRow("fixed shows the label at the clip's rate")
-        << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00;00"}, {"samples", 1728000001}}
-        << ClipSpecs{a1, wavClip("/v/SND/A/S1.wav", 5, 10)} << QStringList{"10:00:00:00", "10:00:00:00"} << Counts{-1, 1728000001} << -1;
+        << QVariantMap{{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00;00"}, {"samples", 1728000000}}
+        << ClipSpecs{a1, wavClip("/v/SND/A/S1.wav", 5, 10)} << QStringList{"10:00:00:00", "10:00:00:00"} << Counts{-1, 1728000000} << -1;
     QTest::newRow("as chosen keeps the source")
         << QVariantMap{} << ClipSpecs{withTc(a1, "29.97d", "01:00:00;00"), withTc(wavClip("/v/SND/A/S1.wav", 12345, 10), "25", "00:00:00:06")}
         << QStringList{"01:00:00;00", "00:00:00:06"} << Counts{-1, 12345} << -1;
@@ -396,7 +397,36 @@ void TestGenerate::forcedDropComesAndGoes()
     QCOMPARE(b.at(0).request.startLabel(), QStringLiteral("10:00:00:00"));
     QCOMPARE(b.at(1).fps, QStringLiteral("29.97"));
     QCOMPARE(b.at(1).tc, QStringLiteral("00:59:56:12"));
-    QCOMPARE(b.newsam(1), qint64(1729728001));
+    QCOMPARE(b.newsam(1), qint64(1729728000));
+}
+
+// The source timecode as read, at the rate it was read at, is no new start:
+// the request says so, and each format then keeps its own start exactly. Any
+// other start, or another rate, is a new one.
+void TestGenerate::keepsStartAsRead()
+{
+    struct Case {
+        QVariantMap prefs;
+        bool movieKeeps, wavKeeps; // a movie at 25, a WAV at 29.97
+    };
+    const QVector<Case> cases = {
+        {{}, true, true},
+        {{{"colorsystem", "25"}}, true, false},
+        {{{"colorsystem", "29.97d"}}, false, false},
+        {{{"forcedrop", true}}, true, false},
+        {{{"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"}}, false, false},
+        {{{"outputtimecode", "Increase by:"}, {"timecode", "00:00:00:00"}}, false, false},
+        {{{"inputtimecode", "Creation time"}}, false, false},
+    };
+    for (int i = 0; i < cases.size(); ++i) {
+        Batch b;
+        b.prefs(cases[i].prefs);
+        b.add(withTc(clip("/v/CARD/A/A001.mov"), "25", "01:00:00:00"));
+        b.add(withTc(wavClip("/v/SND/A/S1.wav", 172800960, 10), "29.97", "01:00:00:00"));
+        QVERIFY(generateNewtc(b.clips.list(), readSettings(b.ui.prefs())).complete);
+        QVERIFY2(b.at(0).request.keepStart == cases[i].movieKeeps, qPrintable(QStringLiteral("movie, case %1").arg(i)));
+        QVERIFY2(b.at(1).request.keepStart == cases[i].wavKeeps, qPrintable(QStringLiteral("WAV, case %1").arg(i)));
+    }
 }
 
 void TestGenerate::reel_data()

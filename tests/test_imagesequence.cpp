@@ -624,10 +624,20 @@ void TestImageSequence::frameTagsMissingOrMalformed()
     QTemporaryDir dir;
     const Endian be = Endian::Big;
     const QString path = dir.filePath("f.dng");
-    // A frame without any of the tags is passed over untouched.
+    // A frame without any of the tags cannot take a new timecode: refused
+    // with the reason, never left as it was under an "ok". With its start
+    // kept there is nothing to write and it is passed over untouched.
     const QByteArray bare = makeTiff(be, {shortTag(0x100, 64, be)});
     writeAll(path, bare);
-    writeDngFrame(path, packTimeAddress("10:00:00:00"), "A002", Fraction{25000, 1000});
+    try {
+        writeDngFrame(path, packTimeAddress("10:00:00:00"), "A002", Fraction{25000, 1000});
+        QFAIL("a frame without TimeCodes took a timecode");
+    } catch (const FormatError &e) {
+        QCOMPARE(e.file(), path);
+        QVERIFY2(e.reason().contains("no TimeCodes tag"), qPrintable(e.reason()));
+    }
+    QCOMPARE(readAll(path), bare);
+    writeDngFrame(path, QByteArray(), "A002", Fraction{25000, 1000});
     QCOMPARE(readAll(path), bare);
     // Tags that cannot hold what is written stop the frame before any byte changes.
     const QVector<QVector<FixtureTag>> bad{
@@ -664,14 +674,14 @@ void TestImageSequence::wavFilesGetTheNewStart()
 
     // Real WAV records, one with a bext chunk, one that gets one appended: the
     // position is the one the timecode gives a WAV clip directly, in whole
-    // samples (01:00:00:00 at 23.976 is 3603.6 s, 158918761 at 44.1 kHz).
+    // samples since midnight (01:00:00:00 at 23.976 is 3603.6 s, 158918760 at 44.1 kHz).
     writeArriSequence({dir.path(), {"A_1.ari"}, {"x.wav", "y.WAV"}, "23.976", startAt("23.976", "01:00:00:00"), "A"}, ui, wavStartPlanner(ui));
     const QByteArray x = readAll(dir.filePath("x.wav"));
-    QCOMPARE(le64(x, x.indexOf("bext") + 346), uint64_t(172972801));
+    QCOMPARE(le64(x, x.indexOf("bext") + 346), uint64_t(172972800));
     const QByteArray grown = readAll(dir.filePath("y.WAV"));
     QCOMPARE(grown.size(), withoutBext.size() + 610);
     QCOMPARE(grown.mid(withoutBext.size(), 4), QByteArray("bext"));
-    QCOMPARE(le64(grown, withoutBext.size() + 346), uint64_t(158918761));
+    QCOMPARE(le64(grown, withoutBext.size() + 346), uint64_t(158918760));
     QCOMPARE(le64(grown, withoutBext.size() + 346), uint64_t(Timecode::fromLabel("23.976", "01:00:00:00", 44100).sam()));
 
     // A WAV file that cannot be changed leaves every frame untouched.
@@ -760,7 +770,7 @@ void TestImageSequence::crashAtEveryStepLeavesAllOldOrAllNew()
         QCOMPARE(exiftoolValues(frames, "TimeCodes"), (QStringList{"10:00:00.00", "10:00:00.01", "10:00:00.02"}));
         QCOMPARE(exiftoolValues(frames, "ReelName"), (QStringList{"B002", "B002", "B002"}));
         QCOMPARE(exiftoolValues({dir.filePath("t.wav"), dir.filePath("u.wav")}, "TimeReference"),
-                 (QStringList{"1728000001", "1728000001"}));
+                 (QStringList{"1728000000", "1728000000"}));
     }
 }
 

@@ -209,7 +209,7 @@ private slots:
         QVERIFY(w->form().checkBox_copyfirst->isChecked());
         QVERIFY(!w->form().checkBox_ch.at(2)->isChecked());
         QVERIFY(w->form().checkBox_ch.at(3)->isChecked());
-        QCOMPARE(w->form().label_samplessecs->text(), QStringLiteral("Tc as secs: 0.0, as samples: 1"));
+        QCOMPARE(w->form().label_samplessecs->text(), QStringLiteral("Tc as secs: 0.0, as samples: 0"));
     }
 
     void enablingRules_data()

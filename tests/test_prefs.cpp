@@ -22,6 +22,8 @@ private slots:
     void invalidFilesReset();
     void wrongKindsReadAsDefaults();
     void keepsUnknownKeysAndOrder();
+    void samplesCountFromZero_data();
+    void samplesCountFromZero();
     void platformDefaults();
     void offeredLabelsRoundTrip();
     void defaultsReadAsTheirChoices();
@@ -70,7 +72,7 @@ void TestPrefs::firstStartWritesDefaults()
     QCOMPARE(p.str("FFmpeg"), QString("ffmpeg"));
     QCOMPARE(p.patchlist().size(), 17);
     QCOMPARE(p.number("secs"), 0.0);
-    QCOMPARE(p.integer("samples"), int64_t(1));
+    QCOMPARE(p.integer("samples"), int64_t(0));
     // A second save (as at close) now records prefpath.
     p.saveprefs();
     QVERIFY(test::readAll(folder() + "/preferences.json").contains("\"prefpath\""));
@@ -179,7 +181,7 @@ void TestPrefs::wrongKindsReadAsDefaults()
     QCOMPARE(p.intList("mainPos").size(), 3); // the window applies only four numbers
     QCOMPARE(p.str("colorsystem"), QString("0"));
     QCOMPARE(p.flag("newhour"), true);
-    QCOMPARE(p.integer("samples"), int64_t(1));
+    QCOMPARE(p.integer("samples"), int64_t(0));
     QCOMPARE(p.outfolderlist().size(), 1);
     QCOMPARE(p.outfolderlist().first().first, QString("/a"));
     // The odd values stay in the file as the user left them.
@@ -202,6 +204,40 @@ void TestPrefs::keepsUnknownKeysAndOrder()
     QCOMPARE(p.str("reelname"), QString("R"));
     // A key the file lacks reads as its default.
     QCOMPARE(p.str("timecode"), QString("00:00:00:00"));
+}
+
+void TestPrefs::samplesCountFromZero_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<qint64>("samples");
+    // Files before "samplesorigin" counted the position from 1.
+    QTest::newRow("older file") << QByteArray(R"("samples": 172800001)") << qint64(172800000);
+    QTest::newRow("older file at midnight") << QByteArray(R"("samples": 1)") << qint64(0);
+    QTest::newRow("marked file") << QByteArray(R"("samples": 172800001, "samplesorigin": 0)") << qint64(172800001);
+    QTest::newRow("no position") << QByteArray(R"("reelname": "R")") << qint64(0);
+}
+
+// A stored sample position keeps its meaning across the change to counting
+// from 0, once: the file is marked and a second start leaves it alone.
+void TestPrefs::samplesCountFromZero()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(qint64, samples);
+    writePrefs("{\"version\": \"3.4.5\", " + stored + "}");
+    for (int start = 0; start < 2; ++start) {
+        Prefs p;
+        p.loadprefs();
+        QCOMPARE(p.integer("samples"), int64_t(samples));
+        p.saveprefs();
+    }
+    // A position set now is marked as counted from 0.
+    Prefs p;
+    p.loadprefs();
+    p.set("samples", int64_t(5));
+    p.saveprefs();
+    Prefs again;
+    again.loadprefs();
+    QCOMPARE(again.integer("samples"), int64_t(5));
 }
 
 void TestPrefs::platformDefaults()

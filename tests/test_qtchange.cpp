@@ -920,6 +920,48 @@ private slots:
         QCOMPARE(timecodeStream(m_dir.filePath("C001.mov")).timecode, QStringLiteral("11:00:00:00"));
     }
 
+    // A movie with a timecode track per video track (ffmpeg's copy of two
+    // takes): a reel-only change keeps each track, its frame number and its
+    // rate, as ffprobe reads them, and gives each the reel; a new start that
+    // replaces them with one says so.
+    void severalTimecodeTracks()
+    {
+        const QString d = m_dir.path();
+        auto ffmpeg = [](const QStringList &args) {
+            const ToolResult r = runTool("ffmpeg", QStringList{"-v", "error", "-y"} + args);
+            return r.ok();
+        };
+        QVERIFY(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x36:rate=25", "-t", "0.3", "-c:v", "mpeg4", "-timecode", "01:00:00:00",
+                        d + "/two1.mov"}));
+        QVERIFY(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x36:rate=30000/1001", "-t", "0.3", "-c:v", "mpeg4", "-timecode",
+                        "02:00:00;10", d + "/two2.mov"}));
+        const QString path = d + "/two.mov";
+        QVERIFY(ffmpeg({"-i", d + "/two1.mov", "-i", d + "/two2.mov", "-map", "0:v", "-map", "1:v", "-map", "0:d", "-map", "1:d", "-c",
+                        "copy", path}));
+        auto timecodes = [&] {
+            const ToolResult r = runTool("ffprobe", {"-v", "error", "-show_entries", "stream=index,codec_tag_string:stream_tags=timecode,reel_name",
+                                                     "-of", "compact", path});
+            return QString::fromUtf8(r.out).trimmed().split('\n');
+        };
+        const QStringList before = timecodes();
+        // (ffmpeg counts the second take's track at the first one's rate: two tracks that disagree.)
+        QVERIFY2(before.filter("codec_tag_string=tmcd|tag:timecode=").size() == 2, qPrintable(before.join('\n')));
+        ToolResult r = runTool(programPath(), {path, "-reel", "R7"});
+        QCOMPARE(QString::fromUtf8(r.err).trimmed(), QStringLiteral("ok"));
+        QStringList after = timecodes();
+        QCOMPARE(after.size(), before.size());
+        for (QString &line : after) {
+            const bool tmcd = line.contains("codec_tag_string=tmcd");
+            QCOMPARE(line.count("|tag:reel_name=R7"), tmcd ? 1 : 0);
+            line.remove("|tag:reel_name=R7");
+        }
+        QCOMPARE(after, before);
+
+        r = runTool(programPath(), {path, "-tc", "10:00:00:00"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.contains("timecode tracks were replaced by one"), r.err.constData());
+    }
+
     void commandLine()
     {
         const QString path = fresh(m_base25, QStringLiteral("cli.mov"));

@@ -20,6 +20,7 @@ private slots:
     void dngSequence();
     void arriSequence();
     void unreadableFirstFrame();
+    void dngWithoutTimeCodes();
 
 private:
     QTemporaryDir m_home;
@@ -67,7 +68,7 @@ void TestSequenceCommandLine::dngSequence()
     for (const QString &f : frames)
         QVERIFY(QFileInfo::exists(f));
     const QByteArray w = readAll(wav);
-    QCOMPARE(le64(w, w.indexOf("bext") + 346), uint64_t(36000) * 48000 + 1);
+    QCOMPARE(le64(w, w.indexOf("bext") + 346), uint64_t(36000) * 48000);
 }
 
 void TestSequenceCommandLine::arriSequence()
@@ -106,6 +107,47 @@ void TestSequenceCommandLine::unreadableFirstFrame()
     const QString err = QString::fromUtf8(r.err);
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(err.startsWith("error") && err.contains("f_0001.dng"), qPrintable(err));
+}
+
+// DNG frames without a TimeCodes tag cannot take a new timecode: the run
+// refuses with the reason and leaves every frame as it was, never "ok". A
+// change of the reel alone keeps the frames' start and still writes the reel;
+// exiftool, exiv2 and libraw read the frames before and after.
+void TestSequenceCommandLine::dngWithoutTimeCodes()
+{
+    if (!haveProgram("convert") || !haveProgram("exiftool") || !haveProgram("exiv2") || !haveProgram("raw-identify"))
+        QSKIP("needs convert, exiftool, exiv2 and raw-identify");
+    QTemporaryDir dir;
+    QStringList frames;
+    for (int i = 1; i <= 2; ++i) {
+        frames << dir.filePath(QString("frame_%1.dng").arg(i, 4, 10, QChar('0')));
+        QCOMPARE(makeExiftoolDng(frames.last(), false, dngTagArgs("", "25", "A001")), QString());
+    }
+    auto readable = [&] {
+        for (const QString &f : frames) {
+            const ToolResult e = runTool("exiv2", {"-pa", f});
+            QVERIFY2(e.ok() || e.exitCode == 253, e.err.constData()); // 253: no tag it prints
+            QVERIFY2(runTool("raw-identify", {f}).ok(), qPrintable(f));
+            QVERIFY2(runTool("exiftool", {"-s", f}).ok(), qPrintable(f));
+        }
+    };
+    readable();
+    QVector<QByteArray> before;
+    for (const QString &f : frames)
+        before << readAll(f);
+
+    const ToolResult r = runTool(programPath(), {frames[0], "-tc", "10:00:00:00", "-reel", "A002"}, 60000);
+    const QString err = QString::fromUtf8(r.err);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(err.startsWith("error\n") && err.contains("frame_0001.dng") && err.contains("no TimeCodes tag"), qPrintable(err));
+    for (int i = 0; i < frames.size(); ++i)
+        QCOMPARE(readAll(frames[i]), before[i]);
+
+    const ToolResult reel = runTool(programPath(), {frames[0], "-reel", "A002"}, 60000);
+    QCOMPARE(QString::fromUtf8(reel.err), QStringLiteral("ok\n"));
+    QCOMPARE(exiftoolValues(frames, "ReelName"), (QStringList{"A002", "A002"}));
+    QCOMPARE(exiftoolValues(frames, "TimeCodes"), (QStringList{"", ""}));
+    readable();
 }
 
 QTEST_GUILESS_MAIN(TestSequenceCommandLine)

@@ -53,7 +53,7 @@ void TestSidecar::fileForm_data()
     QTest::newRow("escapes") << false << QString::fromUtf8("Café \"東\" \\ 😀\x7f")
                              << QByteArray(R"({"tc": "01:00:00:00", "reelname": "Caf\u00e9 \"\u6771\" \\ \ud83d\ude00\u007f", "originalmodtime": "14:03:22:00", "originalcreationtime": "13:58:10:00"})");
     QTest::newRow("wav") << true << ""
-                         << QByteArray(R"({"tc": "01:00:00:00", "reelname": "", "originalmodtime": "14:03:22:00", "originalcreationtime": "13:58:10:00", "sam": 172800001, "fps": "25"})");
+                         << QByteArray(R"({"tc": "01:00:00:00", "reelname": "", "originalmodtime": "14:03:22:00", "originalcreationtime": "13:58:10:00", "sam": 172800000, "fps": "25", "samorigin": 0})");
 }
 
 void TestSidecar::fileForm()
@@ -65,7 +65,7 @@ void TestSidecar::fileForm()
     std::unique_ptr<ClipRecord> c;
     if (wave) {
         auto w = std::make_unique<FakeWav>(m_ui, dir + "/A001.wav");
-        w->sam = 172800001;
+        w->sam = 172800000;
         c = std::move(w);
     } else {
         c = std::make_unique<FakeClip>(m_ui, dir + "/A001.MOV");
@@ -167,9 +167,17 @@ void TestSidecar::applyRules_data()
     QTest::newRow("earlier members stay applied") << false << QByteArray(R"({"tc": "02:00:00:00", "reelname": 5, "fps": "50"})")
                                                   << false << "02:00:00:00" << "R0" << qint64(-1);
     QTest::newRow("wav keeps a stored position") << true << QByteArray(R"({"tc": "02:00:00:00", "sam": 99})") << true << "02:00:00:00" << "" << qint64(99);
-    QTest::newRow("wav position from tc") << true << QByteArray(R"({"tc": "01:00:00:00"})") << true << "01:00:00:00" << "" << qint64(172800001);
+    QTest::newRow("wav position from tc") << true << QByteArray(R"({"tc": "01:00:00:00"})") << true << "01:00:00:00" << "" << qint64(172800000);
     QTest::newRow("wav position from tc at the saved rate") << true << QByteArray(R"({"tc": "01:00:00:00", "fps": "29.97"})")
-                                                            << true << "01:00:00:00" << "" << qint64(172972801);
+                                                            << true << "01:00:00:00" << "" << qint64(172972800);
+    // Versions before "samorigin" gave a file without a time reference the
+    // position 1 for midnight; any other "sam" is the file's own, kept.
+    QTest::newRow("wav: older midnight") << true << QByteArray(R"({"tc": "00:00:00:00", "sam": 1})") << true << "00:00:00:00" << ""
+                                         << qint64(0);
+    QTest::newRow("wav: sample 1 counted from 0") << true << QByteArray(R"({"tc": "00:00:00:00", "sam": 1, "samorigin": 0})") << true
+                                                  << "00:00:00:00" << "" << qint64(1);
+    QTest::newRow("wav: older file's own reference") << true << QByteArray(R"({"tc": "01:00:00:00", "sam": 172800001})") << true
+                                                     << "01:00:00:00" << "" << qint64(172800001);
     QTest::newRow("wav: no position for NA") << true << QByteArray(R"({"tc": "NA"})") << false << "NA" << "" << qint64(7);
     QTest::newRow("wav: position not a whole number") << true << QByteArray(R"({"sam": 1.5})") << false << "01:00:00:00" << "" << qint64(7);
     QTest::newRow("wav: negative position") << true << QByteArray(R"({"sam": -1})") << false << "01:00:00:00" << "" << qint64(7);
@@ -208,7 +216,7 @@ void TestSidecar::wavFallbackAtItsRate()
 {
     FakeWav w(m_ui, "/v/SND/A/S1.wav", 96000);
     QVERIFY(applySidecar(w, R"({"tc": "01:00:00:00", "fps": "25"})"));
-    QCOMPARE(w.sam, qint64(3600) * 96000 + 1);
+    QCOMPARE(w.sam, qint64(3600) * 96000);
 }
 
 void TestSidecar::readWavRoundTrip()
@@ -216,20 +224,20 @@ void TestSidecar::readWavRoundTrip()
     // A WAV record read from its file saves what it read, and a second clip
     // whose name begins with the first one's takes it.
     const QString dir = folder("readwav");
-    const QByteArray file = buildWav({{"fmt ", wavFmt(1, 48000, 16)}, {"bext", wavBext("", 172800001)}, {"data", QByteArray(9600, '\0')}});
+    const QByteArray file = buildWav({{"fmt ", wavFmt(1, 48000, 16)}, {"bext", wavBext("", 172800000)}, {"data", QByteArray(9600, '\0')}});
     writeAll(dir + "/T1.wav", file);
     writeAll(dir + "/T1_b.wav", file);
     Waveparser first(m_ui, dir + "/T1.wav");
     first.saveattributes();
     const QByteArray written = readAll(dir + "/T1.att");
     QVERIFY2(written.startsWith("{\"tc\": \"01:00:00:00\", \"reelname\": \"\", \"originalmodtime\": \""), written.constData());
-    QVERIFY2(written.endsWith("\", \"sam\": 172800001, \"fps\": \"25\"}"), written.constData());
+    QVERIFY2(written.endsWith("\", \"sam\": 172800000, \"fps\": \"25\", \"samorigin\": 0}"), written.constData());
 
     Waveparser second(m_ui, dir + "/T1_b.wav");
     second.sam = 1;
     second.tc = QStringLiteral("00:00:00:00");
     QVERIFY(second.loadattributes());
-    QCOMPARE(second.sam, qint64(172800001));
+    QCOMPARE(second.sam, qint64(172800000));
     QCOMPARE(second.tc, QStringLiteral("01:00:00:00"));
 }
 
@@ -255,7 +263,7 @@ void TestSidecar::movieAndWavShareName()
     QVERIFY(m_ui.warnings.isEmpty());
     QCOMPARE(w.tc, QStringLiteral("01:00:00:00"));
     QCOMPARE(w.reelname, QStringLiteral("A001"));
-    QCOMPARE(w.sam, qint64(172800001));
+    QCOMPARE(w.sam, qint64(172800000));
 
     // A WAV sidecar written earlier is kept.
     FakeBatch alone;
@@ -264,7 +272,7 @@ void TestSidecar::movieAndWavShareName()
     saveatt(alone.list(), m_ui);
     QCOMPARE(readAll(dir + "/B001.att"), QByteArray(R"({"tc": "03:00:00:00"})"));
     w2.saveattributes(); // on its own it replaces
-    QVERIFY(readAll(dir + "/B001.att").contains(R"("sam": 1)"));
+    QVERIFY(readAll(dir + "/B001.att").contains(R"("sam": 0)"));
 }
 
 void TestSidecar::loadCountsFailures()

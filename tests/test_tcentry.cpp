@@ -18,12 +18,11 @@ class TestTcEntry : public QObject {
     Q_OBJECT
 
     // Types `keys` one at a time, as the dialog sees each new text.
-    static EntryValue type(const QString &keys, EntryFormat format, const EntryRates &rates,
-                           const QString &colorsystem, const QString &output)
+    static EntryValue type(const QString &keys, EntryFormat format, const EntryRates &rates, const QString &colorsystem)
     {
-        EntryValue v = filterEntry(QString(), format, rates, colorsystem, isOffset(outputModeOf(output)));
+        EntryValue v = filterEntry(QString(), format, rates, colorsystem);
         for (QChar c : keys)
-            v = filterEntry(v.shown + c, format, rates, colorsystem, isOffset(outputModeOf(output)));
+            v = filterEntry(v.shown + c, format, rates, colorsystem);
         return v;
     }
 
@@ -54,34 +53,30 @@ private slots:
         QTest::addColumn<EntryFormat>("format");
         QTest::addColumn<QString>("rate");
         QTest::addColumn<int>("samrate");
-        QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("secs");
         QTest::addColumn<qint64>("samples");
         const auto T = EntryFormat::Timecode, S = EntryFormat::Seconds, N = EntryFormat::Samples;
-        const QString fixed = "Fixed to:", inc = "Increase by:", run = "Rec Run style, first TC:";
-        QTest::newRow("ten hours at 25") << "10000000" << T << "25" << 48000 << fixed << "10:00:00:00" << "10:00:00:00" << "36000.0" << qint64(1728000001);
-        QTest::newRow("eight digits, fields not range-checked") << "12345678" << T << "25" << 48000 << fixed << "12:34:56:78" << "12:34:59:03" << "45299.12" << qint64(2174357761);
-        QTest::newRow("a ninth digit pushes out the first") << "123456789" << T << "25" << 48000 << fixed << "23:45:67:89" << "23:46:10:14" << "85570.56" << qint64(4107386881);
-        QTest::newRow("a comma is two zeros") << "1," << T << "25" << 48000 << fixed << "10:0" << "00:00:01:00" << "1.0" << qint64(48001);
-        QTest::newRow("a separator typed last stays") << "12:" << T << "25" << 48000 << fixed << "12:" << "00:00:00:12" << "0.48" << qint64(23041);
-        QTest::newRow("separators only") << "::;" << T << "25" << 48000 << fixed << "" << "00:00:00:00" << "0.0" << qint64(1);
-        QTest::newRow("letters are dropped") << "1a2b" << T << "25" << 48000 << fixed << "12" << "00:00:00:12" << "0.48" << qint64(23041);
-        QTest::newRow("drop-frame first clip: semicolons") << "10000000" << T << "29.97d" << 48000 << fixed << "10;00;00;00" << "10:00:00;00" << "35999.964" << qint64(1727998273);
-        QTest::newRow("no semicolon at a non-drop rate") << "12;" << T << "25" << 48000 << fixed << "12" << "00:00:00:12" << "0.48" << qint64(23041);
-        QTest::newRow("an offset counts from 0") << "100" << T << "25" << 48000 << inc << "10:0" << "00:00:01:00" << "1.0" << qint64(48000);
-        QTest::newRow("a record run's first timecode is a start") << "100" << T << "25" << 48000 << run << "10:0" << "00:00:01:00" << "1.0" << qint64(48001);
-        QTest::newRow("1,5 seconds") << "1,5" << S << "25" << 48000 << fixed << "1.5" << "00:00:01:13" << "1.5" << qint64(72001);
-        QTest::newRow("1,5 seconds as an offset") << "1,5" << S << "25" << 48000 << inc << "1.5" << "00:00:01:13" << "1.5" << qint64(72000);
-        QTest::newRow("another point moves the point") << "1.5." << S << "25" << 48000 << fixed << "15." << "00:00:15:00" << "15.0" << qint64(720001);
-        QTest::newRow("seconds without binary noise") << "0.3" << S << "25" << 48000 << inc << "0.3" << "00:00:00:08" << "0.3" << qint64(14400);
-        QTest::newRow("seconds: letters dropped") << "x2" << S << "25" << 48000 << fixed << "2" << "00:00:02:00" << "2.0" << qint64(96001);
-        QTest::newRow("a lone point is zero") << "." << S << "25" << 48000 << fixed << "." << "00:00:00:00" << "0.0" << qint64(1);
-        QTest::newRow("samples are the typed number") << "48000" << N << "25" << 48000 << fixed << "48000" << "00:00:01:00" << "1.0" << qint64(48000);
-        QTest::newRow("samples at the clip's rate") << "96000" << N << "25" << 96000 << fixed << "96000" << "00:00:01:00" << "1.0" << qint64(96000);
-        QTest::newRow("samples: digits only") << "4.8e3" << N << "25" << 48000 << fixed << "483" << "00:00:00:00" << "0.0101" << qint64(483);
-        QTest::newRow("empty samples are zero") << "" << N << "25" << 48000 << fixed << "" << "00:00:00:00" << "0.0" << qint64(0);
+        QTest::newRow("ten hours at 25") << "10000000" << T << "25" << 48000 << "10:00:00:00" << "10:00:00:00" << "36000.0" << qint64(1728000000);
+        QTest::newRow("eight digits, fields not range-checked") << "12345678" << T << "25" << 48000 << "12:34:56:78" << "12:34:59:03" << "45299.12" << qint64(2174357760);
+        QTest::newRow("a ninth digit pushes out the first") << "123456789" << T << "25" << 48000 << "23:45:67:89" << "23:46:10:14" << "85570.56" << qint64(4107386880);
+        QTest::newRow("a comma is two zeros") << "1," << T << "25" << 48000 << "10:0" << "00:00:01:00" << "1.0" << qint64(48000);
+        QTest::newRow("a separator typed last stays") << "12:" << T << "25" << 48000 << "12:" << "00:00:00:12" << "0.48" << qint64(23040);
+        QTest::newRow("separators only") << "::;" << T << "25" << 48000 << "" << "00:00:00:00" << "0.0" << qint64(0);
+        QTest::newRow("letters are dropped") << "1a2b" << T << "25" << 48000 << "12" << "00:00:00:12" << "0.48" << qint64(23040);
+        QTest::newRow("drop-frame first clip: semicolons") << "10000000" << T << "29.97d" << 48000 << "10;00;00;00" << "10:00:00;00" << "35999.964" << qint64(1727998272);
+        QTest::newRow("no semicolon at a non-drop rate") << "12;" << T << "25" << 48000 << "12" << "00:00:00:12" << "0.48" << qint64(23040);
+        QTest::newRow("a start or an offset counts from 0") << "100" << T << "25" << 48000 << "10:0" << "00:00:01:00" << "1.0" << qint64(48000);
+        QTest::newRow("1,5 seconds") << "1,5" << S << "25" << 48000 << "1.5" << "00:00:01:13" << "1.5" << qint64(72000);
+        QTest::newRow("another point moves the point") << "1.5." << S << "25" << 48000 << "15." << "00:00:15:00" << "15.0" << qint64(720000);
+        QTest::newRow("seconds without binary noise") << "0.3" << S << "25" << 48000 << "0.3" << "00:00:00:08" << "0.3" << qint64(14400);
+        QTest::newRow("seconds: letters dropped") << "x2" << S << "25" << 48000 << "2" << "00:00:02:00" << "2.0" << qint64(96000);
+        QTest::newRow("a lone point is zero") << "." << S << "25" << 48000 << "." << "00:00:00:00" << "0.0" << qint64(0);
+        QTest::newRow("samples are the typed number") << "48000" << N << "25" << 48000 << "48000" << "00:00:01:00" << "1.0" << qint64(48000);
+        QTest::newRow("samples at the clip's rate") << "96000" << N << "25" << 96000 << "96000" << "00:00:01:00" << "1.0" << qint64(96000);
+        QTest::newRow("samples: digits only") << "4.8e3" << N << "25" << 48000 << "483" << "00:00:00:00" << "0.0101" << qint64(483);
+        QTest::newRow("empty samples are zero") << "" << N << "25" << 48000 << "" << "00:00:00:00" << "0.0" << qint64(0);
     }
     void typing()
     {
@@ -89,19 +84,18 @@ private slots:
         QFETCH(EntryFormat, format);
         QFETCH(QString, rate);
         QFETCH(int, samrate);
-        QFETCH(QString, output);
         QFETCH(QString, shown);
         QFETCH(QString, label);
         QFETCH(QString, secs);
         QFETCH(qint64, samples);
-        const EntryValue v = type(keys, format, EntryRates{rate, samrate}, QStringLiteral("0"), output);
+        const EntryValue v = type(keys, format, EntryRates{rate, samrate}, QStringLiteral("0"));
         QVERIFY(v.valid);
         QCOMPARE(v.shown, shown);
         QCOMPARE(v.label, label);
         QCOMPARE(v.secsText(), secs);
         QCOMPARE(v.samples, samples);
         // Pasted at once, the text gives the same value.
-        const EntryValue once = filterEntry(keys, format, EntryRates{rate, samrate}, QStringLiteral("0"), isOffset(outputModeOf(output)));
+        const EntryValue once = filterEntry(keys, format, EntryRates{rate, samrate}, QStringLiteral("0"));
         if (!keys.contains('.') && !keys.contains(',') && !keys.contains(':'))
             QCOMPARE(once.label, label);
     }
@@ -121,7 +115,7 @@ private slots:
         QFETCH(EntryFormat, format);
         QFETCH(QString, rate);
         QFETCH(QString, text);
-        const EntryValue v = filterEntry(text, format, EntryRates{rate, 48000}, QStringLiteral("0"), false);
+        const EntryValue v = filterEntry(text, format, EntryRates{rate, 48000}, QStringLiteral("0"));
         QVERIFY(!v.valid);
         QCOMPARE(v.label, QStringLiteral("bad form"));
     }

@@ -161,16 +161,16 @@ private slots:
         const Movie a25{"A001", "25", "01:00:00:00", 0.4}, b25{"A002", "25", "02:00:00:00", 0.4};
         const Movie aDf{"A001", "30000/1001", "01:00:00;00", 0.4004}, bDf{"A002", "30000/1001", "02:00:00;00", 0.4004};
         QTest::newRow("fixed at 25") << "Fixed to:" << false << Movies{a25} << qint64(5) << "10000000" << "10:00:00:00"
-                                     << QStringList{"10:00:00:00", "10:00:00:00"} << qint64(1728000001);
+                                     << QStringList{"10:00:00:00", "10:00:00:00"} << qint64(1728000000);
         QTest::newRow("increase at 25") << "Increase by:" << false << Movies{a25} << qint64(172800001) << "1000" << "00:00:10:00"
                                         << QStringList{"01:00:10:00", "01:00:10:00"} << qint64(173280001);
         // 0.4 s each: the second movie at frame 10, the WAV at frame 20.
         QTest::newRow("record run at 25") << "Rec Run style, first TC:" << false << Movies{a25, b25} << qint64(5) << "1000000"
                                           << "01:00:00:00" << QStringList{"01:00:00:00", "01:00:00:10", "01:00:00:20"}
-                                          << qint64(172838401);
+                                          << qint64(172838400);
         // 10:00:00;00 is frame 1078920, 35999.964 s.
         QTest::newRow("fixed at 29.97 drop-frame") << "Fixed to:" << true << Movies{aDf} << qint64(5) << "10000000" << "10:00:00;00"
-                                                   << QStringList{"10:00:00;00", "10:00:00;00"} << qint64(1727998273);
+                                                   << QStringList{"10:00:00;00", "10:00:00;00"} << qint64(1727998272);
         // Ten drop-frame seconds are 300 frames, 10.01 s, 480480 samples.
         QTest::newRow("increase at 29.97 drop-frame") << "Increase by:" << true << Movies{aDf} << qint64(172800001) << "1000"
                                                       << "00:00:10;00" << QStringList{"01:00:10;00", "01:00:10;00"}
@@ -179,7 +179,7 @@ private slots:
         QTest::newRow("record run at 29.97 drop-frame") << "Rec Run style, first TC:" << true << Movies{aDf, bDf} << qint64(5)
                                                         << "1000000" << "01:00:00;00"
                                                         << QStringList{"01:00:00;00", "01:00:00;12", "01:00:00;24"}
-                                                        << qint64(172838266);
+                                                        << qint64(172838265);
     }
     void typedAndWritten()
     {

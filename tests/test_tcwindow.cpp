@@ -100,9 +100,9 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<double>("secs");
         QTest::addColumn<qint64>("samples");
-        QTest::newRow("fixed") << "Fixed to:" << "10000000" << "10:00:00:00" << 36000.0 << qint64(1728000001);
+        QTest::newRow("fixed") << "Fixed to:" << "10000000" << "10:00:00:00" << 36000.0 << qint64(1728000000);
         QTest::newRow("increase") << "Increase by:" << "100" << "00:00:01:00" << 1.0 << qint64(48000);
-        QTest::newRow("record run") << "Rec Run style, first TC:" << "1000000" << "01:00:00:00" << 3600.0 << qint64(172800001);
+        QTest::newRow("record run") << "Rec Run style, first TC:" << "1000000" << "01:00:00:00" << 3600.0 << qint64(172800000);
     }
     void entryDialog()
     {
@@ -148,7 +148,7 @@ private slots:
         });
         QCOMPARE(w->prefs().str("timecode"), QStringLiteral("02:00:00:00"));
         QCOMPARE(w->form().lineEdit_timecode->text(), QStringLiteral("02:00:00:00"));
-        QCOMPARE(w->prefs().integer("samples"), qint64(345600001));
+        QCOMPARE(w->prefs().integer("samples"), qint64(345600000));
     }
 
     void formatsOfTheDialog()
@@ -165,11 +165,11 @@ private slots:
         QTest::keyClicks(d.lineEdit_tc, "1,5");
         QCOMPARE(d.lineEdit_tc->text(), QStringLiteral("1.5"));
         QCOMPARE(d.label_previewtc->text(), QStringLiteral("00:00:01:13"));
-        QCOMPARE(d.label_previewsamples->text(), QStringLiteral("72001"));
+        QCOMPARE(d.label_previewsamples->text(), QStringLiteral("72000"));
         d.accept();
         QCOMPARE(*d.gettc(), QStringLiteral("00:00:01:13"));
         QCOMPARE(*d.getsecs(), 1.5);
-        QCOMPARE(*d.getsamples(), qint64(72001));
+        QCOMPARE(*d.getsamples(), qint64(72000));
     }
 
     // The first clip's rate cannot make a timecode: nothing is stored and OK
@@ -180,7 +180,7 @@ private slots:
         w->show();
         choose(*w, "comboBox_outputtimecode", "Fixed to:");
         w->prefs().setStr("timecode", "01:00:00:00");
-        w->prefs().set("samples", int64_t(172800001));
+        w->prefs().set("samples", int64_t(172800000));
         auto *clip = new test::FakeClip(*w, "/v/CARD/A001.mov");
         clip->fps = "x";
         w->batch().todolist.emplace_back(clip);
@@ -197,7 +197,7 @@ private slots:
             QVERIFY(!d.gettc());
         });
         QCOMPARE(w->prefs().str("timecode"), QStringLiteral("01:00:00:00"));
-        QCOMPARE(w->prefs().integer("samples"), qint64(172800001));
+        QCOMPARE(w->prefs().integer("samples"), qint64(172800000));
     }
 
     void jamTimeDialogLeavesTheNewTimecodeAlone()
@@ -273,7 +273,7 @@ private slots:
         QApplication::clipboard()->setText(" 10:00:00:00 ");
         QTest::keyClick(w->form().lineEdit_timecode, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(w->prefs().str("timecode"), QStringLiteral("10:00:00:00"));
-        QCOMPARE(w->prefs().integer("samples"), qint64(1728000001));
+        QCOMPARE(w->prefs().integer("samples"), qint64(1728000000));
         QCOMPARE(w->prefs().number("secs"), 36000.0);
     }
 
@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(m_user.warnings, QStringList());
         if (field == QLatin1String("timecode") && result != start) {
             // Seconds and samples follow, as the dialog gives them for the label.
-            const EntryValue v = labelValue(result, entryRates(colorsystem), false);
+            const EntryValue v = labelValue(result, entryRates(colorsystem));
             QCOMPARE(w->prefs().number("secs"), v.secs);
             QCOMPARE(w->prefs().integer("samples"), v.samples);
         }
@@ -451,7 +451,7 @@ private slots:
     // user says so, and keep their own rate otherwise.
     void projectRateAndWaveClips()
     {
-        makeWav("S001.wav", 48000, 172800001);
+        makeWav("S001.wav", 48000, 172800000);
         auto w = makeWindow();
         w->show();
         w->getfiles({m_dir->path() + "/snd"});
@@ -478,7 +478,7 @@ private slots:
         w->form().action25->trigger();
         settle(*w);
         QCOMPARE(t->item(0, 3)->text().section('\n', 0, 0), QStringLiteral("25"));
-        // The time reference 172800001 shown at 25.
+        // The time reference 172800000 shown at 25.
         QCOMPARE(t->item(0, 1)->text(), QStringLiteral("01:00:00:00\n01:00:00:00"));
         choose(*w, "comboBox_outputtimecode", "Fixed to:");
         w->prefs().setStr("timecode", "00:00:00:24");

@@ -1,6 +1,8 @@
 // Timecode arithmetic at every supported rate: the label/count round trips,
 // drop-frame counting, wrapping, seconds and samples, and malformed input.
 #include "common/numfmt.h"
+#include "timecode/dropframe.h"
+#include "timecode/probelabel.h"
 #include "timecode/timecode.h"
 
 #include <QtTest>
@@ -16,6 +18,8 @@ private slots:
     void labelToFrames();
     void framesToLabel_data();
     void framesToLabel();
+    void dropFrameDay_data();
+    void dropFrameDay();
     void normalisesRates_data();
     void normalisesRates();
     void secondsAndSamples();
@@ -84,6 +88,81 @@ void TestTimecode::framesToLabel()
     QCOMPARE(Timecode::fromFrames(rate, frames).toString(), label);
 }
 
+void TestTimecode::dropFrameDay_data()
+{
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<int>("fps");
+    QTest::addColumn<int>("drop"); // frame numbers skipped per minute
+    QTest::newRow("29.97d") << "29.97d" << 30 << 2;
+    QTest::newRow("59.94d") << "59.94d" << 60 << 4;
+    // A timecode track states its nominal count; "30d" counts as 29.97d does.
+    QTest::newRow("30d") << "30d" << 30 << 2;
+    QTest::newRow("60d") << "60d" << 60 << 4;
+}
+
+// Walks a label counter through the day, one frame at a time, skipping the
+// numbers drop-frame never shows, and holds the conversions to it: every count
+// both ways, and at each minute boundary the labels the table (Timecode) and
+// the own movie and MXF readers (probeTimecodeLabel) show.
+void TestTimecode::dropFrameDay()
+{
+    QFETCH(QString, rate);
+    QFETCH(int, fps);
+    QFETCH(int, drop);
+    QCOMPARE(k64::dropFramesPerMinute(fps, true), int64_t(drop));
+    k64::LabelFields l{0, 0, 0, 0};
+    auto text = [](const k64::LabelFields &f) {
+        return QString::asprintf("%02lld:%02lld:%02lld;%02lld", (long long)f[0], (long long)f[1], (long long)f[2], (long long)f[3]);
+    };
+    const int64_t day = k64::countPerDay(fps, drop);
+    int boundaries = 0, mismatches = 0;
+    for (int64_t c = 0; c < day; ++c) {
+        if (k64::countToLabel(c, fps, drop) != l || k64::labelToCount(l, fps, drop) != c) {
+            if (++mismatches < 5)
+                qWarning("count %lld: label %s", (long long)c, qPrintable(text(l)));
+        }
+        k64::LabelFields next = l;
+        if (++next[3] == fps) {
+            next[3] = 0;
+            if (++next[2] == 60) {
+                next[2] = 0;
+                if (++next[1] == 60) {
+                    next[1] = 0;
+                    ++next[0];
+                }
+            }
+        }
+        if (next[2] == 0 && next[3] == 0 && next[1] % 10 != 0)
+            next[3] = drop;
+        // The last frame of a minute and the first of the next.
+        if (next[2] == 0 && next[3] == (next[1] % 10 != 0 ? drop : 0)) {
+            ++boundaries;
+            for (const auto &[count, fields] : {std::pair{c, l}, std::pair{c + 1, next}}) {
+                const QString label = count == day ? QStringLiteral("00:00:00;00") : text(fields);
+                const Timecode t = Timecode::fromFrames(rate, count);
+                if (t.toString() != label || Timecode::fromLabel(rate, label).frames != count % day ||
+                    k64::probeTimecodeLabel(count, fps, true, true, nullptr) != label) {
+                    if (++mismatches < 5)
+                        qWarning("count %lld: %s, expected %s", (long long)count, qPrintable(t.toString()), qPrintable(label));
+                }
+            }
+        }
+        l = next;
+    }
+    QCOMPARE(l, (k64::LabelFields{24, 0, 0, 0}));
+    QCOMPARE(boundaries, 1440);
+    QCOMPARE(mismatches, 0);
+
+    // The labels ffmpeg-made movies were misread at, and their neighbours.
+    for (const char *label : {"00:00:59;29", "12:34:56;10", "09:59:59;29", "00:09:59;29", "10:00:00;00", "01:00:00;02",
+                              "23:59:59;29", "00:19:59;29", "00:20:00;00", "00:21:00;04"}) {
+        const QString want = QString::fromLatin1(label).replace(";04", fps == 60 ? ";04" : ";02");
+        const int64_t c = Timecode::fromLabel(rate, want).frames;
+        QCOMPARE(Timecode::fromFrames(rate, c).toString(), want);
+        QCOMPARE(k64::probeTimecodeLabel(c, fps, true, false, nullptr), want);
+    }
+}
+
 void TestTimecode::normalisesRates_data()
 {
     QTest::addColumn<QString>("rate");
@@ -121,15 +200,20 @@ void TestTimecode::exactSamplePositions_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("samrate");
     QTest::addColumn<qint64>("position");
-    // frames × denominator × sample rate ÷ numerator + 1, cut; floating point
+    // Samples since midnight, counted from 0 as bext and iXML hold them:
+    // frames × denominator × sample rate ÷ numerator, cut; floating point
     // lands a hair below the whole numbers of these and loses a sample.
-    QTest::newRow("8.04 s at 25") << "25" << "00:00:08:01" << 48000 << qint64(385921);
-    QTest::newRow("many frames at 25") << "25" << "12:34:56:17" << 48000 << qint64(2174240641);
-    QTest::newRow("23 h at 96 kHz, past 2^32") << "25" << "23:00:00:00" << 96000 << qint64(7948800001);
-    QTest::newRow("29.97 at 48 kHz") << "29.97" << "00:00:00:01" << 48000 << qint64(1602);
-    QTest::newRow("23.976 at 44.1 kHz, a fraction cut") << "23.976" << "00:00:00:01" << 44100 << qint64(1840);
-    QTest::newRow("23.976 at 44.1 kHz, one hour") << "23.976" << "01:00:00:00" << 44100 << qint64(158918761);
-    QTest::newRow("30 at 192 kHz past 06:12:49") << "30" << "06:12:50:00" << 192000 << qint64(4295040001);
+    QTest::newRow("one hour at 25, as recorders write it") << "25" << "01:00:00:00" << 48000 << qint64(172800000);
+    QTest::newRow("midnight is sample 0") << "25" << "00:00:00:00" << 48000 << qint64(0);
+    QTest::newRow("8.04 s at 25") << "25" << "00:00:08:01" << 48000 << qint64(385920);
+    QTest::newRow("many frames at 25") << "25" << "12:34:56:17" << 48000 << qint64(2174240640);
+    QTest::newRow("23 h at 96 kHz, past 2^32") << "25" << "23:00:00:00" << 96000 << qint64(7948800000);
+    QTest::newRow("29.97 at 48 kHz, a fraction cut") << "29.97" << "00:00:00:01" << 48000 << qint64(1601);
+    QTest::newRow("29.97 at 48 kHz, ten hours exact") << "29.97" << "10:00:00:00" << 48000 << qint64(1729728000);
+    QTest::newRow("29.97 drop-frame, one hour") << "29.97d" << "01:00:00;00" << 48000 << qint64(172799827);
+    QTest::newRow("23.976 at 44.1 kHz, a fraction cut") << "23.976" << "00:00:00:01" << 44100 << qint64(1839);
+    QTest::newRow("23.976 at 44.1 kHz, one hour") << "23.976" << "01:00:00:00" << 44100 << qint64(158918760);
+    QTest::newRow("30 at 192 kHz past 06:12:49") << "30" << "06:12:50:00" << 192000 << qint64(4295040000);
 }
 
 void TestTimecode::exactSamplePositions()
@@ -142,7 +226,7 @@ void TestTimecode::exactSamplePositions()
     QCOMPARE(t.sam(), int64_t(position));
     // The whole-number rule itself, as a check on the table.
     const bool slow = rate.contains('.');
-    const __int128 exact = __int128(t.frames) * (slow ? 1001 : 1000) * samrate / (__int128(t.intFramerate()) * 1000) + 1;
+    const __int128 exact = __int128(t.frames) * (slow ? 1001 : 1000) * samrate / (__int128(t.intFramerate()) * 1000);
     QCOMPARE(int64_t(exact), int64_t(position));
 }
 
@@ -156,12 +240,10 @@ void TestTimecode::secondsAndSamples()
     QVERIFY(std::fabs(Timecode::fromLabel("29.97d", "01:00:00;00").secs() - 3599.9964) < 1e-9);
     QCOMPARE(Timecode::fromFrames("25", -1).secs(), -0.04);
 
-    QCOMPARE(Timecode::fromLabel("25", "01:00:00:00").sam(), int64_t(172800001));
-    QCOMPARE(Timecode::fromLabel("29.97", "01:00:00:00").sam(), int64_t(172972801));
-    QCOMPARE(Timecode::fromLabel("25", "00:00:00:00").sam(), int64_t(1));
-    const Timecode s = Timecode::fromSamples("25", 172800001);
+    QCOMPARE(Timecode::fromLabel("29.97", "01:00:00:00").sam(), int64_t(172972800));
+    const Timecode s = Timecode::fromSamples("25", 172800000);
     QCOMPARE(s.toString(), QString("01:00:00:00"));
-    QCOMPARE(s.sam(), int64_t(172800001));
+    QCOMPARE(s.sam(), int64_t(172800000));
     QCOMPARE(Timecode::fromSamples("25", 96000, 96000).frames, int64_t(25));
 
     // A ratio rate applies 1000/1001 from seconds (its text holds a ".") but not to seconds.

@@ -117,6 +117,47 @@ private slots:
         QCOMPARE(qint64(s.frameNumber), frame);
         QCOMPARE(s.label, shown);
         QCOMPARE(s.rate.dropFrame, drop);
+        // A separator that asks for the other kind of counting is said in one
+        // line naming the file, what was typed and what was written.
+        const bool typedDrop = typed.contains(';');
+        if (typedDrop == drop || typed.at(typed.size() - 3) == '.') {
+            QVERIFY2(s.note.isEmpty(), qPrintable(s.note));
+        } else {
+            QVERIFY2(s.note.startsWith("clip.mov: the timecode " + typed) && s.note.endsWith("written as " + shown) &&
+                         !s.note.contains('\n'),
+                     qPrintable(s.note));
+        }
+    }
+
+    void entryWithReel_data()
+    {
+        QTest::addColumn<QByteArray>("after");  // what follows the entry's 26 bytes of fields
+        QTest::addColumn<QString>("reel");
+        QTest::addColumn<QByteArray>("expected"); // the same, after; empty: refused
+        auto name = [](const QByteArray &n) { return encodeU32(uint32_t(12 + n.size()), Endian::Big) + "name" + encodeU16(uint16_t(n.size()), Endian::Big) + QByteArray(2, '\0') + n; };
+        const QByteArray other = encodeU32(12, Endian::Big) + "abcd" + "1234";
+        QTest::newRow("ffmpeg without a reel: two zero bytes") << QByteArray(2, '\0') << "B002" << name("B002") + QByteArray(2, '\0');
+        QTest::newRow("nothing after the fields") << QByteArray() << "B002" << name("B002");
+        QTest::newRow("the name replaced") << name("A001") << "LONGER-REEL" << name("LONGER-REEL");
+        QTest::newRow("other atoms kept after the name") << other + name("A001") << "B002" << name("B002") + other;
+        QTest::newRow("bytes that are no atoms") << QByteArray("\x01\x02\x03", 3) << "B002" << QByteArray();
+    }
+    void entryWithReel()
+    {
+        QFETCH(QByteArray, after);
+        QFETCH(QString, reel);
+        QFETCH(QByteArray, expected);
+        const QByteArray fields = QByteArray(6, '\0') + encodeU16(1, Endian::Big) + QByteArray(4, '\0') + encodeU32(1, Endian::Big) +
+                                  encodeU32(30000, Endian::Big) + encodeU32(1001, Endian::Big) + QByteArray(1, char(30)) + QByteArray(1, '\0');
+        auto stsd = [&](const QByteArray &rest) {
+            return QByteArray(4, '\0') + encodeU32(1, Endian::Big) + encodeU32(uint32_t(8 + fields.size() + rest.size()), Endian::Big) +
+                   "tmcd" + fields + rest;
+        };
+        if (expected.isEmpty()) {
+            QVERIFY_EXCEPTION_THROWN(timecodeEntryWithReel(stsd(after), reel, "clip.mov"), Error);
+            return;
+        }
+        QCOMPARE(timecodeEntryWithReel(stsd(after), reel, "clip.mov"), stsd(expected));
     }
 
     void sameTrackAsFfmpeg_data()

@@ -584,6 +584,8 @@ void CommandLine::changeClips()
                     times.push_back(*t);
         verbose(QStringLiteral("writing %1: tc %2, reel %3").arg(rec.newpath, rec.request.startLabel(), rec.request.reelText()));
         job.nextClip(k, rec.newpath);
+        if (settings.projectRate && !rec.keepownfps && isKind(rec.ext, ClipKind::Movie) && !m_quiet)
+            complain(QStringLiteral("%1: -fps %2 sets the rate the timecode counts at, not the picture rate").arg(c.path, *settings.projectRate));
         try {
             if (!changeQtTc(rec, choices, *this)) {
                 c.failure = QStringLiteral("error, could not change: ") + c.path + QStringLiteral(": nothing was changed (see the warning above)");

@@ -110,8 +110,7 @@ void Tc_input::filtertext(const QString &text)
         return;
     m_filtering = true;
     Prefs &prefs = _main->prefs();
-    const EntryValue v = filterEntry(text, format(), rates(), prefs.str(QStringLiteral("colorsystem")),
-                                     isOffset(outputModeOf(prefs.str(QStringLiteral("outputtimecode")))));
+    const EntryValue v = filterEntry(text, format(), rates(), prefs.str(QStringLiteral("colorsystem")));
     if (lineEdit_tc->text() != v.shown)
         lineEdit_tc->setText(v.shown);
     label_previewtc->setText(v.label);

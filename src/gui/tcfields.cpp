@@ -163,8 +163,7 @@ void TimecodeFields::enterLabel(QLineEdit *field, const QString &label)
 {
     if (field == m_window.form().lineEdit_timecode) {
         Prefs &prefs = m_window.prefs();
-        const EntryValue v = labelValue(label, entryRatesOf(m_window),
-                                          isOffset(outputModeOf(prefs.str(QStringLiteral("outputtimecode")))));
+        const EntryValue v = labelValue(label, entryRatesOf(m_window));
         if (!v.valid)
             return;
         // Stored before the label, whose binding refreshes the window.
@@ -178,7 +177,7 @@ void TimecodeFields::pasteInto(QLineEdit *field)
 {
     const QString text = QApplication::clipboard()->text().trimmed();
     const QString rate = field == m_window.form().lineEdit_jamtime ? QStringLiteral("24") : entryRatesOf(m_window).framerate;
-    const EntryValue v = labelValue(text, EntryRates{rate, 48000}, false);
+    const EntryValue v = labelValue(text, EntryRates{rate, 48000});
     if (!timecodePattern().match(text).hasMatch() || !v.valid) {
         m_window.info(QStringLiteral("Only a timecode such as 10:00:00:00 can be pasted here"));
         return;

@@ -63,7 +63,7 @@ void fixNewTimecode(Prefs &prefs)
     prefs.setStr("outputtimecode", "Fixed to:");
     prefs.setStr("timecode", "10:00:00:00");
     prefs.set("secs", 36000.0);
-    prefs.set("samples", int64_t(36000) * 48000 + 1);
+    prefs.set("samples", int64_t(36000) * 48000);
 }
 
 } // namespace k64::test

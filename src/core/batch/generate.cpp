@@ -62,22 +62,23 @@ QString applyRate(ClipRecord &clip, const std::optional<QString> &projectRate, b
     return rate;
 }
 
-// The time reference of a start at `at`: the sample the frame starts in, counted from 1.
-int64_t startSample(const Timecode &at, int samrate) { return ExactTime::ofFrames(at.frames, at).floorSamples(samrate) + 1; }
+// The time reference of a start at `at`: the samples since midnight before the
+// frame starts, counted from 0.
+int64_t startSample(const Timecode &at, int samrate) { return ExactTime::ofFrames(at.frames, at).floorSamples(samrate); }
 
 // The entry dialog stores a sample position with the label; it refines the
 // label only where it names the same frame at this clip's rates (a position
 // typed to the sample). Otherwise, as after an arrow nudge, a sidecar or an
 // older preferences file, the label alone decides.
-int64_t storedOrLabelSamples(const Timecode &at, int samrate, int64_t stored, int addition)
+int64_t storedOrLabelSamples(const Timecode &at, int samrate, int64_t stored)
 {
     try {
-        if (stored >= addition && Timecode::fromSamples(at.exactFramerate(), double(stored), samrate).frames == at.frames)
+        if (stored >= 0 && Timecode::fromSamples(at.exactFramerate(), double(stored), samrate).frames == at.frames)
             return stored;
     } catch (const TimecodeError &) {
         // A stored position beyond any timecode names no frame at all.
     }
-    return ExactTime::ofFrames(at.frames, at).floorSamples(samrate) + addition;
+    return ExactTime::ofFrames(at.frames, at).floorSamples(samrate);
 }
 
 // What the table shows for a WAV clip: the timecode of the position it gets.
@@ -137,6 +138,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
         try {
             // 3. The rate; a WAV clip's own label follows it.
             const QString before = clip.fps;
+            bool keepStart = false;
             const QString rate = applyRate(clip, settings.projectRate, settings.forceDrop, settings.forceNonDrop);
             if (wav && rate != before)
                 wav->setdisplaytc();
@@ -177,7 +179,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
             case OutputMode::FixedTo: {
                 const Timecode start = Timecode::fromLabel(rate, tcpref);
                 if (wav)
-                    wav->request.startSample = storedOrLabelSamples(start, wav->samrate, samplesPref, 1);
+                    wav->request.startSample = storedOrLabelSamples(start, wav->samrate, samplesPref);
                 else
                     setStart(clip, start);
                 break;
@@ -185,7 +187,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
             case OutputMode::IncreaseBy: {
                 const Timecode offset = Timecode::fromLabel(rate, tcpref);
                 if (wav)
-                    wav->request.startSample = addSamples(sourceSample(), storedOrLabelSamples(offset, wav->samrate, samplesPref, 0));
+                    wav->request.startSample = addSamples(sourceSample(), storedOrLabelSamples(offset, wav->samrate, samplesPref));
                 else
                     setStart(clip, Timecode::fromLabel(rate, source) + offset);
                 break;
@@ -194,7 +196,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
                 const Timecode offset = Timecode::fromLabel(rate, tcpref);
                 if (wav)
                     wav->request.startSample = std::max<int64_t>(
-                        1, addSamples(sourceSample(), -storedOrLabelSamples(offset, wav->samrate, samplesPref, 0)));
+                        0, addSamples(sourceSample(), -storedOrLabelSamples(offset, wav->samrate, samplesPref)));
                 else
                     setStart(clip, Timecode::fromLabel(rate, source) - offset);
                 break;
@@ -217,9 +219,9 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
                 const Timecode start = Timecode::fromFrames(rate, frame);
                 ExactTime startTime = ExactTime::ofFrames(frame, at);
                 if (wav) {
-                    wav->request.startSample = counter == 0 ? storedOrLabelSamples(Timecode::fromFrames(rate, frame, wav->samrate), wav->samrate, samplesPref, 1)
+                    wav->request.startSample = counter == 0 ? storedOrLabelSamples(Timecode::fromFrames(rate, frame, wav->samrate), wav->samrate, samplesPref)
                                                : startSample(start, wav->samrate);
-                    startTime = ExactTime::ofSamples(*wav->request.startSample - 1, wav->samrate);
+                    startTime = ExactTime::ofSamples(*wav->request.startSample, wav->samrate);
                 } else {
                     setStart(clip, start);
                 }
@@ -232,10 +234,14 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
                     wav->request.startSample = sourceSample();
                 else
                     clip.request.setStartLabel(rate, source);
+                // The source timecode as read, at the rate it was read at, is
+                // no new start: each format keeps the one it holds exactly.
+                keepStart = fromSource && rate == before;
                 break;
             }
             if (wav)
                 setStart(clip, waveStart(rate, *wav->request.startSample, wav->samrate));
+            clip.request.keepStart = keepStart;
         } catch (const TimecodeError &e) {
             return stopAt(i, clip, e.message());
         } catch (const Error &e) {

@@ -36,6 +36,7 @@ void ChangeRequest::clearStart()
 {
     start.reset();
     startText.reset();
+    keepStart = false;
 }
 
 } // namespace k64

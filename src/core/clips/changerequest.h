@@ -24,7 +24,14 @@ struct ChangeRequest {
     // the command line in another form): kept as it came, so each format
     // refuses or counts it by its own rules.
     std::optional<QString> startText;
-    // WAV: the time reference to write, counted from 1; or else a start in
+    // No new start was asked for (the start label above is the one read, for
+    // the table): each format keeps the start it holds, to the frame and the
+    // sample (a movie's timecode tracks, a WAV's time reference, an MXF's and a
+    // DNG or ARRI sequence's start), never re-derived from a label, and writes
+    // only what else was asked. A file with nothing else to write is not opened.
+    bool keepStart = false;
+    // WAV: the time reference to write, in samples since midnight counted
+    // from 0 as bext and iXML hold it; or else a start in
     // seconds (the copy of a clip whose position was given as a time).
     std::optional<int64_t> startSample;
     std::optional<double> startSeconds;

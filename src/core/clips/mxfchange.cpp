@@ -13,6 +13,10 @@ public:
     bool apply(ClipRecord &clip, const ChangeChoices &choices, UserInterface &) const override
     {
         const Mediaparser &m = mediaRecord(clip, QStringLiteral("MXF"));
+        // The start timecode is all an MXF takes: with it kept there is
+        // nothing to write, and the file is not opened for writing.
+        if (m.request.keepStart)
+            return true;
         const MxfPositions positions{m.mxftcpos, m.mxfdroppos, m.mxftcbase, m.mxftcdrop, m.mxftcstart};
         const QString rate = mxfFrameRate(choices.colorsystem, m.fps, positions);
         // The flag follows the clip's rate; a clip without one follows the rate used.

@@ -76,17 +76,29 @@ bool rewriteQuickTime(ClipRecord &clip, const ChangeChoices &choices, UserInterf
         return false;
     }
     const QString label = clip.request.startLabel();
-    if (label.trimmed().isEmpty())
-        throw Error(name, QStringLiteral("no new timecode was given"));
     MovieRewrite change;
     change.path = clip.newpath;
     if (!choices.speedProblem.isEmpty())
         throw Error(name, choices.speedProblem);
     change.speed = choices.speed;
-    // One rate for the frame number, the drop-frame flag and the track: the
-    // new speed when one is set, else the clip's own. A new speed keeps the
-    // start's label, so the label is what the track counts from.
-    change.start = startTimecode(choices.movieRate(clip.fps), label, name);
+    // A kept start keeps the timecode tracks as they are; the label, the one
+    // read, only serves a movie that has none (and a new speed, which counts
+    // the label at the new rate).
+    change.keepStart = clip.request.keepStart && !choices.speed;
+    try {
+        if (label.trimmed().isEmpty())
+            throw Error(name, QStringLiteral("no new timecode was given"));
+        // One rate for the frame number, the drop-frame flag and the track: the
+        // new speed when one is set, else the clip's own. A new speed keeps the
+        // start's label, so the label is what the track counts from.
+        change.start = startTimecode(choices.movieRate(clip.fps), label, name);
+    } catch (const Error &e) {
+        if (!change.keepStart)
+            throw;
+        change.startProblem = e.reason();
+    }
+    if (!change.start.note.isEmpty() && !change.keepStart)
+        ui.info(change.start.note);
     // "NA" is what the table shows for a clip without a reel name; it is no name to write.
     const QString newReel = clip.request.reelText();
     const bool noReel = clip.reelname.isEmpty() || clip.reelname == QLatin1String("NA");

@@ -185,7 +185,9 @@ const KindDriver &arriDriver()
 SequenceTarget sequenceTarget(const ClipRecord &clip, const QStringList &imagelist, const QStringList &wavlist)
 {
     SequenceTarget target{QFileInfo(clip.newpath).absolutePath(), imagelist, wavlist, clip.fps, 0, clip.request.reelText()};
-    target.startFrame = sequenceStartFrame(target, clip.request.startLabel());
+    target.keepStart = clip.request.keepStart;
+    if (!target.keepStart)
+        target.startFrame = sequenceStartFrame(target, clip.request.startLabel());
     return target;
 }
 

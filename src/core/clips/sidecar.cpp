@@ -48,6 +48,7 @@ QByteArray sidecarText(const ClipRecord &clip)
     if (const auto *w = dynamic_cast<const Waveparser *>(&clip)) {
         members["sam"] = w->sam;
         members["fps"] = text(clip.fps);
+        members["samorigin"] = 0;
     }
     std::string out = "{";
     bool first = true;
@@ -93,6 +94,10 @@ bool applySidecar(ClipRecord &clip, const QByteArray &data, QString *why)
         return fail(why, QStringLiteral("not a JSON object"));
     auto *wave = dynamic_cast<Waveparser *>(&clip);
     bool hadSam = false;
+    // "sam" is the file's time reference as read, which bext counts from 0
+    // whichever version wrote the sidecar; only the 1 that versions before
+    // "samorigin" gave a file without one stood for midnight.
+    const bool countedFromOne = !parsed.contains("samorigin");
     for (auto it = parsed.begin(); it != parsed.end(); ++it) {
         const std::string &key = it.key();
         const Json &v = it.value();
@@ -112,9 +117,11 @@ bool applySidecar(ClipRecord &clip, const QByteArray &data, QString *why)
                 return fail(why, QStringLiteral("\"%1\" is not a text").arg(QString::fromStdString(key)));
             *field = QString::fromStdString(v.get<std::string>());
         } else if (key == "sam" && wave) {
-            // A time reference counts samples from 1; no sidecar holds a negative one.
+            // No sidecar holds a negative time reference.
             if (v.is_number_unsigned() && v.get<uint64_t>() <= uint64_t(INT64_MAX)) {
                 wave->sam = v.get<int64_t>();
+                if (countedFromOne && wave->sam == 1)
+                    wave->sam = 0;
                 hadSam = true;
             } else {
                 return fail(why, QStringLiteral("\"sam\" is not a whole number of at least 0"));

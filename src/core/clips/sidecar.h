@@ -11,8 +11,9 @@
 namespace k64 {
 
 // The one-line JSON text of a record's sidecar: "tc", "reelname",
-// "originalmodtime", "originalcreationtime", and for WAV records "sam" and
-// "fps"; ", " and ": " between members, \u escapes, no line break at the end.
+// "originalmodtime", "originalcreationtime", and for WAV records "sam", "fps"
+// and "samorigin" (0: "sam" counts from 0); ", " and ": " between members,
+// \u escapes, no line break at the end.
 QByteArray sidecarText(const ClipRecord &clip);
 
 // Sidecars that may serve the clip, best first: every entry of the clip's

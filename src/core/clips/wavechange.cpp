@@ -18,6 +18,10 @@ public:
         auto *wave = dynamic_cast<Waveparser *>(&clip);
         if (!wave)
             throw Error(clip.newpath, QStringLiteral("a WAV file needs a WAV record to be changed"));
+        // The time reference is all a WAV takes: with the start kept there is
+        // nothing to write, and the file is not opened for writing.
+        if (clip.request.keepStart)
+            return true;
         changeWaveTc(*wave);
         return true;
     }
@@ -71,12 +75,12 @@ uint64_t timeReferenceToWrite(const Waveparser &clip)
         // 3603.5999...), which a plain cut would turn into one sample short of
         // the position the same timecode gives a WAV clip directly. Digits below
         // a millionth of a sample are that noise, not a position.
-        const double v = std::trunc(roundDecimals(seconds * clip.samrate, 6) + 1);
+        const double v = std::trunc(roundDecimals(seconds * clip.samrate, 6));
         if (!std::isfinite(v) || v < 0 || v >= 18446744073709551616.0)
             throw Error(clip.newpath, QStringLiteral("the start %1 seconds gives no valid time reference").arg(seconds));
         return uint64_t(v);
     }
-    return 1;
+    return 0;
 }
 
 WavChange plansam(const Waveparser &clip)

@@ -10,7 +10,8 @@ namespace k64 {
 void changeWaveTc(Waveparser &clip);
 
 // The time reference setsam() would write now: the request's `startSample`
-// when set, else its `startSeconds` × `samrate` + 1, else 1.
+// when set, else its `startSeconds` × `samrate` cut, else 0 (midnight):
+// samples since midnight, counted from 0.
 uint64_t timeReferenceToWrite(const Waveparser &clip);
 // What setsam() would write, planned and checked but not applied: the writes
 // in order, the notes for standard output and the chunk list after.

@@ -56,13 +56,13 @@ void Waveparser::parseWav(const QString &path)
     sam = h.sam;
     fps = h.fps;
     lastParseBytes = h.bytesRead;
-    // A file without bext shows the start 1 until a change writes one: a
-    // reading leaves the file as it is.
+    // A file without bext shows the start 0 (midnight) until a change writes
+    // one: a reading leaves the file as it is.
     dataIncomplete = h.dataIncomplete;
     if (fps == QLatin1String("0"))
         fps = QStringLiteral("25");
     setdisplaytc();
-    const double start = std::max(0.0, (double(sam) - 1.0) / samrate);
+    const double start = std::max(0.0, double(sam) / samrate);
     range = {start, start + double(dursam) / samrate};
     BUrange = range;
 }

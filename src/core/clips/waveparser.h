@@ -2,7 +2,7 @@
 // The clip record of a WAV, Broadcast WAV or RF64 file. Everything is read at
 // construction from the chunk headers (no outside program, no audio data): the
 // sample format, the length, and the start time, which is a sample position
-// (bext TimeReference, counted from 1) shown as a timecode at `fps`.
+// (bext TimeReference: samples since midnight, counted from 0) shown as a timecode at `fps`.
 #include "clips/cliprecord.h"
 #include "formats/wav/wavchunks.h"
 #include "formats/wav/wavfile.h"
@@ -37,9 +37,9 @@ public:
     int bitspersample = 0;
     int64_t dursam = 0;             // sample frames
     // The stored time reference. Signed like the request's `startSample` so offsets can go below
-    // 1 and be caught; a stored value past 2^63 - 1 (never written by a
+    // 0 and be caught; a stored value past 2^63 - 1 (never written by a
     // recorder) reads as negative and shows as a label before midnight.
-    int64_t sam = 1;
+    int64_t sam = 0;
     RiffList rifflist;
     // The data chunk claims more than the file holds (or 0): read, never changed.
     bool dataIncomplete = false;

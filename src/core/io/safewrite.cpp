@@ -2,6 +2,7 @@
 
 #include "io/journal.h"
 #include "io/writeobserver.h"
+#include "io/writepermission.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -473,6 +474,8 @@ void FileTransaction::commit()
     if (m_writes.empty())
         return;
     const int64_t origSize = m_writes.originalSize();
+    if (const QString why = writeRefusal(m_path); !why.isEmpty())
+        throw IoError(m_path, why);
     Fd fd(m_path, O_RDWR);
     checkUnchanged(fd, m_path, origSize);
     // An undo record is made durable before the journal and taken back if the
@@ -685,6 +688,8 @@ void TransactionGroup::commit()
     QByteArray body = groupJournalHead(files.size());
     for (const FileTransaction *tx : files) {
         const QString &path = tx->path();
+        if (const QString why = writeRefusal(path); !why.isEmpty())
+            throw IoError(path, why);
         Fd fd(path, O_RDWR);
         checkUnchanged(fd, path, tx->originalSize());
         const auto regions = regionsToSave(tx->writes());

@@ -59,7 +59,9 @@ Json buildDefaults(const QString &os)
     d["case"] = "Case Insensitive";
     d["reelname"] = "MyReelName";
     d["timecode"] = "00:00:00:00";
-    d["samples"] = 1;
+    // Samples since midnight, counted from 0; "samplesorigin" says so (see loadprefs).
+    d["samples"] = 0;
+    d["samplesorigin"] = 0;
     d["secs"] = 0.0;
     d["customreelname"] = true;
     d["reelfile"] = false;
@@ -163,6 +165,7 @@ void Prefs::loadprefs()
         if (!parsed.is_discarded() && parsed.is_object()) {
             m_store = std::move(parsed);
             ok = true;
+            countSamplesFromZero(m_store);
         }
     }
     if (!ok) {
@@ -175,6 +178,18 @@ void Prefs::loadprefs()
             refreshprefs();
     }
     m_store["prefpath"] = folder.toStdString();
+}
+
+void Prefs::countSamplesFromZero(Json &store)
+{
+    // Files written before "samplesorigin" existed count "samples" from 1
+    // (00:00:00:00 was sample 1); the same position counted from 0 is one less.
+    auto s = store.find("samples");
+    if (store.contains("samplesorigin") || s == store.end())
+        return;
+    if (s->is_number_integer() && s->get<int64_t>() >= 1)
+        *s = s->get<int64_t>() - 1;
+    store["samplesorigin"] = 0;
 }
 
 void Prefs::refreshprefs()
@@ -217,7 +232,13 @@ Json Prefs::value(const QString &k) const
     return it == m_store.end() ? defaultFor(k, m_os) : *it;
 }
 
-void Prefs::set(const QString &k, const Json &v) { m_store[key(k)] = v; }
+void Prefs::set(const QString &k, const Json &v)
+{
+    m_store[key(k)] = v;
+    // A position stored now counts from 0, and the file says so.
+    if (key(k) == "samples" && !m_store.contains("samplesorigin"))
+        m_store["samplesorigin"] = 0;
+}
 
 QString Prefs::str(const QString &k) const
 {

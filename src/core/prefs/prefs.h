@@ -58,6 +58,9 @@ public:
     static Json defaultFor(const QString &key, const QString &os);
     // The same text the file receives, for tests and the sidecar writer alike.
     static std::string dumpFile(const Json &j);
+    // A stored "samples" of a file without "samplesorigin" counted from 1:
+    // made the same position counted from 0, and the file marked. Run on load.
+    static void countSamplesFromZero(Json &store);
 
 private:
     Json m_store;

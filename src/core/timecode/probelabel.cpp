@@ -1,6 +1,7 @@
 #include "probelabel.h"
 
-#include <algorithm>
+#include "timecode/dropframe.h"
+
 #include <limits>
 
 namespace k64 {
@@ -19,16 +20,9 @@ QString probeTimecodeLabel(int64_t frame, int64_t fps, bool drop, bool wrap24, Q
     // The probe counts in a signed 32-bit frame number.
     if (frame < 0 || frame > std::numeric_limits<int32_t>::max())
         return no(QStringLiteral("a negative or out-of-range start frame"));
-    if (drop) {
-        const int64_t dropFrames = fps / 30 * 2;
-        const int64_t per10 = fps / 30 * 17982;
-        const int64_t d = frame / per10, m = frame % per10;
-        frame += 9 * dropFrames * d + dropFrames * std::max<int64_t>(m - dropFrames, 0) / (per10 / 10);
-    }
-    const int64_t ff = frame % fps;
-    const int64_t ss = frame / fps % 60;
-    const int64_t mm = frame / (fps * 60) % 60;
-    int64_t hh = frame / (fps * 3600);
+    const LabelFields l = countToLabel(frame, fps, dropFramesPerMinute(fps, drop));
+    const int64_t ff = l[3], ss = l[2], mm = l[1];
+    int64_t hh = l[0];
     if (wrap24)
         hh %= 24;
     if (hh >= 24)

@@ -86,13 +86,6 @@ EntryRates entryRates(const QString &colorsystem, const QString &firstFps, int f
     return r;
 }
 
-int sampleAddition(bool offset)
-{
-    // An offset moves a position; every other value, the first timecode of a
-    // record run included, names one.
-    return offset ? 0 : 1;
-}
-
 QString formatTC(const QString &text, const QString &colorsystem)
 {
     QString t = text;
@@ -105,7 +98,7 @@ QString formatTC(const QString &text, const QString &colorsystem)
 
 QString EntryValue::secsText() const { return formatNumber(roundDecimals(secs, 4)); }
 
-EntryValue labelValue(const QString &label, const EntryRates &rates, bool offset)
+EntryValue labelValue(const QString &label, const EntryRates &rates)
 {
     try {
         const Timecode tc = Timecode::fromLabel(rates.framerate, label, rates.samrate);
@@ -114,20 +107,19 @@ EntryValue labelValue(const QString &label, const EntryRates &rates, bool offset
         v.valid = true;
         v.label = tc.toString();
         v.secs = tc.secs();
-        v.samples = ExactTime::ofFrames(tc.frames, tc).floorSamples(rates.samrate) + sampleAddition(offset);
+        v.samples = ExactTime::ofFrames(tc.frames, tc).floorSamples(rates.samrate);
         return v;
     } catch (const TimecodeError &) {
         return invalid(label);
     }
 }
 
-EntryValue filterEntry(const QString &text, EntryFormat format, const EntryRates &rates, const QString &colorsystem,
-                       bool offset)
+EntryValue filterEntry(const QString &text, EntryFormat format, const EntryRates &rates, const QString &colorsystem)
 {
     switch (format) {
     case EntryFormat::Timecode: {
         const QString shown = timecodeField(text, rates.framerate.contains(QLatin1Char('d')));
-        EntryValue v = labelValue(formatTC(shown, colorsystem), rates, offset);
+        EntryValue v = labelValue(formatTC(shown, colorsystem), rates);
         v.shown = shown;
         return v;
     }
@@ -139,7 +131,7 @@ EntryValue filterEntry(const QString &text, EntryFormat format, const EntryRates
             v.shown = shown;
             v.secs = secs.seconds();
             v.label = Timecode::fromSeconds(rates.framerate, v.secs, rates.samrate).toString();
-            v.samples = secs.floorSamples(rates.samrate) + sampleAddition(offset);
+            v.samples = secs.floorSamples(rates.samrate);
             v.valid = true;
             return v;
         } catch (const TimecodeError &) {

@@ -20,10 +20,6 @@ struct EntryRates {
 // "-1" (no video rate found) is no rate.
 EntryRates entryRates(const QString &colorsystem, const QString &firstFps = QString(), int firstSamrate = 0);
 
-// What a sample position adds to the time: 1 for a start (00:00:00:00 is
-// sample 1), 0 for an `offset` (an amount added to or taken from a time).
-int sampleAddition(bool offset);
-
 // Typed timecode digits as a full label, filled from the right: "1" gives
 // 00:00:00:01, "12345" 00:01:23:45; ";" before the frames when `colorsystem`
 // is a drop-frame rate. Fields are not range-checked.
@@ -39,11 +35,12 @@ struct EntryValue {
     QString secsText() const;
 };
 
-// The field's new text filtered for `format` and its value at `rates`.
-EntryValue filterEntry(const QString &text, EntryFormat format, const EntryRates &rates, const QString &colorsystem,
-                       bool offset);
+// The field's new text filtered for `format` and its value at `rates`. A start
+// and an offset count their samples alike, from 0: 01:00:00:00 at 48 kHz is
+// 172800000 samples, as bext and iXML hold a start and as an offset adds.
+EntryValue filterEntry(const QString &text, EntryFormat format, const EntryRates &rates, const QString &colorsystem);
 
 // The value of a whole label at `rates`, as the dialog gives it for that label.
-EntryValue labelValue(const QString &label, const EntryRates &rates, bool offset);
+EntryValue labelValue(const QString &label, const EntryRates &rates);
 
 } // namespace k64

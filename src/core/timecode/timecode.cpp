@@ -1,6 +1,7 @@
 #include "timecode.h"
 
 #include "common/numfmt.h"
+#include "timecode/dropframe.h"
 
 #include <cmath>
 
@@ -171,41 +172,15 @@ int64_t Timecode::tc_to_frames(const QString &text)
             throw TimecodeError(QStringLiteral("not a timecode: ") + text);
         f = roundHalfEven(frac * rateValue());
     }
-    const int64_t n = m_intFramerate;
-    const int64_t d = dropCount();
-    const int64_t totalMinutes = checkedAdd(checkedMul(60, h), m);
-    int64_t r = checkedMul(checkedMul(n, 3600), h);
-    r = checkedAdd(r, checkedMul(checkedMul(n, 60), m));
-    r = checkedAdd(r, checkedMul(n, s));
-    r = checkedAdd(r, f);
-    r = checkedAdd(r, -checkedMul(d, totalMinutes - floorDiv(totalMinutes, 10)));
-    return r;
+    return labelToCount({h, m, s, f}, m_intFramerate, dropCount());
 }
 
 std::array<double, 4> Timecode::frames_to_tc(int64_t count) const
 {
     const int64_t n = m_intFramerate;
-    const int64_t d = dropCount();
-    const int64_t day = n * 86400 - d * 1296;
-    int64_t x = floorMod(count, day);
-    if (m_dropFrame && d > 0) {
-        const double r = rateValue();
-        const int64_t f10 = roundHalfEven(r * 600);
-        const int64_t fm = roundHalfEven(r) * 60 - d;
-        if (f10 > 0 && fm > 0) {
-            const int64_t dd = x / f10;
-            const int64_t rem = x % f10;
-            if (rem > d)
-                x += 9 * d * dd + d * ((rem - d) / fm);
-            else
-                x += 9 * d * dd;
-        }
-    }
-    double frameField = double(x % n);
-    if (m_fractionFrame)
-        frameField = roundDecimals(double(x % n) / double(n), 3);
-    const int64_t secsTotal = x / n;
-    return {double(secsTotal / 3600), double((secsTotal / 60) % 60), double(secsTotal % 60), frameField};
+    const LabelFields l = countToLabel(floorMod(count, countPerDay(n, dropCount())), n, dropCount());
+    const double frameField = m_fractionFrame ? roundDecimals(double(l[3]) / double(n), 3) : double(l[3]);
+    return {double(l[0]), double(l[1]), double(l[2]), frameField};
 }
 
 QString Timecode::frame_delimiter() const
@@ -248,14 +223,16 @@ double Timecode::secs() const
 
 int64_t Timecode::sam() const
 {
-    // frames × rate denominator × sample rate ÷ rate numerator, counted from 1,
-    // in whole numbers: through floating point 00:00:08:01 at 25 fps lands a
-    // hair below 385921 and is cut to 385920. A rate whose text has a "." is
+    // frames × rate denominator × sample rate ÷ rate numerator, cut, in whole
+    // numbers: the samples since midnight before the frame starts, counted
+    // from 0 as bext and iXML hold them (01:00:00:00 at 25 fps and 48 kHz is
+    // 172800000). Through floating point 00:00:08:01 at 25 fps lands a hair
+    // below 385920 and is cut to 385919. A rate whose text has a "." is
     // n × 1000 / 1001 frames per second.
     const __int128 den = m_exactFramerate.contains('.') ? 1001 : 1000;
     const __int128 num = __int128(m_intFramerate) * 1000;
-    const __int128 v = __int128(frames) * den * m_samrate + num; // (position + 1) × num
-    const __int128 q = v / num;                                  // cut toward zero, as before
+    const __int128 v = __int128(frames) * den * m_samrate;
+    const __int128 q = v >= 0 ? v / num : -((-v + num - 1) / num);
     if (q > __int128(9000000000000000000LL) || q < -__int128(9000000000000000000LL))
         throw TimecodeError(QStringLiteral("sample position out of range"));
     return int64_t(q);

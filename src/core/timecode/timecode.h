@@ -59,6 +59,7 @@ public:
 
     QString toString() const;
     double secs() const;
+    // The samples since midnight before this frame starts, counted from 0.
     int64_t sam() const;
 
     void set_timecode(const QString &text) { frames = tc_to_frames(text); }

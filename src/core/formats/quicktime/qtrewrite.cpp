@@ -231,6 +231,20 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
                                                    "so its size cannot be written in place to make room after it")
                                         .arg(pos));
 
+    // A kept start leaves every timecode track in place; only a movie that has
+    // none needs the new one.
+    const bool keepTracks = change.keepStart && !change.speed && !tracks.trackdict.tracksWith(QStringLiteral("tmcd")).isEmpty();
+    if (!keepTracks && !change.startProblem.isEmpty())
+        throw Error(name, change.startProblem);
+    // A new start goes into one new timecode track; several old ones (one per
+    // video track, or at other rates) are not merged into it unsaid.
+    const int timecodeTracks = tracks.trackdict.tracksWith(QStringLiteral("tmcd")).size();
+    if (!keepTracks && timecodeTracks > 1 && notice)
+        notice(QStringLiteral("%1: the movie's %2 timecode tracks were replaced by one, starting at %3 and counting at %4 frames per second")
+                   .arg(name)
+                   .arg(timecodeTracks)
+                   .arg(change.start.label, change.start.rate.text));
+
     // Which tracks stay, and how they are flagged. Only video and sound follow
     // the track choices; subtitles, captions, chapters and data keep theirs.
     const QStringList enabled = getEnabledTracks(tracks.trackdict, change.patchlist).enabled;
@@ -242,7 +256,13 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
         const QString handler = tracks.trackdict.value(key);
         const bool follows = handler.isEmpty() || handler == QLatin1String("vide") || handler == QLatin1String("soun");
         const bool on = enabled.contains(key);
-        if (handler == QLatin1String("tmcd") || (follows && change.removeDeselected && !on)) {
+        if (keepTracks && handler == QLatin1String("tmcd") && !change.reel.isEmpty()) {
+            Box *stsd = trak.find("mdia/minf/stbl/stsd");
+            if (!stsd || stsd->container)
+                throw FormatError(name, QStringLiteral("the timecode track %1 has no sample description").arg(key));
+            stsd->data = timecodeEntryWithReel(stsd->data, change.reel, name);
+        }
+        if ((handler == QLatin1String("tmcd") && !keepTracks) || (follows && change.removeDeselected && !on)) {
             try {
                 gone.insert(trackIdOf(trak, name));
             } catch (const Error &) {
@@ -284,7 +304,8 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
                 moved.push_back({&movie.children[i], handlers[i] == QLatin1String("?") ? QString() : handlers[i]});
     }
     for (const MovieTrack &t : moved)
-        mendReferences(*t.trak, gone, t.handler == QLatin1String("vide"), newId);
+        if (!keepTracks || !gone.isEmpty())
+            mendReferences(*t.trak, gone, !keepTracks && t.handler == QLatin1String("vide"), newId);
 
     Box *mvhd = movie.child("mvhd");
     if (!mvhd)
@@ -310,6 +331,8 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
         fields.mediaDuration = fields.timescale == change.speed->timescale
                                  ? timing.duration
                                  : uint64_t((unsigned __int128)timing.duration * fields.timescale / change.speed->timescale);
+    } else if (keepTracks) {
+        // No track is made.
     } else if (hasVideo && tracks.vidtimescale > 0) {
         fields.timescale = timecodeTimescale(rate, uint32_t(std::min<int64_t>(tracks.vidtimescale, kMax32)));
         fields.trackDuration = uint64_t(tracks.trackduraton);
@@ -327,7 +350,8 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
     // after everything (the trailing data cut first).
     const int64_t start = length;
     fields.sampleOffset = uint64_t(start) + 16; // after wide and the mdat header
-    const Box timecode = parseBox(timecodeTrack(fields, name), name);
+    const std::optional<Box> timecode =
+        keepTracks ? std::nullopt : std::optional<Box>(parseBox(timecodeTrack(fields, name), name));
 
     // next_track_ID stays above every track ID the movie holds.
     uint32_t highest = newId;
@@ -337,11 +361,13 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
     if (next <= highest)
         writeField(mvhd->data, mv.nextTrackId, 4, uint64_t(highest) + 1);
 
-    for (Box *udta : movie.all("udta"))
-        if (Box *meta = udta->child("meta"))
+    if (!keepTracks) {
+        for (Box *udta : movie.all("udta"))
+            if (Box *meta = udta->child("meta"))
+                rewriteTimecodeItem(*meta, change.start.label);
+        if (Box *meta = movie.child("meta"))
             rewriteTimecodeItem(*meta, change.start.label);
-    if (Box *meta = movie.child("meta"))
-        rewriteTimecodeItem(*meta, change.start.label);
+    }
 
     // Every chunk of every kept track must lie inside the file, before the new data.
     for (const MovieTrack &t : moved)
@@ -352,11 +378,14 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
                                             .arg(e.begin)
                                             .arg(start));
     // (Pointers into the movie end here: the new track goes last.)
-    movie.children.push_back(timecode);
+    if (timecode)
+        movie.children.push_back(*timecode);
     const QByteArray newMovie = movie.bytes();
     if (uint64_t(newMovie.size()) > kMax32)
         throw Error(name, QStringLiteral("the new movie atom would be larger than 4 GiB"));
-    const QByteArray data = be32(8) + QByteArray("wide") + be32(12) + QByteArray("mdat") + timecodeSample(change.start.frameNumber) + newMovie;
+    // The layout stays the same with the tracks kept (nothing points at the sample then).
+    const QByteArray data = be32(8) + QByteArray("wide") + be32(12) + QByteArray("mdat") +
+                            timecodeSample(keepTracks ? 0 : change.start.frameNumber) + newMovie;
 
     // The writes, in an order that leaves a movie every reader opens after
     // each step: sizes first (a media atom running to the end of the file

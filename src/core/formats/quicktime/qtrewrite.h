@@ -27,6 +27,12 @@ QtMovie readQtMovie(ByteSource &src);
 struct MovieRewrite {
     QString path;                  // the movie to change
     StartTimecode start;           // rate, drop-frame flag, frame number and label
+    // No new start: every timecode track stays as it is (its frame number,
+    // rate and flags), only its reel name changes, and no track is added.
+    // A movie without a timecode track takes `start` in a new one as before.
+    bool keepStart = false;
+    // Why `start` could not be made; an Error only where the change needs it.
+    QString startProblem;
     QString reel;                  // "" writes no reel name
     QVector<bool> patchlist;       // element 0 the video, element n the n-th sound track
     bool removeDeselected = false; // drop deselected tracks rather than disable them

@@ -3,6 +3,7 @@
 #include "common/fraction.h"
 #include "common/numfmt.h"
 #include "io/bytes.h"
+#include "timecode/dropframe.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -123,11 +124,11 @@ StartTimecode startTimecode(const QString &rateText, const QString &typed, const
     auto refuse = [&](const QString &why) {
         return Error(file, QStringLiteral("the timecode %1 cannot be counted at the frame rate \"%2\": %3").arg(typed, r.text, why));
     };
-    static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,2})[:;.](\\d{1,2})[:;.](\\d{1,2})[:;.](\\d{1,3})\\s*$"));
+    static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,2})[:;.](\\d{1,2})[:;.](\\d{1,2})([:;.])(\\d{1,3})\\s*$"));
     const QRegularExpressionMatch m = form.match(typed);
     if (!m.hasMatch())
         throw refuse(QStringLiteral("not a timecode of the form HH:MM:SS:FF"));
-    const int h = m.captured(1).toInt(), mi = m.captured(2).toInt(), sec = m.captured(3).toInt(), f = m.captured(4).toInt();
+    const int h = m.captured(1).toInt(), mi = m.captured(2).toInt(), sec = m.captured(3).toInt(), f = m.captured(5).toInt();
     if (h >= 24)
         throw refuse(QStringLiteral("hours must be below 24"));
     if (mi >= 60)
@@ -136,17 +137,21 @@ StartTimecode startTimecode(const QString &rateText, const QString &typed, const
         throw refuse(QStringLiteral("seconds must be below 60"));
     if (f >= r.framesPerSecond)
         throw refuse(QStringLiteral("frames must be below %1").arg(r.framesPerSecond));
-    const int dropPerMinute = r.dropFrame ? r.framesPerSecond / 15 : 0; // 2 at 29.97, 4 at 59.94
+    const int64_t dropPerMinute = dropFramesPerMinute(r.framesPerSecond, r.dropFrame); // 2 at 29.97, 4 at 59.94
     if (dropPerMinute && sec == 0 && mi % 10 != 0 && f < dropPerMinute)
         throw refuse(QStringLiteral("drop-frame timecode skips frames 00 to %1 at the start of every minute but every tenth")
                          .arg(dropPerMinute - 1, 2, 10, QLatin1Char('0')));
-    const int64_t minutes = 60 * int64_t(h) + mi;
-    const int64_t n = r.framesPerSecond;
-    const int64_t frame = n * (3600 * int64_t(h) + 60 * int64_t(mi) + sec) + f - dropPerMinute * (minutes - minutes / 10);
-    s.frameNumber = uint32_t(frame);
+    s.frameNumber = uint32_t(labelToCount({h, mi, sec, f}, r.framesPerSecond, dropPerMinute));
     const QChar last = r.dropFrame ? QLatin1Char(';') : QLatin1Char(':');
     auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
     s.label = two(h) + QLatin1Char(':') + two(mi) + QLatin1Char(':') + two(sec) + last + two(f);
+    // Only the rate decides drop-frame counting; a separator typed for the
+    // other kind is said, so nobody takes the label for what it is not.
+    const bool typedDrop = m.captured(4) == QLatin1String(";");
+    if (typedDrop != r.dropFrame && (typedDrop || m.captured(4) == QLatin1String(":")))
+        s.note = QStringLiteral("%1: the timecode %2 was typed as %3, but %4 counts %5: written as %6")
+                     .arg(file, typed.trimmed(), typedDrop ? QStringLiteral("drop-frame") : QStringLiteral("non-drop-frame"), r.text,
+                          r.dropFrame ? QStringLiteral("drop-frame") : QStringLiteral("non-drop-frame"), s.label);
     return s;
 }
 
@@ -163,6 +168,46 @@ uint32_t timecodeTimescale(const TimecodeRate &rate, uint32_t preferred)
 }
 
 QByteArray timecodeSample(uint32_t frameNumber) { return u32(frameNumber); }
+
+QByteArray timecodeEntryWithReel(const QByteArray &stsd, const QString &reel, const QString &file)
+{
+    auto refuse = [&](const QString &why) {
+        return Error(file, QStringLiteral("the reel name cannot be written into the timecode track: ") + why);
+    };
+    // version and flags, count; the entry's size and type, then 26 bytes of fields.
+    constexpr int kFixed = 26;
+    if (stsd.size() < 16 + kFixed)
+        throw refuse(QStringLiteral("its sample entry is too short"));
+    if (getU32(stsd, 4, Endian::Big) != 1)
+        throw refuse(QStringLiteral("it has %1 sample entries").arg(getU32(stsd, 4, Endian::Big)));
+    if (getU32(stsd, 8, Endian::Big) != uint32_t(stsd.size() - 8) || stsd.mid(12, 4) != "tmcd")
+        throw refuse(QStringLiteral("its sample entry is not one timecode entry filling the table"));
+    const QByteArray rest = stsd.mid(16 + kFixed);
+    QByteArray kept;
+    int pos = 0;
+    while (rest.size() - pos >= 8) {
+        const uint32_t size = getU32(rest, pos, Endian::Big);
+        if (size < 8 || size > uint32_t(rest.size() - pos))
+            break;
+        if (rest.mid(pos + 4, 4) != "name")
+            kept += rest.mid(pos, int(size));
+        pos += int(size);
+    }
+    const QByteArray tail = rest.mid(pos);
+    if (tail.count('\0') != tail.size())
+        throw refuse(QStringLiteral("its sample entry holds bytes that are no atoms"));
+    const QByteArray name = reel.toUtf8();
+    if (name.size() > 0xFFFF)
+        throw Error(file, QStringLiteral("the reel name is longer than a timecode track can hold"));
+    QByteArray body = stsd.mid(16, kFixed);
+    if (!name.isEmpty())
+        body += box("name", u16(uint16_t(name.size())) + u16(0) + name);
+    body += kept + tail;
+    // An entry that held nothing after its fields keeps the two zero bytes QuickTime ends it with.
+    if (name.isEmpty() && kept.isEmpty() && tail.isEmpty())
+        body += u16(0);
+    return stsd.left(8) + box("tmcd", body);
+}
 
 QByteArray timecodeTrack(const TimecodeTrackFields &fields, const QString &file)
 {

@@ -34,6 +34,9 @@ struct StartTimecode {
     TimecodeRate rate;
     uint32_t frameNumber = 0; // frames since 00:00:00:00 at the rate
     QString label;            // as readers show it: ";" before the frames when drop-frame
+    // One line for the user when the typed separator asked for the other kind
+    // of counting than the rate has ("10:00:00;00" at 25); empty otherwise.
+    QString note;
 };
 
 // The label typed, read at the rate: the digits are the label at that rate
@@ -63,6 +66,13 @@ struct TimecodeTrackFields {
 // or co64 when the sample lies beyond 4 GiB). Error naming `file` when a value
 // does not fit its field.
 QByteArray timecodeTrack(const TimecodeTrackFields &fields, const QString &file);
+
+// The body of a timecode track's `stsd` (version, flags, count and its one
+// `tmcd` entry) with the reel name `reel`, first after the entry's fixed
+// fields where readers look for it; every other field, atom and trailing zero
+// byte of the entry as it was. Error naming `file` when the entry is not one
+// this can rewrite (several entries, bytes after the fixed fields that are no atoms).
+QByteArray timecodeEntryWithReel(const QByteArray &stsdBody, const QString &reel, const QString &file);
 
 // The sample: the frame number, big-endian.
 QByteArray timecodeSample(uint32_t frameNumber);

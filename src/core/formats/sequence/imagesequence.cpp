@@ -294,7 +294,12 @@ FileTransaction planDngFrame(const QString &path, const QByteArray &timeAddress,
     }
     const Endian e = tiff.byteOrder;
     FileTransaction tx(path);
-    if (const TiffTag *t = tiff.find(kTagTimeCodes)) {
+    if (!timeAddress.isEmpty()) {
+        // A frame without the tag would need a new IFD to take one; it is
+        // refused rather than left with its old start under an "ok".
+        const TiffTag *t = tiff.find(kTagTimeCodes);
+        if (!t)
+            throw FormatError(path, QStringLiteral("the frame has no TimeCodes tag to hold a timecode, and none is added"));
         if (tiffTypeSize(t->type) != 1)
             throw FormatError(path, QStringLiteral("TimeCodes is not stored as bytes"));
         if (t->valueSize < 4)
@@ -353,7 +358,8 @@ FileTransaction planArriFrame(const QString &path, const QByteArray &timeAddress
         checkArriHeader(r);
     }
     FileTransaction tx(path);
-    tx.write(kArriTimecode, timeAddress);
+    if (!timeAddress.isEmpty())
+        tx.write(kArriTimecode, timeAddress);
     tx.write(kArriReel, zeroFilled(cutUtf8(newReel, kArriReelBytes, kArriReelBytes), kArriReelBytes));
     return tx;
 }
@@ -384,7 +390,7 @@ void writeSequence(const SequenceTarget &target, const Notice &notice, const Wav
 {
     const QDir dir(target.folder);
     TransactionGroup group(target.folder);
-    for (const QString &wav : target.wavlist) {
+    for (const QString &wav : target.keepStart ? QStringList() : target.wavlist) {
         try {
             group.add(wavPlanner(dir.filePath(wav), target.fps, target.startFrame));
         } catch (const Error &e) {
@@ -398,7 +404,7 @@ void writeSequence(const SequenceTarget &target, const Notice &notice, const Wav
         try {
             const QString label = Timecode::fromFrames(target.fps, frame++).toString();
             settleFile(path, notice);
-            group.add(planFrame(path, packTimeAddress(label)));
+            group.add(planFrame(path, target.keepStart ? QByteArray() : packTimeAddress(label)));
         } catch (const std::exception &e) {
             const QString reason = dynamic_cast<const Error *>(&e) ? static_cast<const Error &>(e).reason()
                                                                    : QString::fromStdString(e.what());

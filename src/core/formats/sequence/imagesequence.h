@@ -114,6 +114,9 @@ struct SequenceTarget {
     QString fps;
     int64_t startFrame = 0;  // the first frame's count at `fps`
     QString newReel;
+    // Every frame keeps the time address it holds and the WAV files their
+    // time references; only the reel (and a DNG frame rate) are written.
+    bool keepStart = false;
 };
 // The frame count of the start `label` at the target's `fps`. Error naming the
 // first frame (or the folder) when it cannot be counted.
@@ -126,14 +129,17 @@ void writeDngSequence(const SequenceTarget &target, const std::optional<Fraction
              const WavStartPlanner &wavPlanner);
 void writeArriSequence(const SequenceTarget &target, const Notice &notice, const WavStartPlanner &wavPlanner);
 
-// The change of one frame, planned and checked but not written. A reel name
+// The change of one frame, planned and checked but not written. An empty
+// `timeAddress` leaves TimeCodes alone; a frame without a TimeCodes tag is
+// refused (FormatError) when one is given. A reel name
 // equal to the one the frame holds, or empty, leaves ReelName alone; a written
 // name fills the tag's whole value, zero bytes after it, and always ends with
 // a zero byte: a value too small for that gets a new one of 28 bytes at the
 // end of the frame. FormatError when a tag cannot hold what it must take.
 FileTransaction planDngFrame(const QString &path, const QByteArray &timeAddress, const QString &newReel,
                              const std::optional<Fraction> &frameRate);
-// FormatError for a file that is not an ARRI frame (see checkArriHeader).
+// FormatError for a file that is not an ARRI frame (see checkArriHeader). An
+// empty `timeAddress` leaves the frame's time address alone.
 FileTransaction planArriFrame(const QString &path, const QByteArray &timeAddress, const QString &newReel);
 // One frame, planned and applied as an all-or-nothing change.
 void writeDngFrame(const QString &path, const QByteArray &timeAddress, const QString &newReel,

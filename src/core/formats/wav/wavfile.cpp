@@ -41,7 +41,7 @@ WavHeader readWavHeader(const QString &path, const QString &fallbackFps)
             reader.fail(QStringLiteral("the data chunk size is out of range"));
         h.dursam = int64_t(frames);
 
-        h.sam = 1;
+        h.sam = 0;
         const QString &pref = fallbackFps;
         if (h.rifflist.contains(QStringLiteral("bext"))) {
             const int64_t b = h.rifflist.value(QStringLiteral("bext")).position;

@@ -18,9 +18,9 @@ struct WavHeader {
     int bitspersample = 0;
     int64_t dursam = 0;       // sample frames
     bool hasBext = false;
-    // The stored time reference (1 without bext). Signed: a stored value past
+    // The stored time reference (0 without bext). Signed: a stored value past
     // 2^63 - 1 (never written by a recorder) reads as negative.
-    int64_t sam = 1;
+    int64_t sam = 0;
     QString fps;              // from the bext Description, else `fallbackFps`
     // The data chunk claims more bytes than the file holds, or none: a
     // recording cut short. Such a file is read but never changed.
