@@ -84,7 +84,7 @@ class TestUndo : public QObject {
     }
     RevertOutcome revert(const QString &file)
     {
-        RecordedJob job(*m_ui, "Revert", 1);
+        RecordedJob job(*m_ui, "Revert", 1, RecordedJob::Kind::Revert);
         job.nextClip(1, file);
         return revertClip(job, file, false);
     }
@@ -97,8 +97,8 @@ private slots:
         m_ui = std::make_unique<ScriptedUi>();
     }
 
-    // Every shape of change a writer makes comes back byte for byte, and the
-    // revert is itself undone by a second revert.
+    // Every shape of change a writer makes comes back byte for byte, once: a
+    // second revert finds nothing left and writes nothing.
     void revertPutsBackExactlyTheBytes_data()
     {
         QTest::addColumn<Steps>("steps");
@@ -128,9 +128,18 @@ private slots:
         QVERIFY(o.problems.isEmpty());
         QCOMPARE(readAll(file), before);
 
-        // The revert was recorded too, so reverting again brings the change back.
+        FakeClip clip(*m_ui, file);
+        QVERIFY(!canRevert(clip, m_ui->prefs()));
+        const RevertOutcome again = revert(file);
+        QCOMPARE(int(again.result), int(RevertOutcome::Result::Nothing));
+        QVERIFY(again.problems.isEmpty());
+        QCOMPARE(readAll(file), before);
+
+        // A new change is revertible again, and only that one.
+        change(file, steps);
+        QVERIFY(canRevert(clip, m_ui->prefs()));
         QCOMPARE(int(revert(file).result), int(RevertOutcome::Result::Reverted));
-        QCOMPARE(readAll(file), after);
+        QCOMPARE(readAll(file), before);
     }
 
     // Only the newest job of a file is undone, one job per revert.
@@ -143,6 +152,9 @@ private slots:
         const QByteArray v1 = readAll(file);
         change(file, {{'w', 12, "second"}, {'a', 0, "tail"}});
         revert(file);
+        QCOMPARE(readAll(file), v1);
+        // Revert goes back one change, not through every job ever kept.
+        QCOMPARE(int(revert(file).result), int(RevertOutcome::Result::Nothing));
         QCOMPARE(readAll(file), v1);
     }
 
@@ -157,17 +169,29 @@ private slots:
         QByteArray other = readAll(touched);
         other[203] = 'X';
         writeAll(touched, other);
-        const RevertOutcome o = revert(touched);
+        RevertOutcome o = revert(touched);
         QCOMPARE(int(o.result), int(RevertOutcome::Result::NotReverted));
         QCOMPARE(o.problems, QStringList{"touched.bin: changed since by something else; left as it is"});
         QCOMPARE(readAll(touched), other);
 
-        // The same length but the bytes of a different change are no match either.
+        // Appended to, or cut, since: refused with what happened.
         const QString grown = path("grown.bin");
         writeAll(grown, fixture(1024));
         change(grown, {{'a', 0, "chunk"}});
-        writeAll(grown, readAll(grown) + "more");
-        QCOMPARE(int(revert(grown).result), int(RevertOutcome::Result::NotReverted));
+        const QByteArray longer = readAll(grown) + "more";
+        writeAll(grown, longer);
+        o = revert(grown);
+        QCOMPARE(int(o.result), int(RevertOutcome::Result::NotReverted));
+        QCOMPARE(o.problems, QStringList{"grown.bin: 4 bytes were added since (another program wrote to it); left as it is"});
+        QCOMPARE(readAll(grown), longer);
+        const QString cut = path("cut.bin");
+        writeAll(cut, fixture(1024));
+        change(cut, {{'w', 0, "HEAD"}});
+        const QByteArray shorter = readAll(cut).left(1000);
+        writeAll(cut, shorter);
+        o = revert(cut);
+        QCOMPARE(o.problems, QStringList{"cut.bin: it is 24 bytes shorter than the change left it (cut or rewritten since); left as it is"});
+        QCOMPARE(readAll(cut), shorter);
 
         const QString never = path("never.bin");
         const QByteArray untouched = fixture(800);
@@ -247,9 +271,21 @@ private slots:
         QCOMPARE(readAll(oldName), before);
         QVERIFY(!QFileInfo::exists(newName));
 
-        // Again: the change and its name return; then the old name is taken.
-        revert(oldName);
-        QVERIFY(QFileInfo::exists(newName));
+        // Again, by either name: nothing is left, the name stays.
+        QCOMPARE(int(revert(oldName).result), int(RevertOutcome::Result::Nothing));
+        QVERIFY(!QFileInfo::exists(newName));
+        QCOMPARE(readAll(oldName), before);
+
+        // Changed and renamed again; then the old name is taken meanwhile.
+        {
+            RecordedJob job(*m_ui, "Do It", 1);
+            job.nextClip(1, oldName);
+            FileTransaction tx = FileTransaction::open(oldName, {});
+            tx.write(8, "CHANGED!");
+            tx.commit();
+            renameClip(clip);
+        }
+        QCOMPARE(clip.fullpath, newName);
         const QByteArray changed = readAll(newName);
         writeAll(oldName, "someone else's file");
         o = revert(newName);
@@ -267,8 +303,9 @@ private slots:
         QCOMPARE(readAll(byHand), changed);
     }
 
-    // Records of files that are gone are dropped, and only the newest
-    // `undojobs` jobs are kept.
+    // Only the newest `undojobs` jobs are kept, dropped by their names alone
+    // (no record is read on a change); a record of a file that is gone shows
+    // no revert.
     void pruning()
     {
         m_ui->prefs().set("undojobs", 3);
@@ -284,12 +321,14 @@ private slots:
         QCOMPARE(jobs.front().entries.front().path, files[2]);
 
         QFile::remove(files[3]);
+        // A record file that cannot be parsed is not read by the prune at all.
+        writeAll(QDir(store()).filePath("00000000-000000-000-1.k64undo"), "not a record");
         change(files[4], {{'w', 2, "y"}});
         jobs = UndoStore(store()).jobs();
         QCOMPARE(int(jobs.size()), 3);
-        for (const UndoJob &j : jobs)
-            for (const UndoEntry &e : j.entries)
-                QVERIFY(e.path != files[3]);
+        QCOMPARE(jobs.back().entries.front().path, files[4]);
+        FakeClip deleted(*m_ui, files[3]);
+        QVERIFY(!canRevert(deleted, m_ui->prefs()));
 
         // A file whose change is not undoable any more shows no revert.
         FakeClip gone(*m_ui, files[0]);
@@ -312,6 +351,8 @@ private slots:
                                        << "Revert should be done!\n\nCould not be reverted: 1 clip\n"
                                           "   S001.wav: changed since by something else; left as it is\n";
         QTest::newRow("never changed") << "untouched" << 1 << "Revert should be done!\n\nNothing to revert: 1 clip\n";
+        QTest::newRow("twice") << "twice" << 1 << "Revert should be done!\n\nNothing to revert: 1 clip\n";
+        QTest::newRow("renamed, twice") << "renamed twice" << 1 << "Revert should be done!\n\nNothing to revert: 1 clip\n";
     }
     void commandLine()
     {
@@ -323,7 +364,7 @@ private slots:
                                             {"data", QByteArray(960, '\x22')}});
         writeAll(file, before);
         QString target = file;
-        if (situation == "renamed") {
+        if (situation.startsWith("renamed")) {
             // Changed and renamed by a job of the window.
             Waveparser clip(*m_ui, file);
             clip.request.startText = "10:00:00:00";
@@ -348,13 +389,18 @@ private slots:
             writeAll(file, touched);
         }
 
+        if (situation.endsWith("twice")) {
+            const ToolResult first = runTool(programPath(), {"--revert", file});
+            QCOMPARE(first.exitCode, 0);
+            QCOMPARE(readAll(file), before);
+        }
         // The old name is given when the file was renamed.
         const ToolResult r = runTool(programPath(), {"--revert", file});
         report.replace("@OLD", QFileInfo(file).absoluteFilePath());
         QCOMPARE(QString::fromUtf8(r.err), report);
         QCOMPARE(r.exitCode, status);
         QCOMPARE(readAll(file), situation == "touched" ? touched : before);
-        if (situation == "renamed")
+        if (situation.startsWith("renamed"))
             QVERIFY(!QFileInfo::exists(target));
     }
 

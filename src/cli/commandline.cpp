@@ -203,32 +203,8 @@ void CommandLine::finishcommandline()
 
 void CommandLine::revertcommandline(const QString &path)
 {
-    QString target = path;
-    if (!QFileInfo::exists(path)) {
-        // The file may have been renamed by the change being undone.
-        target = UndoStore(undoFolder(m_prefs)).renamedFrom(path);
-        if (target.isEmpty()) {
-            end(path + QStringLiteral(" No such file"), 1);
-            return;
-        }
-    }
-    JobReport report;
-    report.headline = QStringLiteral("Revert should be done!");
-    {
-        RecordedJob job(*this, QStringLiteral("Revert"), 1);
-        job.nextClip(1, target);
-        // A movie is read again by the swap itself, which tells whether it holds a backup.
-        const RevertOutcome o = revertClip(job, target, true);
-        switch (o.result) {
-        case RevertOutcome::Result::Reverted: report.reverted = 1; break;
-        case RevertOutcome::Result::Nothing: report.nothingToRevert = 1; break;
-        case RevertOutcome::Result::NotReverted: report.notReverted = o.problems; break;
-        }
-        report.namesBack = o.nameBack ? 1 : 0;
-        if (o.path != QFileInfo(target).absoluteFilePath() && o.nameBack)
-            report.tail = QStringLiteral("\n") + o.path;
-    }
-    end(report.text(), report.reverted == 1 && report.notReverted.isEmpty() ? 0 : 1);
+    const CommandLineRevert r = revertFromCommandLine(*this, path);
+    end(r.report, r.status);
 }
 
 void CommandLine::info(const QString &text)

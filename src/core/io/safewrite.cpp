@@ -205,7 +205,12 @@ void restoreFile(const QString &path, const Journal &j, Scope scope)
         throw IoError(path, QStringLiteral("cannot open to restore: ") + errnoText());
     for (const auto &[pos, data] : j.regions)
         writeAt(fd.get(), pos, data, path);
-    if (::ftruncate(fd.get(), off_t(j.origSize)) != 0)
+    // A change whose new length the file system refused left the old one: the
+    // restore must not fail on that same refusal and leave the journal stuck.
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        throw IoError(path, QStringLiteral("cannot examine to restore: ") + errnoText());
+    if (int64_t(st.st_size) != j.origSize && ::ftruncate(fd.get(), off_t(j.origSize)) != 0)
         throw IoError(path, QStringLiteral("cannot restore the length: ") + errnoText());
     if (scope == Scope::OneFile)
         syncFd(fd.get(), path, "the restored file");
@@ -440,8 +445,15 @@ void applyWrites(Fd &fd, const QString &path, const WriteList &writes, int &step
             if (alone)
                 kind = QStringLiteral("sync");
         } else if (op.isResize) {
-            if (::ftruncate(fd.get(), off_t(op.pos)) != 0)
-                throw IoError(path, QStringLiteral("cannot set the length to %1: %2").arg(op.pos).arg(errnoText()));
+            if (::ftruncate(fd.get(), off_t(op.pos)) != 0) {
+                const int err = errno;
+                throw IoError(path, (err == EPERM || err == EINVAL || err == EOPNOTSUPP || err == ENOSYS
+                                         ? QStringLiteral("the file system does not allow changing the length of a file in place "
+                                                          "(setting it to %1 bytes: %2)")
+                                         : QStringLiteral("cannot set the length to %1: %2"))
+                                        .arg(op.pos)
+                                        .arg(QString::fromLocal8Bit(std::strerror(err))));
+            }
             if (alone)
                 kind = QStringLiteral("resize");
         } else {
@@ -527,26 +539,18 @@ JournalState readGroupJournal(const QString &jpath, const QString &folder, std::
     return decodeGroupJournal(journalBytes(jpath, folder), members);
 }
 
-// One sync of the file system that holds `folder` covers every file written
-// there; where that is not possible, each file is synced on its own.
+// The files a change of several files wrote are made durable together once
+// the last is written: only their data (and the lengths it needs), never the
+// whole file system, which would wait for every other program's writes too.
 void syncFilesIn(const QString &folder, const std::vector<QString> &paths)
 {
-#ifdef __linux__
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        const int rc = ::syncfs(fd);
-        const QString why = rc == 0 ? QString() : errnoText();
-        ::close(fd);
-        if (rc != 0)
-            throw IoError(folder, QStringLiteral("cannot sync the changed files: ") + why);
-        return;
-    }
-#endif
+    (void)folder;
     for (const QString &p : paths) {
         Fd fd(p, O_RDONLY);
         if (!fd.ok())
             throw IoError(p, QStringLiteral("cannot open to sync: ") + errnoText());
-        syncFd(fd.get(), p, "the changed file");
+        if (::fdatasync(fd.get()) != 0)
+            throw IoError(p, QStringLiteral("cannot sync the changed file: ") + errnoText());
         fd.close(p);
     }
 }
