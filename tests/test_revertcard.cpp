@@ -207,6 +207,68 @@ private slots:
         QCOMPARE(after.take(QDir(card).relativeFilePath(touched)), other);
         QCOMPARE(after, expected);
     }
+
+    // The same card changed in the window, then reverted file by file from
+    // the command line, by the names the clips had before the change.
+    void doItThenRevertFromTheCommandLine()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        isolateSettings(*m_dir);
+        const QString card = m_dir->filePath("CARD02");
+        QDir().mkpath(card + "/D001");
+        MovieOptions mov;
+        mov.name = "A002C001";
+        mov.timecode = "01:00:00:00";
+        mov.soundTracks = 1;
+        const QString movie = makeMovie(card, mov);
+        MovieOptions df;
+        df.name = "A002C002";
+        df.rate = "30000/1001";
+        df.timecode = "12:34:56;10";
+        const QString movie2 = makeMovie(card, df);
+        const QString mxf = card + "/B002C001.mxf";
+        QVERIFY(runTool("ffmpeg", {"-y", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25", "-t", "0.2",
+                                   "-c:v", "mpeg2video", "-timecode", "01:00:00:00", mxf}).ok());
+        const QString wav = card + "/S010.wav";
+        writeAll(wav, buildWav({{"fmt ", wavFmt(1, 48000, 16)}, {"bext", wavBext("take 1", 172800000)},
+                                {"data", QByteArray(9600, '\x11')}}));
+        QStringList dng;
+        for (int i = 1; i <= 3; ++i) {
+            dng << card + QString("/D001/D001_%1.dng").arg(i, 4, 10, QChar('0'));
+            QCOMPARE(makeExiftoolDng(dng.last(), false, dngTagArgs("01:00:00:0" + QString::number(i - 1), "25", "D001")),
+                     QString());
+        }
+        const QMap<QString, QByteArray> before = snapshot(card);
+
+        auto w = std::make_unique<Mywindow>();
+        w->warnHook = [this](const QString &text, const QString &) { m_warnings << text; };
+        w->askHook = [](const QString &, const QString &) { return true; };
+        fixNewTimecode(w->prefs());
+        w->prefs().setFlag("renameclips", true);
+        w->getfiles({card});
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
+        QCOMPARE(w->batch().size(), 5);
+        m_warnings.clear();
+        w->form().pushButton_render->click();
+        QVERIFY2(m_warnings.value(0).startsWith("Changes should be done!\n\nChanged: 5 clips\nRenamed: 4 clips\n"),
+                 qPrintable(m_warnings.join("|")));
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
+        w.reset();
+        QVERIFY(snapshot(card) != before);
+
+        for (const QString &f : {movie, movie2, mxf, wav, dng[1]}) {
+            const ToolResult r = runTool(programPath(), {"--revert", f});
+            QVERIFY2(r.exitCode == 0 && QString::fromUtf8(r.err).startsWith("Revert should be done!\n\nReverted: 1 clip\n"),
+                     qPrintable(f + ": " + QString::fromUtf8(r.err)));
+        }
+        QCOMPARE(snapshot(card), before);
+        for (const QString &f : {movie, movie2, mxf, wav, dng[0]}) {
+            const ToolResult r = runTool(programPath(), {"--revert", f});
+            QCOMPARE(QString::fromUtf8(r.err), QString("Revert should be done!\n\nNothing to revert: 1 clip\n"));
+            QCOMPARE(r.exitCode, 1);
+        }
+        QCOMPARE(snapshot(card), before);
+    }
 };
 
 QTEST_MAIN(TestRevertCard)
