@@ -11,6 +11,8 @@
 #include "testclips.h"
 #include "testsupport.h"
 #include "wavfixture.h"
+#include "moviefixtures.h"
+#include "movies.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +84,38 @@ class TestUndo : public QObject {
         plan(tx, steps);
         tx.commit();
     }
+    // A folder of image frames changed as a sequence is: one change of several files.
+    QStringList makeSequence(const QString &folder, int frames)
+    {
+        QDir().mkpath(folder);
+        QStringList out;
+        for (int i = 1; i <= frames; ++i) {
+            out << QDir(folder).filePath(QString("F_%1.dng").arg(i, 4, 10, QChar('0')));
+            writeAll(out.last(), fixture(700 + i));
+        }
+        return out;
+    }
+    void changeSequence(const QStringList &frames)
+    {
+        RecordedJob job(*m_ui, "Do It", 1);
+        job.nextClip(1, frames.first());
+        TransactionGroup group(QFileInfo(frames.first()).absolutePath());
+        for (int i = 0; i < frames.size(); ++i) {
+            FileTransaction tx = FileTransaction::open(frames[i], {});
+            tx.write(20, "TC" + QByteArray::number(i));
+            tx.append("reel");
+            group.add(std::move(tx));
+        }
+        group.commit();
+    }
+    static QList<QByteArray> contents(const QStringList &files)
+    {
+        QList<QByteArray> out;
+        for (const QString &f : files)
+            out << (QFileInfo::exists(f) ? readAll(f) : QByteArray("(gone)"));
+        return out;
+    }
+
     RevertOutcome revert(const QString &file)
     {
         RecordedJob job(*m_ui, "Revert", 1, RecordedJob::Kind::Revert);
@@ -402,6 +436,124 @@ private slots:
         QCOMPARE(readAll(file), situation == "touched" ? touched : before);
         if (situation.startsWith("renamed"))
             QVERIFY(!QFileInfo::exists(target));
+    }
+
+    // A sequence comes back as one change of several files: a crash at any
+    // step of its revert leaves, after the next read, every frame old or
+    // every frame as changed, never a mix; and the revert can then be made.
+    void sequenceRevertIsOneChange()
+    {
+        for (int crashAt = 0;; ++crashAt) {
+            const QStringList frames = makeSequence(path(QString("seq%1").arg(crashAt)), 4);
+            const QList<QByteArray> original = contents(frames);
+            changeSequence(frames);
+            const QList<QByteArray> changed = contents(frames);
+            bool crashed = false;
+            try {
+                StepRecorder crash(crashAt);
+                revert(frames[1]);
+            } catch (const SimulatedCrash &) {
+                crashed = true;
+            }
+            settleFile(frames[2], {});
+            const QList<QByteArray> now = contents(frames);
+            QVERIFY2(now == original || now == changed, qPrintable(QString("a mix after a crash at step %1").arg(crashAt)));
+            if (!crashed) {
+                QVERIFY(crashAt > 3);
+                QCOMPARE(now, original);
+                break;
+            }
+            if (now == changed)
+                QCOMPARE(int(revert(frames[0]).result), int(RevertOutcome::Result::Reverted));
+            QCOMPARE(contents(frames), original);
+            QCOMPARE(int(revert(frames[3]).result), int(RevertOutcome::Result::Nothing));
+        }
+    }
+
+    // What a sequence revert meets since the change: a frame changed by
+    // another program stops it whole; a frame deleted is named, the others
+    // come back.
+    void sequenceChangedSince()
+    {
+        const QStringList touched = makeSequence(path("touched"), 3);
+        changeSequence(touched);
+        QByteArray other = readAll(touched[2]);
+        other[21] = 'x';
+        writeAll(touched[2], other);
+        const QList<QByteArray> before = contents(touched);
+        RevertOutcome o = revert(touched[0]);
+        QCOMPARE(int(o.result), int(RevertOutcome::Result::NotReverted));
+        QCOMPARE(o.problems, QStringList{"touched: F_0003.dng: changed since by something else; no file of the sequence was reverted"});
+        QCOMPARE(contents(touched), before);
+
+        const QStringList gone = makeSequence(path("gone"), 3);
+        const QList<QByteArray> original = contents(gone);
+        changeSequence(gone);
+        QVERIFY(QFile::remove(gone[1]));
+        o = revert(gone[0]);
+        QCOMPARE(int(o.result), int(RevertOutcome::Result::NotReverted));
+        QCOMPARE(o.problems, QStringList{"gone: F_0002.dng no longer there; the other 2 changed files were reverted"});
+        QCOMPARE(contents(gone), (QList<QByteArray>{original[0], "(gone)", original[2]}));
+        QCOMPARE(int(revert(gone[2]).result), int(RevertOutcome::Result::Nothing));
+    }
+
+    // A movie changed by an older version kept its movie atom as a `free`
+    // backup and left no record: it reverts through that backup, once; and
+    // not at all once another program moved its media, which the backup does
+    // not know.
+    void movieOfAnOlderVersion()
+    {
+        if (!haveProgram("ffmpeg") || !haveProgram("ffprobe"))
+            QSKIP("needs ffmpeg");
+        MovieOptions o;
+        o.name = "A001C001";
+        o.timecode = "01:00:00:00";
+        o.soundTracks = 1;
+        const QString movie = makeMovie(m_dir->path(), o);
+        const QByteArray frames = frameMd5(movie, "v") + frameMd5(movie, "a");
+        auto timecode = [](const QString &f) {
+            return QString::fromUtf8(runTool("ffprobe", {"-v", "error", "-show_entries", "stream_tags=timecode", "-of",
+                                                         "default=nw=1:nk=1", f}).out).trimmed().section('\n', 0, 0);
+        };
+        QCOMPARE(timecode(movie), QString("01:00:00:00"));
+        const QString moved = m_dir->filePath("moved.mov");
+        QVERIFY(QFile::copy(movie, moved));
+        for (const QString &f : {movie, moved}) {
+            const ToolResult r = runTool(programPath(), {f, "-tc", "10:00:00:00"});
+            QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("ok\n"));
+        }
+        QVERIFY(QDir(store()).removeRecursively()); // as an older version left it
+
+        // Another program moves the media by 64 bytes and mends the offsets of
+        // the movie it reads (the last one), not those of the backup.
+        {
+            QByteArray b = readAll(moved);
+            const QVector<TopAtom> top = topLevelAtoms(moved);
+            QCOMPARE(top.last().type, QByteArray("moov"));
+            for (int at = int(top.last().position); (at = b.indexOf("stco", at)) >= 0; at += 4) {
+                const uint32_t n = getU32(b, at + 8, Endian::Big);
+                for (uint32_t k = 0; k < n; ++k)
+                    b.replace(at + 12 + 4 * int(k), 4, encodeU32(getU32(b, at + 12 + 4 * int(k), Endian::Big) + 64, Endian::Big));
+            }
+            const int after = int(top.first().size);
+            b.insert(after, encodeU32(64, Endian::Big) + "free" + QByteArray(56, '\0'));
+            writeAll(moved, b);
+        }
+        QCOMPARE(frameMd5(moved, "v") + frameMd5(moved, "a"), frames);
+        const QByteArray movedBytes = readAll(moved);
+        ToolResult r = runTool(programPath(), {"--revert", moved});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(QString::fromUtf8(r.err).contains("moved.mov: its media moved since the change"), r.err.constData());
+        QCOMPARE(readAll(moved), movedBytes);
+
+        r = runTool(programPath(), {"--revert", movie});
+        QCOMPARE(QString::fromUtf8(r.err), QString("Revert should be done!\n\nReverted: 1 clip\n"));
+        QCOMPARE(timecode(movie), QString("01:00:00:00"));
+        QCOMPARE(frameMd5(movie, "v") + frameMd5(movie, "a"), frames);
+        const QByteArray reverted = readAll(movie);
+        r = runTool(programPath(), {"--revert", movie});
+        QCOMPARE(QString::fromUtf8(r.err), QString("Revert should be done!\n\nNothing to revert: 1 clip\n"));
+        QCOMPARE(readAll(movie), reverted);
     }
 
     // Record files are read line by line: a line a crash cut short, or one

@@ -10,12 +10,17 @@ namespace k64 {
 
 namespace {
 
-// Every track's ID with its chunk offsets, as one movie atom states them.
+// Every media track's ID with its chunk offsets, as one movie atom states
+// them. Timecode tracks are left out: the change replaces them with its own,
+// which may take the same ID.
 QHash<uint32_t, std::vector<uint64_t>> chunkOffsets(const Box &movie, const QString &file)
 {
     QHash<uint32_t, std::vector<uint64_t>> out;
     for (const Box &trak : movie.children) {
         if (trak.type != "trak" || !trak.container)
+            continue;
+        const Box *hdlr = trak.find("mdia/hdlr");
+        if (hdlr && !hdlr->container && hdlr->data.mid(8, 4) == "tmcd")
             continue;
         const Box *tkhd = trak.child("tkhd");
         if (!tkhd || tkhd->container)
