@@ -29,6 +29,11 @@ struct FileIdentity {
     // restore; the original length lies between them.
     int64_t lowSize = 0;
     int64_t highSize = 0;
+    // A digest of bytes no step of the change or its restore touches (see
+    // untouchedWindows()): a different file copied over the same name keeps
+    // the inode and birth time, but not these bytes.
+    bool hasDigest = false;
+    uint64_t digest = 0;
 
     bool operator==(const FileIdentity &) const = default;
 };
@@ -64,6 +69,12 @@ QByteArray regionHead(int64_t pos, int64_t length);
 uint64_t journalChecksumStart();
 uint64_t journalChecksum(uint64_t sum, const QByteArray &bytes);
 QByteArray journalSeal(uint64_t sum);
+
+// The byte ranges whose digest identifies the file: the first and the last
+// 64 KiB below `lowSize` (the shortest the file gets), without `touched` (the
+// ranges the change overwrites, which are the ones its journal saves).
+std::vector<std::pair<int64_t, int64_t>> untouchedWindows(int64_t lowSize,
+                                                          const std::vector<std::pair<int64_t, int64_t>> &touched);
 
 // Whole journals at once, in the layout their identity calls for (the older
 // one without it).
