@@ -358,6 +358,9 @@ private slots:
         // A record file that cannot be parsed is not read by the prune at all.
         writeAll(QDir(store()).filePath("00000000-000000-000-1.k64undo"), "not a record");
         change(files[4], {{'w', 2, "y"}});
+        // Changes never looked into the records: the index is made by the
+        // first look (the table's Rev column, a revert).
+        QVERIFY(!QFileInfo::exists(QDir(store()).filePath("index.k64undoindex")));
         jobs = UndoStore(store()).jobs();
         QCOMPARE(int(jobs.size()), 3);
         QCOMPARE(jobs.back().entries.front().path, files[4]);
@@ -495,6 +498,19 @@ private slots:
         QCOMPARE(o.problems, QStringList{"gone: F_0002.dng no longer there; the other 2 changed files were reverted"});
         QCOMPARE(contents(gone), (QList<QByteArray>{original[0], "(gone)", original[2]}));
         QCOMPARE(int(revert(gone[2]).result), int(RevertOutcome::Result::Nothing));
+
+        // The sound file changed with the frames, reverted on its own first:
+        // the frames still come back, and then nothing is left of either.
+        QStringList withSound = makeSequence(path("sound"), 2);
+        withSound << path("sound/S001.wav");
+        writeAll(withSound.last(), fixture(900));
+        const QList<QByteArray> sound = contents(withSound);
+        changeSequence(withSound);
+        QCOMPARE(int(revert(withSound.last()).result), int(RevertOutcome::Result::Reverted));
+        QCOMPARE(int(revert(withSound.first()).result), int(RevertOutcome::Result::Reverted));
+        QCOMPARE(contents(withSound), sound);
+        QCOMPARE(int(revert(withSound.first()).result), int(RevertOutcome::Result::Nothing));
+        QCOMPARE(int(revert(withSound.last()).result), int(RevertOutcome::Result::Nothing));
     }
 
     // A movie changed by an older version kept its movie atom as a `free`

@@ -48,6 +48,20 @@ constexpr int kLongRegion = 64 * 1024;
 
 uint64_t digestOf(const QByteArray &b) { return XXH64(b.constData(), size_t(b.size()), 0); }
 
+// The same digest of a file's bytes, read in pieces.
+uint64_t digestOf(ByteSource &file, int64_t pos, int64_t length)
+{
+    XXH64_state_t *state = XXH64_createState();
+    XXH64_reset(state, 0);
+    for (int64_t at = pos; at < pos + length; at += (1 << 20)) {
+        const QByteArray piece = file.read(at, std::min<int64_t>(1 << 20, pos + length - at));
+        XXH64_update(state, piece.constData(), size_t(piece.size()));
+    }
+    const uint64_t d = XXH64_digest(state);
+    XXH64_freeState(state);
+    return d;
+}
+
 } // namespace
 
 UndoEntry bytesEntryFor(const WriteList &change, ByteSource &before)
@@ -101,7 +115,7 @@ UndoState undoStateOf(const UndoEntry &e, ByteSource &file, QString *why)
             return false;
         for (const UndoRegion &r : e.regions) {
             if (after && r.afterLength >= 0) {
-                if (r.afterLength > 0 && digestOf(file.read(r.pos, r.afterLength)) != r.afterDigest)
+                if (r.afterLength > 0 && digestOf(file, r.pos, r.afterLength) != r.afterDigest)
                     return false;
                 continue;
             }
@@ -206,6 +220,9 @@ QByteArray encodeUndoLine(const std::vector<UndoEntry> &entries)
         j["path"] = utf8(e.path);
         if (e.kind == UndoEntry::Kind::Rename || e.kind == UndoEntry::Kind::Move) {
             j["from"] = utf8(e.from);
+        } else if (e.kind == UndoEntry::Kind::Reverted) {
+            if (!e.from.isEmpty())
+                j["from"] = utf8(e.from);
         } else if (e.kind == UndoEntry::Kind::Bytes) {
             j["sizeBefore"] = e.sizeBefore;
             j["sizeAfter"] = e.sizeAfter;
@@ -249,6 +266,8 @@ bool decodeUndoLine(const QByteArray &line, std::vector<UndoEntry> &out, int lin
         e.line = lineNo;
         if (kind == QLatin1String("reverted")) {
             e.kind = UndoEntry::Kind::Reverted;
+            if (o.contains("from") && !getString(o, "from", e.from))
+                return false;
         } else if (kind == QLatin1String("rename") || kind == QLatin1String("move")) {
             e.kind = kind == QLatin1String("move") ? UndoEntry::Kind::Move : UndoEntry::Kind::Rename;
             if (!getString(o, "from", e.from) || e.from.isEmpty())
@@ -372,8 +391,10 @@ UndoStore::IndexedJob indexOf(const UndoJob &job, const QFileInfo &fi)
         QSet<QString> &into = e.kind == UndoEntry::Kind::Reverted ? x.reverted : x.keys;
         into.insert(idKey(e.id));
         into.insert(nameKey(e.id, e.path));
-        if (e.kind == UndoEntry::Kind::Bytes || e.kind == UndoEntry::Kind::Reverted)
+        if (e.kind == UndoEntry::Kind::Bytes)
             into.insert(folderKey(folderOf(e.path)));
+        if (e.kind == UndoEntry::Kind::Reverted && !e.from.isEmpty())
+            into.insert(folderKey(e.from));
         if (e.kind == UndoEntry::Kind::Rename || e.kind == UndoEntry::Kind::Move)
             into.insert(oldNameKey(e.from));
     }
@@ -572,16 +593,21 @@ std::vector<UndoEntry> UndoStore::latestGroupIn(const QString &folder) const
 {
     const QString dir = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     for (const UndoJob &j : jobsWith({folderKey(dir)})) {
+        // A change of the folder's files, or the revert of the whole folder;
+        // the mark of one file reverted on its own does not stand for the others.
+        auto inGroup = [&dir](const UndoEntry &e) {
+            return (e.kind == UndoEntry::Kind::Bytes && folderOf(e.path) == dir) ||
+                   (e.kind == UndoEntry::Kind::Reverted && QDir::cleanPath(e.from) == dir);
+        };
         int line = -1;
         for (const UndoEntry &e : j.entries)
-            if ((e.kind == UndoEntry::Kind::Bytes || e.kind == UndoEntry::Kind::Reverted) && folderOf(e.path) == dir)
+            if (inGroup(e))
                 line = std::max(line, e.line);
         if (line < 0)
             continue;
         std::vector<UndoEntry> out;
         for (const UndoEntry &e : j.entries)
-            if (e.line == line && (e.kind == UndoEntry::Kind::Bytes || e.kind == UndoEntry::Kind::Reverted) &&
-                folderOf(e.path) == dir)
+            if (e.line == line && inGroup(e))
                 out.push_back(e);
         return out;
     }
@@ -782,7 +808,7 @@ void UndoRecorder::aboutToMove(const std::vector<std::pair<QString, QString>> &m
 
 namespace k64 {
 
-void UndoRecorder::markReverted(const std::vector<std::pair<FileIdentity, QString>> &files)
+void UndoRecorder::markReverted(const std::vector<std::pair<FileIdentity, QString>> &files, const QString &folder)
 {
     std::vector<UndoEntry> marks;
     for (const auto &[id, path] : files) {
@@ -792,6 +818,8 @@ void UndoRecorder::markReverted(const std::vector<std::pair<FileIdentity, QStrin
         e.kind = UndoEntry::Kind::Reverted;
         e.id = id;
         e.path = absolute(path);
+        if (!folder.isEmpty())
+            e.from = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
         marks.push_back(std::move(e));
     }
     if (marks.empty())

@@ -52,7 +52,7 @@ struct UndoEntry {
     Kind kind = Kind::Bytes;
     FileIdentity id;
     QString path;     // Bytes: the file as it was named; Rename, Move: the new name
-    QString from;     // Rename, Move: the old name
+    QString from;     // Rename, Move: the old name; Reverted: the folder whose change of several files was reverted
     int64_t sizeBefore = 0;
     int64_t sizeAfter = 0;
     std::vector<UndoRegion> regions;
@@ -153,8 +153,8 @@ public:
     // through markReverted() instead.
     void setRecordChanges(bool on) { m_recordChanges = on; }
     // After files were reverted: the marks that say nothing is left to
-    // revert of them.
-    void markReverted(const std::vector<std::pair<FileIdentity, QString>> &files);
+    // revert of them; with `folder`, of the change of several files there.
+    void markReverted(const std::vector<std::pair<FileIdentity, QString>> &files, const QString &folder = QString());
     // Called with each file about to change (progress inside a clip).
     std::function<void(const QString &path)> onChange;
 

@@ -303,7 +303,7 @@ FileRevert revertSequence(RecordedJob &job, const QString &folder)
             std::vector<std::pair<FileIdentity, QString>> marks;
             for (const auto &[e, file] : todo)
                 marks.emplace_back(FileIdentity::of(file), file);
-            job.recorder().markReverted(marks);
+            job.recorder().markReverted(marks, dir.absolutePath());
             out.result = R::Reverted;
         }
     } catch (const std::exception &e) {
