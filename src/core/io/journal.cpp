@@ -71,7 +71,7 @@ bool sealed(const QByteArray &b, int64_t &bodyEnd)
     return journalChecksum(kFnvBasis, b.left(int(bodyEnd))) == getU64(b, bodyEnd, Endian::Big);
 }
 
-QByteArray identityBytes(int64_t origSize, const FileIdentity &id)
+QByteArray identityBytes(int64_t origSize, const JournalOwner &id)
 {
     QByteArray b = be64(uint64_t(origSize)) + be64(uint64_t(id.lowSize)) + be64(uint64_t(id.highSize)) + be64(id.inode) +
                    be64(id.hasBirth ? 1 : 0) + be64(uint64_t(id.birthSec)) + be64(id.birthNsec);
@@ -82,7 +82,7 @@ QByteArray identityBytes(int64_t origSize, const FileIdentity &id)
 
 // The writer only ever records lengths around the original one and a birth
 // time the system gave; anything else is damage.
-bool readIdentity(Cursor &c, int64_t &origSize, FileIdentity &id, bool withDigest)
+bool readIdentity(Cursor &c, int64_t &origSize, JournalOwner &id, bool withDigest)
 {
     uint64_t flags = 0, nsec = 0;
     if (!c.i64(origSize) || !c.i64(id.lowSize) || !c.i64(id.highSize) || !c.u64(id.inode) || !c.u64(flags) ||
@@ -146,7 +146,7 @@ JournalState decodeJournal(const QByteArray &bytes, Journal &out)
     Cursor c(bytes, bodyEnd);
     c.skip(8);
     if (magic == kMagicV2 || magic == kMagicV3) {
-        FileIdentity id;
+        JournalOwner id;
         if (!readIdentity(c, j.origSize, id, magic == kMagicV3))
             return JournalState::Unreadable;
         j.owner = id;
@@ -183,7 +183,7 @@ JournalState decodeGroupJournal(const QByteArray &bytes, std::vector<GroupMember
         if (!c.u64(nameLen) || !c.bytes(nameLen, raw) || !plainName(raw, m.name))
             return JournalState::Unreadable;
         if (withIdentity) {
-            FileIdentity id;
+            JournalOwner id;
             if (!readIdentity(c, m.journal.origSize, id, withDigest))
                 return JournalState::Unreadable;
             m.journal.owner = id;
@@ -200,7 +200,7 @@ JournalState decodeGroupJournal(const QByteArray &bytes, std::vector<GroupMember
     return JournalState::Ok;
 }
 
-QByteArray journalHead(int64_t origSize, const FileIdentity &owner, uint64_t regionCount)
+QByteArray journalHead(int64_t origSize, const JournalOwner &owner, uint64_t regionCount)
 {
     return (owner.hasDigest ? kMagicV3 : kMagicV2) + identityBytes(origSize, owner) + be64(regionCount);
 }
@@ -208,7 +208,7 @@ QByteArray journalHead(int64_t origSize, const FileIdentity &owner, uint64_t reg
 // Every member of a group journal written now carries its digest.
 QByteArray groupJournalHead(uint64_t memberCount) { return kGroupMagicV3 + be64(memberCount); }
 
-QByteArray groupMemberHead(const QString &name, int64_t origSize, const FileIdentity &owner, uint64_t regionCount)
+QByteArray groupMemberHead(const QString &name, int64_t origSize, const JournalOwner &owner, uint64_t regionCount)
 {
     const QByteArray raw = name.toUtf8();
     return be64(uint64_t(raw.size())) + raw + identityBytes(origSize, owner) + be64(regionCount);
@@ -278,7 +278,7 @@ QByteArray encodeGroupJournal(const std::vector<GroupMember> &members)
         const QByteArray raw = m.name.toUtf8();
         body += be64(uint64_t(raw.size())) + raw;
         if (withIdentity) {
-            FileIdentity id = m.journal.owner.value_or(FileIdentity{});
+            JournalOwner id = m.journal.owner.value_or(JournalOwner{});
             id.hasDigest = withDigest;
             body += identityBytes(m.journal.origSize, id);
         }

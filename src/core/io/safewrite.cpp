@@ -124,7 +124,7 @@ QByteArray journalBytes(const QString &jpath, const QString &owner)
 // A file's inode, birth time (where the system keeps one) and length, by its
 // open descriptor or, with `fd` < 0, by its path (links followed). False when
 // there is no such regular file.
-bool examine(int fd, const QString &path, FileIdentity &id, int64_t &size)
+bool examine(int fd, const QString &path, JournalOwner &id, int64_t &size)
 {
 #if defined(STATX_BTIME)
     struct statx sx {};
@@ -172,9 +172,9 @@ uint64_t digestOf(int fd, const std::vector<std::pair<int64_t, int64_t>> &window
 std::vector<std::pair<int64_t, int64_t>> regionsToSave(const WriteList &writes);
 
 // Who the open file is, for the journal about to be written for `writes`.
-FileIdentity identityOf(int fd, const QString &path, const WriteList &writes)
+JournalOwner identityOf(int fd, const QString &path, const WriteList &writes)
 {
-    FileIdentity id;
+    JournalOwner id;
     int64_t size = 0;
     if (!examine(fd, path, id, size))
         throw IoError(path, QStringLiteral("cannot examine: ") + errnoText());
@@ -193,8 +193,8 @@ FileIdentity identityOf(int fd, const QString &path, const WriteList &writes)
 // files anew at each mount), the untouched bytes decide alone.
 bool isJournalOwner(const Journal &j, const QString &path)
 {
-    const FileIdentity &owner = *j.owner;
-    FileIdentity now;
+    const JournalOwner &owner = *j.owner;
+    JournalOwner now;
     int64_t size = 0;
     if (!examine(-1, path, now, size) || size < owner.lowSize || size > owner.highSize)
         return false;
@@ -616,7 +616,7 @@ void FileTransaction::commit()
     ObservedChange observed({&m_writes});
 
     const auto regions = regionsToSave(m_writes);
-    const FileIdentity owner = identityOf(fd.get(), m_path, m_writes);
+    const JournalOwner owner = identityOf(fd.get(), m_path, m_writes);
     const QString jpath = journalPathFor(m_path);
     const QString registered = registerJournal(fd.get(), jpath, m_path);
     writeJournal(jpath, m_path, [&](const JournalPut &put) {
