@@ -372,6 +372,14 @@ private slots:
         QVERIFY(!canRevert(gone, m_ui->prefs()));
         FakeClip kept(*m_ui, files[4]);
         QVERIFY(canRevert(kept, m_ui->prefs()));
+
+        // A revert's marks are no job of their own: they push no change out.
+        const QString oldest = jobs.front().file;
+        QCOMPARE(int(revert(files[4]).result), int(RevertOutcome::Result::Reverted));
+        jobs = UndoStore(store()).jobs();
+        QCOMPARE(int(jobs.size()), 4);
+        QCOMPARE(jobs.front().file, oldest);
+        QVERIFY(!canRevert(kept, m_ui->prefs()));
     }
 
     // "--revert FILE" as a user runs it after a change from the command line

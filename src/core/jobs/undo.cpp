@@ -342,6 +342,8 @@ UndoJob parseUndoJob(const QByteArray &contents, const QString &file)
 namespace {
 
 const QString kSuffix = QStringLiteral(".k64undo");
+// The record of a revert, which holds only its marks.
+const QString kMarksSuffix = QStringLiteral("-revert.k64undo");
 const QString kIndexName = QStringLiteral("index.k64undoindex");
 
 QFileInfoList jobFileInfos(const QString &folder)
@@ -466,22 +468,33 @@ std::vector<UndoJob> UndoStore::jobs() const
     return out;
 }
 
-QString UndoStore::newJobFile() const
+QString UndoStore::newJobFile(bool marks) const
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     const QString base = QDir(m_folder).filePath(stamp + QStringLiteral("-") + QString::number(QCoreApplication::applicationPid()));
-    QString name = base + kSuffix;
+    const QString suffix = marks ? kMarksSuffix : kSuffix;
+    QString name = base + suffix;
     for (int i = 1; QFileInfo::exists(name); ++i)
-        name = base + QStringLiteral("-") + QString::number(i) + kSuffix;
+        name = base + QStringLiteral("-") + QString::number(i) + suffix;
     return name;
 }
 
 void UndoStore::prune(int keep)
 {
-    // By the names alone: they sort as the jobs began.
+    // By the names alone: they sort as the jobs began. A revert's marks do
+    // not count as a job; they go once every change they can refer to has.
     const QStringList files = jobFiles(m_folder);
-    for (int i = 0; i + std::max(keep, 1) < files.size(); ++i)
-        QFile::remove(files[i]);
+    QStringList changes;
+    for (const QString &f : files)
+        if (!f.endsWith(kMarksSuffix))
+            changes << f;
+    const int drop = std::max<int>(0, int(changes.size()) - std::max(keep, 1));
+    const QString oldestKept = drop < changes.size() ? QFileInfo(changes[drop]).fileName() : QString();
+    for (const QString &f : files) {
+        const bool isChange = !f.endsWith(kMarksSuffix);
+        if (isChange ? changes.indexOf(f) < drop : (oldestKept.isEmpty() || QFileInfo(f).fileName() < oldestKept))
+            QFile::remove(f);
+    }
     m_signature.clear();
 }
 
@@ -654,7 +667,7 @@ void UndoRecorder::append(const std::vector<UndoEntry> &entries)
     if (m_file.isEmpty()) {
         if (!QDir().mkpath(m_store.folder()))
             throw IoError(m_store.folder(), QStringLiteral("cannot create the folder of undo records"));
-        m_file = m_store.newJobFile();
+        m_file = m_store.newJobFile(!m_recordChanges);
     }
     const QByteArray enc = QFile::encodeName(m_file);
     const int fd = ::open(enc.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);

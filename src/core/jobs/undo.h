@@ -95,12 +95,15 @@ public:
 
     // Every job, oldest first (reads every record: for tests and tools).
     std::vector<UndoJob> jobs() const;
-    // A new, unused record file name for a job starting now.
-    QString newJobFile() const;
+    // A new, unused record file name for a job starting now; `marks` for a
+    // revert's record, which holds only its marks.
+    QString newJobFile(bool marks = false) const;
 
     // Drops every job beyond the newest `keep`, by the names of their record
-    // files alone. Records of files deleted since are harmless (a revert
-    // finds nothing there) and go with their job.
+    // files alone, and the revert marks older than every job kept (a revert
+    // is no job of its own that pushes a change out). Records of files
+    // deleted since are harmless (a revert finds nothing there) and go with
+    // their job.
     void prune(int keep);
 
     // Whether the newest record of the file at `path` (by its identity or its
