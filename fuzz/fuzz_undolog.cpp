@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         for (size_t i = 0; i < a.regions.size(); ++i)
             if (a.regions[i].pos != e.regions[i].pos || a.regions[i].before != e.regions[i].before ||
-                a.regions[i].after != e.regions[i].after)
+                a.regions[i].after != e.regions[i].after || a.regions[i].afterLength != e.regions[i].afterLength ||
+                a.regions[i].afterDigest != e.regions[i].afterDigest)
                 std::abort();
     }
     return 0;

@@ -335,7 +335,9 @@ private slots:
         QCOMPARE(timecodeStream(path).timecode, QStringLiteral("11:00:00:00"));
         QCOMPARE(timecodeStream(path).reel, QStringLiteral("R2-longer-name"));
 
-        // Revert swaps types only: the length stays, the old timecode is back.
+        // The backup swap (a movie without an undo record) changes types only:
+        // the length stays, the old timecode is back, and the movie it replaced
+        // is retired as `skip`, so a second swap finds no backup and changes nothing.
         TestClip rec(*u, path, "", "", "25");
         rec.hasbackup = QStringLiteral("free");
         const qint64 size2 = QFileInfo(path).size();
@@ -343,11 +345,11 @@ private slots:
         QCOMPARE(QFileInfo(path).size(), size2);
         QCOMPARE(timecodeStream(path).timecode, QStringLiteral("01:00:00:00"));
         QVERIFY(u->warnings.last().contains("Revert should be done!"));
-        // A second revert brings the changed movie back.
-        revert({&rec}, *u);
-        QCOMPARE(timecodeStream(path).timecode, QStringLiteral("11:00:00:00"));
+        QCOMPARE(topLevelAtoms(path).last().type, QByteArray("skip"));
+        const QByteArray reverted = readAll(path);
+        QVERIFY(!revertFile(path, {}));
+        QCOMPARE(readAll(path), reverted);
         // A change after a revert appends again and keeps the restored movie.
-        revert({&rec}, *u);
         change(path, "12:00:00:00", "R3", "25", *u);
         QCOMPARE(topLevelAtoms(path).last().type, QByteArray("moov"));
         QCOMPARE(QFileInfo(path).size() > size2, true);

@@ -11,6 +11,7 @@
 
 #include <QDirIterator>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace k64;
@@ -43,6 +44,17 @@ QString ffprobeTimecode(const QString &path)
 }
 QString mediainfoDelay(const QString &path) { return tool("mediainfo", {"--Inform=Audio;%Delay%", path}); }
 QString exiftoolTimecode(const QString &path) { return tool("exiftool", {"-s3", "-TimeCodes", "-ReelName", path}); }
+
+// The Rev column, row by row.
+QStringList revColumn(Mywindow &w)
+{
+    w.refreshNow();
+    QStringList out;
+    QTableWidget *t = w.form().tableWidget;
+    for (int r = 0; r < t->rowCount(); ++r)
+        out << (t->item(r, 5) ? t->item(r, 5)->text() : QString());
+    return out;
+}
 
 
 } // namespace
@@ -79,6 +91,12 @@ private slots:
         mp4.name = "A001C002";
         mp4.container = "mp4";
         const QString movie2 = makeMovie(card, mp4);
+        MovieOptions df;
+        df.name = "A001C003";
+        df.rate = "30000/1001";
+        df.timecode = "00:59:59;29";
+        df.soundTracks = 1;
+        const QString movie3 = makeMovie(card, df);
         const QString mxf = card + "/B001C001.mxf";
         QVERIFY(runTool("ffmpeg", {"-y", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25", "-t", "0.2",
                                    "-c:v", "mpeg2video", "-timecode", "01:00:00:00", mxf}).ok());
@@ -103,6 +121,7 @@ private slots:
         const QMap<QString, QByteArray> before = snapshot(card);
         const QByteArray movieFrames = frameMd5(movie, "v") + frameMd5(movie, "a");
         const QString movieTc = ffprobeTimecode(movie), movie2Tc = ffprobeTimecode(movie2), mxfTc = ffprobeTimecode(mxf);
+        const QString movie3Tc = ffprobeTimecode(movie3);
         const QString wavDelay = mediainfoDelay(card + "/S002.wav"), dngTc = exiftoolTimecode(dng[1]);
         QVERIFY(movieTc.contains("01:00:00:00") && movieTc.contains("reel_name=A001"));
 
@@ -114,10 +133,10 @@ private slots:
         w->prefs().setFlag("renameclips", true);
         w->getfiles({card});
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
-        QCOMPARE(w->batch().size(), 8);
+        QCOMPARE(w->batch().size(), 9);
 
         w->form().pushButton_render->click();
-        QVERIFY2(m_warnings.size() == 1 && m_warnings[0].startsWith("Changes should be done!\n\nChanged: 8 clips\nRenamed: 6 clips\n"),
+        QVERIFY2(m_warnings.size() == 1 && m_warnings[0].startsWith("Changes should be done!\n\nChanged: 9 clips\nRenamed: 7 clips\n"),
                  qPrintable(m_warnings.join("|")));
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
 
@@ -137,6 +156,8 @@ private slots:
         QVERIFY2(!touched.isEmpty() && !newMxf.isEmpty(), qPrintable(QStringList(changed.keys()).join(", ")));
         QVERIFY(ffprobeTimecode(newMxf).contains("10:00:00:00"));
         QVERIFY(exiftoolTimecode(dng[1]).startsWith("10:00:00"));
+        // The Rev column says which clips a revert can undo: every changed one.
+        QCOMPARE(revColumn(*w), QStringList(QVector<QString>(9, "Yep\n").toList()));
 
         // Another program sets a new time reference in one of the changed files
         // meanwhile; writes elsewhere in a file (its sound) would not stop the revert.
@@ -148,41 +169,105 @@ private slots:
         QVERIFY(w->form().pushButton_revert->isEnabled());
         w->form().pushButton_revert->click();
         QCOMPARE(m_warnings.size(), 1);
-        QCOMPARE(m_warnings[0], QString("Revert should be done!\n\nReverted: 7 clips\nRenamed back: 5 clips\n"
+        QCOMPARE(m_warnings[0], QString("Revert should be done!\n\nReverted: 8 clips\nRenamed back: 6 clips\n"
                                         "Could not be reverted: 1 clip\n   %1: changed since by something else; left as it is")
                                     .arg(QFileInfo(touched).fileName()));
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
 
-        // Every file has its old name; every file but the movies and the one
-        // touched meanwhile is byte-identical to the card before.
+        // Every file has its old name; every file but the one touched
+        // meanwhile is byte-identical to the card before, movies included.
         QMap<QString, QByteArray> after = snapshot(card);
         const QByteArray touchedNow = after.take(QDir(card).relativeFilePath(touched));
         QCOMPARE(touchedNow, other);
         QMap<QString, QByteArray> expected = before;
         expected.remove("S003.wav");
         QCOMPARE(after.keys(), expected.keys());
-        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-            if (it.key().endsWith(".mov") || it.key().endsWith(".mp4"))
-                continue;
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key() + " differs"));
-        }
-        // The movies read as before with identical media, through their backup.
         QCOMPARE(ffprobeTimecode(movie), movieTc);
         QCOMPARE(ffprobeTimecode(movie2), movie2Tc);
+        QCOMPARE(ffprobeTimecode(movie3), movie3Tc);
         QCOMPARE(frameMd5(movie, "v") + frameMd5(movie, "a"), movieFrames);
         QCOMPARE(ffprobeTimecode(mxf), mxfTc);
         QCOMPARE(mediainfoDelay(card + "/S002.wav"), wavDelay);
         QCOMPARE(exiftoolTimecode(dng[1]), dngTc);
 
-        // A second Revert brings the change back, names included.
+        // Only the file changed since can still be reverted.
+        QStringList rev = revColumn(*w);
+        QCOMPARE(rev.count("Yep\n"), 1);
+
+        // A second Revert finds nothing left and changes nothing, names included.
         m_warnings.clear();
         w->form().pushButton_revert->click();
-        QVERIFY2(m_warnings.value(0).startsWith("Revert should be done!\n\nReverted: 7 clips\nRenamed back: 5 clips\n"),
+        QCOMPARE(m_warnings.value(0), QString("Revert should be done!\n\nNothing to revert: 8 clips\n"
+                                              "Could not be reverted: 1 clip\n   %1: changed since by something else; left as it is")
+                                          .arg(QFileInfo(touched).fileName()));
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
+        after = snapshot(card);
+        QCOMPARE(after.take(QDir(card).relativeFilePath(touched)), other);
+        QCOMPARE(after, expected);
+    }
+
+    // The same card changed in the window, then reverted file by file from
+    // the command line, by the names the clips had before the change.
+    void doItThenRevertFromTheCommandLine()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        isolateSettings(*m_dir);
+        const QString card = m_dir->filePath("CARD02");
+        QDir().mkpath(card + "/D001");
+        MovieOptions mov;
+        mov.name = "A002C001";
+        mov.timecode = "01:00:00:00";
+        mov.soundTracks = 1;
+        const QString movie = makeMovie(card, mov);
+        MovieOptions df;
+        df.name = "A002C002";
+        df.rate = "30000/1001";
+        df.timecode = "12:34:56;10";
+        const QString movie2 = makeMovie(card, df);
+        const QString mxf = card + "/B002C001.mxf";
+        QVERIFY(runTool("ffmpeg", {"-y", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25", "-t", "0.2",
+                                   "-c:v", "mpeg2video", "-timecode", "01:00:00:00", mxf}).ok());
+        const QString wav = card + "/S010.wav";
+        writeAll(wav, buildWav({{"fmt ", wavFmt(1, 48000, 16)}, {"bext", wavBext("take 1", 172800000)},
+                                {"data", QByteArray(9600, '\x11')}}));
+        QStringList dng;
+        for (int i = 1; i <= 3; ++i) {
+            dng << card + QString("/D001/D001_%1.dng").arg(i, 4, 10, QChar('0'));
+            QCOMPARE(makeExiftoolDng(dng.last(), false, dngTagArgs("01:00:00:0" + QString::number(i - 1), "25", "D001")),
+                     QString());
+        }
+        const QMap<QString, QByteArray> before = snapshot(card);
+
+        auto w = std::make_unique<Mywindow>();
+        w->warnHook = [this](const QString &text, const QString &) { m_warnings << text; };
+        w->askHook = [](const QString &, const QString &) { return true; };
+        fixNewTimecode(w->prefs());
+        w->prefs().setFlag("renameclips", true);
+        w->getfiles({card});
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
+        QCOMPARE(w->batch().size(), 5);
+        m_warnings.clear();
+        w->form().pushButton_render->click();
+        QVERIFY2(m_warnings.value(0).startsWith("Changes should be done!\n\nChanged: 5 clips\nRenamed: 4 clips\n"),
                  qPrintable(m_warnings.join("|")));
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
-        QVERIFY(ffprobeTimecode(newMxf).contains("10:00:00:00"));
-        QVERIFY(!QFileInfo::exists(movie));
-        QVERIFY(exiftoolTimecode(dng[1]).startsWith("10:00:00"));
+        w.reset();
+        QVERIFY(snapshot(card) != before);
+
+        for (const QString &f : {movie, movie2, mxf, wav, dng[1]}) {
+            const ToolResult r = runTool(programPath(), {"--revert", f});
+            QVERIFY2(r.exitCode == 0 && QString::fromUtf8(r.err).startsWith("Revert should be done!\n\nReverted: 1 clip\n"),
+                     qPrintable(f + ": " + QString::fromUtf8(r.err)));
+        }
+        QCOMPARE(snapshot(card), before);
+        for (const QString &f : {movie, movie2, mxf, wav, dng[0]}) {
+            const ToolResult r = runTool(programPath(), {"--revert", f});
+            QCOMPARE(QString::fromUtf8(r.err), QString("Revert should be done!\n\nNothing to revert: 1 clip\n"));
+            QCOMPARE(r.exitCode, 1);
+        }
+        QCOMPARE(snapshot(card), before);
     }
 };
 

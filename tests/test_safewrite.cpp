@@ -154,7 +154,51 @@ private slots:
     void olderJournalLayoutIsStillApplied();
     void groupJournalSkipsReplacedFiles_data();
     void groupJournalSkipsReplacedFiles();
+    void journalFoundByEveryName_data();
+    void journalFoundByEveryName();
 };
+
+void TestSafeWrite::journalFoundByEveryName_data()
+{
+    // How the file is reached after a crash: by a hard link in another
+    // folder, or through a journal named as an earlier version named it (by
+    // device and inode).
+    QTest::addColumn<QString>("how");
+    QTest::newRow("hard link in another folder") << "hardlink";
+    QTest::newRow("journal of an earlier version") << "legacy";
+}
+
+void TestSafeWrite::journalFoundByEveryName()
+{
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    FileTransaction::registryFolder = dir.filePath("registry");
+    QDir().mkpath(dir.filePath("A"));
+    QDir().mkpath(dir.filePath("B"));
+    const QString path = dir.filePath("A/clip.mov");
+    test::writeAll(path, original());
+    QString other = path;
+    if (how == "hardlink") {
+        other = dir.filePath("B/second name.mov");
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    }
+    crashAt(path, "write 2");
+    QVERIFY(test::readAll(other) != original());
+    if (how == "legacy") {
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(QFile::rename(journalPathFor(path), dir.filePath("A/.k64journal-%1-%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino))));
+    }
+    QStringList notices;
+    settleFile(other, [&](const QString &m) { notices << m; });
+    QCOMPARE(test::readAll(other), original());
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices[0].contains("was restored"), qPrintable(notices[0]));
+    QCOMPARE(QDir(dir.filePath("A")).entryList(QDir::Files | QDir::Hidden), QStringList{"clip.mov"});
+    QCOMPARE(QDir(dir.filePath("registry")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    FileTransaction::registryFolder.clear();
+}
+
 
 void TestSafeWrite::commitsTheWholeChange()
 {
@@ -407,6 +451,10 @@ void TestSafeWrite::journalOfAnotherFileIsNeverApplied_data()
     QTest::newRow("replaced, opened for a change") << "replaced" << true << false;
     // The same file, changed since by another program to a length the
     // interrupted change can never leave.
+    // Another recording copied over the name (cp): the same inode and birth
+    // time, a length the change could leave; only its bytes tell.
+    QTest::newRow("copied over, read") << "copied" << false << false;
+    QTest::newRow("copied over, opened for a change") << "copied" << true << false;
     QTest::newRow("grown by another program") << "grown" << false << false;
     QTest::newRow("cut short by another program") << "cut" << false << false;
 }
@@ -428,6 +476,10 @@ void TestSafeWrite::journalOfAnotherFileIsNeverApplied()
     if (since == "replaced") {
         QVERIFY2(replaceFile(path, otherContent(0x5a)), "the new file never got a birth time of its own");
         QVERIFY(QFile::rename(oldJournal, journalPathFor(path)) || oldJournal == journalPathFor(path));
+    } else if (since == "copied") {
+        const auto birth = birthOf(path);
+        test::writeAll(path, otherContent(0x33));
+        QCOMPARE(birthOf(path), birth);
     } else if (since == "grown") {
         QFile f(path);
         QVERIFY(f.open(QIODevice::Append));

@@ -11,6 +11,8 @@
 #include "testclips.h"
 #include "testsupport.h"
 #include "wavfixture.h"
+#include "moviefixtures.h"
+#include "movies.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,9 +84,41 @@ class TestUndo : public QObject {
         plan(tx, steps);
         tx.commit();
     }
+    // A folder of image frames changed as a sequence is: one change of several files.
+    QStringList makeSequence(const QString &folder, int frames)
+    {
+        QDir().mkpath(folder);
+        QStringList out;
+        for (int i = 1; i <= frames; ++i) {
+            out << QDir(folder).filePath(QString("F_%1.dng").arg(i, 4, 10, QChar('0')));
+            writeAll(out.last(), fixture(700 + i));
+        }
+        return out;
+    }
+    void changeSequence(const QStringList &frames)
+    {
+        RecordedJob job(*m_ui, "Do It", 1);
+        job.nextClip(1, frames.first());
+        TransactionGroup group(QFileInfo(frames.first()).absolutePath());
+        for (int i = 0; i < frames.size(); ++i) {
+            FileTransaction tx = FileTransaction::open(frames[i], {});
+            tx.write(20, "TC" + QByteArray::number(i));
+            tx.append("reel");
+            group.add(std::move(tx));
+        }
+        group.commit();
+    }
+    static QList<QByteArray> contents(const QStringList &files)
+    {
+        QList<QByteArray> out;
+        for (const QString &f : files)
+            out << (QFileInfo::exists(f) ? readAll(f) : QByteArray("(gone)"));
+        return out;
+    }
+
     RevertOutcome revert(const QString &file)
     {
-        RecordedJob job(*m_ui, "Revert", 1);
+        RecordedJob job(*m_ui, "Revert", 1, RecordedJob::Kind::Revert);
         job.nextClip(1, file);
         return revertClip(job, file, false);
     }
@@ -97,8 +131,8 @@ private slots:
         m_ui = std::make_unique<ScriptedUi>();
     }
 
-    // Every shape of change a writer makes comes back byte for byte, and the
-    // revert is itself undone by a second revert.
+    // Every shape of change a writer makes comes back byte for byte, once: a
+    // second revert finds nothing left and writes nothing.
     void revertPutsBackExactlyTheBytes_data()
     {
         QTest::addColumn<Steps>("steps");
@@ -128,9 +162,18 @@ private slots:
         QVERIFY(o.problems.isEmpty());
         QCOMPARE(readAll(file), before);
 
-        // The revert was recorded too, so reverting again brings the change back.
+        FakeClip clip(*m_ui, file);
+        QVERIFY(!canRevert(clip, m_ui->prefs()));
+        const RevertOutcome again = revert(file);
+        QCOMPARE(int(again.result), int(RevertOutcome::Result::Nothing));
+        QVERIFY(again.problems.isEmpty());
+        QCOMPARE(readAll(file), before);
+
+        // A new change is revertible again, and only that one.
+        change(file, steps);
+        QVERIFY(canRevert(clip, m_ui->prefs()));
         QCOMPARE(int(revert(file).result), int(RevertOutcome::Result::Reverted));
-        QCOMPARE(readAll(file), after);
+        QCOMPARE(readAll(file), before);
     }
 
     // Only the newest job of a file is undone, one job per revert.
@@ -143,6 +186,9 @@ private slots:
         const QByteArray v1 = readAll(file);
         change(file, {{'w', 12, "second"}, {'a', 0, "tail"}});
         revert(file);
+        QCOMPARE(readAll(file), v1);
+        // Revert goes back one change, not through every job ever kept.
+        QCOMPARE(int(revert(file).result), int(RevertOutcome::Result::Nothing));
         QCOMPARE(readAll(file), v1);
     }
 
@@ -157,17 +203,29 @@ private slots:
         QByteArray other = readAll(touched);
         other[203] = 'X';
         writeAll(touched, other);
-        const RevertOutcome o = revert(touched);
+        RevertOutcome o = revert(touched);
         QCOMPARE(int(o.result), int(RevertOutcome::Result::NotReverted));
         QCOMPARE(o.problems, QStringList{"touched.bin: changed since by something else; left as it is"});
         QCOMPARE(readAll(touched), other);
 
-        // The same length but the bytes of a different change are no match either.
+        // Appended to, or cut, since: refused with what happened.
         const QString grown = path("grown.bin");
         writeAll(grown, fixture(1024));
         change(grown, {{'a', 0, "chunk"}});
-        writeAll(grown, readAll(grown) + "more");
-        QCOMPARE(int(revert(grown).result), int(RevertOutcome::Result::NotReverted));
+        const QByteArray longer = readAll(grown) + "more";
+        writeAll(grown, longer);
+        o = revert(grown);
+        QCOMPARE(int(o.result), int(RevertOutcome::Result::NotReverted));
+        QCOMPARE(o.problems, QStringList{"grown.bin: 4 bytes were added since (another program wrote to it); left as it is"});
+        QCOMPARE(readAll(grown), longer);
+        const QString cut = path("cut.bin");
+        writeAll(cut, fixture(1024));
+        change(cut, {{'w', 0, "HEAD"}});
+        const QByteArray shorter = readAll(cut).left(1000);
+        writeAll(cut, shorter);
+        o = revert(cut);
+        QCOMPARE(o.problems, QStringList{"cut.bin: it is 24 bytes shorter than the change left it (cut or rewritten since); left as it is"});
+        QCOMPARE(readAll(cut), shorter);
 
         const QString never = path("never.bin");
         const QByteArray untouched = fixture(800);
@@ -247,9 +305,21 @@ private slots:
         QCOMPARE(readAll(oldName), before);
         QVERIFY(!QFileInfo::exists(newName));
 
-        // Again: the change and its name return; then the old name is taken.
-        revert(oldName);
-        QVERIFY(QFileInfo::exists(newName));
+        // Again, by either name: nothing is left, the name stays.
+        QCOMPARE(int(revert(oldName).result), int(RevertOutcome::Result::Nothing));
+        QVERIFY(!QFileInfo::exists(newName));
+        QCOMPARE(readAll(oldName), before);
+
+        // Changed and renamed again; then the old name is taken meanwhile.
+        {
+            RecordedJob job(*m_ui, "Do It", 1);
+            job.nextClip(1, oldName);
+            FileTransaction tx = FileTransaction::open(oldName, {});
+            tx.write(8, "CHANGED!");
+            tx.commit();
+            renameClip(clip);
+        }
+        QCOMPARE(clip.fullpath, newName);
         const QByteArray changed = readAll(newName);
         writeAll(oldName, "someone else's file");
         o = revert(newName);
@@ -267,8 +337,9 @@ private slots:
         QCOMPARE(readAll(byHand), changed);
     }
 
-    // Records of files that are gone are dropped, and only the newest
-    // `undojobs` jobs are kept.
+    // Only the newest `undojobs` jobs are kept, dropped by their names alone
+    // (no record is read on a change); a record of a file that is gone shows
+    // no revert.
     void pruning()
     {
         m_ui->prefs().set("undojobs", 3);
@@ -284,18 +355,31 @@ private slots:
         QCOMPARE(jobs.front().entries.front().path, files[2]);
 
         QFile::remove(files[3]);
+        // A record file that cannot be parsed is not read by the prune at all.
+        writeAll(QDir(store()).filePath("00000000-000000-000-1.k64undo"), "not a record");
         change(files[4], {{'w', 2, "y"}});
+        // Changes never looked into the records: the index is made by the
+        // first look (the table's Rev column, a revert).
+        QVERIFY(!QFileInfo::exists(QDir(store()).filePath("index.k64undoindex")));
         jobs = UndoStore(store()).jobs();
         QCOMPARE(int(jobs.size()), 3);
-        for (const UndoJob &j : jobs)
-            for (const UndoEntry &e : j.entries)
-                QVERIFY(e.path != files[3]);
+        QCOMPARE(jobs.back().entries.front().path, files[4]);
+        FakeClip deleted(*m_ui, files[3]);
+        QVERIFY(!canRevert(deleted, m_ui->prefs()));
 
         // A file whose change is not undoable any more shows no revert.
         FakeClip gone(*m_ui, files[0]);
         QVERIFY(!canRevert(gone, m_ui->prefs()));
         FakeClip kept(*m_ui, files[4]);
         QVERIFY(canRevert(kept, m_ui->prefs()));
+
+        // A revert's marks are no job of their own: they push no change out.
+        const QString oldest = jobs.front().file;
+        QCOMPARE(int(revert(files[4]).result), int(RevertOutcome::Result::Reverted));
+        jobs = UndoStore(store()).jobs();
+        QCOMPARE(int(jobs.size()), 4);
+        QCOMPARE(jobs.front().file, oldest);
+        QVERIFY(!canRevert(kept, m_ui->prefs()));
     }
 
     // "--revert FILE" as a user runs it after a change from the command line
@@ -312,6 +396,8 @@ private slots:
                                        << "Revert should be done!\n\nCould not be reverted: 1 clip\n"
                                           "   S001.wav: changed since by something else; left as it is\n";
         QTest::newRow("never changed") << "untouched" << 1 << "Revert should be done!\n\nNothing to revert: 1 clip\n";
+        QTest::newRow("twice") << "twice" << 1 << "Revert should be done!\n\nNothing to revert: 1 clip\n";
+        QTest::newRow("renamed, twice") << "renamed twice" << 1 << "Revert should be done!\n\nNothing to revert: 1 clip\n";
     }
     void commandLine()
     {
@@ -323,7 +409,7 @@ private slots:
                                             {"data", QByteArray(960, '\x22')}});
         writeAll(file, before);
         QString target = file;
-        if (situation == "renamed") {
+        if (situation.startsWith("renamed")) {
             // Changed and renamed by a job of the window.
             Waveparser clip(*m_ui, file);
             clip.request.startText = "10:00:00:00";
@@ -348,14 +434,150 @@ private slots:
             writeAll(file, touched);
         }
 
+        if (situation.endsWith("twice")) {
+            const ToolResult first = runTool(programPath(), {"--revert", file});
+            QCOMPARE(first.exitCode, 0);
+            QCOMPARE(readAll(file), before);
+        }
         // The old name is given when the file was renamed.
         const ToolResult r = runTool(programPath(), {"--revert", file});
         report.replace("@OLD", QFileInfo(file).absoluteFilePath());
         QCOMPARE(QString::fromUtf8(r.out), report);
         QCOMPARE(r.exitCode, status);
         QCOMPARE(readAll(file), situation == "touched" ? touched : before);
-        if (situation == "renamed")
+        if (situation.startsWith("renamed"))
             QVERIFY(!QFileInfo::exists(target));
+    }
+
+    // A sequence comes back as one change of several files: a crash at any
+    // step of its revert leaves, after the next read, every frame old or
+    // every frame as changed, never a mix; and the revert can then be made.
+    void sequenceRevertIsOneChange()
+    {
+        for (int crashAt = 0;; ++crashAt) {
+            const QStringList frames = makeSequence(path(QString("seq%1").arg(crashAt)), 4);
+            const QList<QByteArray> original = contents(frames);
+            changeSequence(frames);
+            const QList<QByteArray> changed = contents(frames);
+            bool crashed = false;
+            try {
+                StepRecorder crash(crashAt);
+                revert(frames[1]);
+            } catch (const SimulatedCrash &) {
+                crashed = true;
+            }
+            settleFile(frames[2], {});
+            const QList<QByteArray> now = contents(frames);
+            QVERIFY2(now == original || now == changed, qPrintable(QString("a mix after a crash at step %1").arg(crashAt)));
+            if (!crashed) {
+                QVERIFY(crashAt > 3);
+                QCOMPARE(now, original);
+                break;
+            }
+            if (now == changed)
+                QCOMPARE(int(revert(frames[0]).result), int(RevertOutcome::Result::Reverted));
+            QCOMPARE(contents(frames), original);
+            QCOMPARE(int(revert(frames[3]).result), int(RevertOutcome::Result::Nothing));
+        }
+    }
+
+    // What a sequence revert meets since the change: a frame changed by
+    // another program stops it whole; a frame deleted is named, the others
+    // come back.
+    void sequenceChangedSince()
+    {
+        const QStringList touched = makeSequence(path("touched"), 3);
+        changeSequence(touched);
+        QByteArray other = readAll(touched[2]);
+        other[21] = 'x';
+        writeAll(touched[2], other);
+        const QList<QByteArray> before = contents(touched);
+        RevertOutcome o = revert(touched[0]);
+        QCOMPARE(int(o.result), int(RevertOutcome::Result::NotReverted));
+        QCOMPARE(o.problems, QStringList{"touched: F_0003.dng: changed since by something else; no file of the sequence was reverted"});
+        QCOMPARE(contents(touched), before);
+
+        const QStringList gone = makeSequence(path("gone"), 3);
+        const QList<QByteArray> original = contents(gone);
+        changeSequence(gone);
+        QVERIFY(QFile::remove(gone[1]));
+        o = revert(gone[0]);
+        QCOMPARE(int(o.result), int(RevertOutcome::Result::NotReverted));
+        QCOMPARE(o.problems, QStringList{"gone: F_0002.dng no longer there; the other 2 changed files were reverted"});
+        QCOMPARE(contents(gone), (QList<QByteArray>{original[0], "(gone)", original[2]}));
+        QCOMPARE(int(revert(gone[2]).result), int(RevertOutcome::Result::Nothing));
+
+        // The sound file changed with the frames, reverted on its own first:
+        // the frames still come back, and then nothing is left of either.
+        QStringList withSound = makeSequence(path("sound"), 2);
+        withSound << path("sound/S001.wav");
+        writeAll(withSound.last(), fixture(900));
+        const QList<QByteArray> sound = contents(withSound);
+        changeSequence(withSound);
+        QCOMPARE(int(revert(withSound.last()).result), int(RevertOutcome::Result::Reverted));
+        QCOMPARE(int(revert(withSound.first()).result), int(RevertOutcome::Result::Reverted));
+        QCOMPARE(contents(withSound), sound);
+        QCOMPARE(int(revert(withSound.first()).result), int(RevertOutcome::Result::Nothing));
+        QCOMPARE(int(revert(withSound.last()).result), int(RevertOutcome::Result::Nothing));
+    }
+
+    // A movie changed by an older version kept its movie atom as a `free`
+    // backup and left no record: it reverts through that backup, once; and
+    // not at all once another program moved its media, which the backup does
+    // not know.
+    void movieOfAnOlderVersion()
+    {
+        if (!haveProgram("ffmpeg") || !haveProgram("ffprobe"))
+            QSKIP("needs ffmpeg");
+        MovieOptions o;
+        o.name = "A001C001";
+        o.timecode = "01:00:00:00";
+        o.soundTracks = 1;
+        const QString movie = makeMovie(m_dir->path(), o);
+        const QByteArray frames = frameMd5(movie, "v") + frameMd5(movie, "a");
+        auto timecode = [](const QString &f) {
+            return QString::fromUtf8(runTool("ffprobe", {"-v", "error", "-show_entries", "stream_tags=timecode", "-of",
+                                                         "default=nw=1:nk=1", f}).out).trimmed().section('\n', 0, 0);
+        };
+        QCOMPARE(timecode(movie), QString("01:00:00:00"));
+        const QString moved = m_dir->filePath("moved.mov");
+        QVERIFY(QFile::copy(movie, moved));
+        for (const QString &f : {movie, moved}) {
+            const ToolResult r = runTool(programPath(), {f, "-tc", "10:00:00:00"});
+            QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("ok\n"));
+        }
+        QVERIFY(QDir(store()).removeRecursively()); // as an older version left it
+
+        // Another program moves the media by 64 bytes and mends the offsets of
+        // the movie it reads (the last one), not those of the backup.
+        {
+            QByteArray b = readAll(moved);
+            const QVector<TopAtom> top = topLevelAtoms(moved);
+            QCOMPARE(top.last().type, QByteArray("moov"));
+            for (int at = int(top.last().position); (at = b.indexOf("stco", at)) >= 0; at += 4) {
+                const uint32_t n = getU32(b, at + 8, Endian::Big);
+                for (uint32_t k = 0; k < n; ++k)
+                    b.replace(at + 12 + 4 * int(k), 4, encodeU32(getU32(b, at + 12 + 4 * int(k), Endian::Big) + 64, Endian::Big));
+            }
+            const int after = int(top.first().size);
+            b.insert(after, encodeU32(64, Endian::Big) + "free" + QByteArray(56, '\0'));
+            writeAll(moved, b);
+        }
+        QCOMPARE(frameMd5(moved, "v") + frameMd5(moved, "a"), frames);
+        const QByteArray movedBytes = readAll(moved);
+        ToolResult r = runTool(programPath(), {"--revert", moved});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(QString::fromUtf8(r.err).contains("moved.mov: its media moved since the change"), r.err.constData());
+        QCOMPARE(readAll(moved), movedBytes);
+
+        r = runTool(programPath(), {"--revert", movie});
+        QCOMPARE(QString::fromUtf8(r.err), QString("Revert should be done!\n\nReverted: 1 clip\n"));
+        QCOMPARE(timecode(movie), QString("01:00:00:00"));
+        QCOMPARE(frameMd5(movie, "v") + frameMd5(movie, "a"), frames);
+        const QByteArray reverted = readAll(movie);
+        r = runTool(programPath(), {"--revert", movie});
+        QCOMPARE(QString::fromUtf8(r.err), QString("Revert should be done!\n\nNothing to revert: 1 clip\n"));
+        QCOMPARE(readAll(movie), reverted);
     }
 
     // Record files are read line by line: a line a crash cut short, or one

@@ -747,7 +747,7 @@ void CommandLine::revertFiles()
         JobReport rep;
         rep.headline = QStringLiteral("Revert should be done!");
         {
-            RecordedJob job(*this, QStringLiteral("Revert"), 1);
+            RecordedJob job(*this, QStringLiteral("Revert"), 1, RecordedJob::Kind::Revert);
             job.nextClip(1, target);
             // A movie is read again by the swap itself, which tells whether it holds a backup.
             const RevertOutcome o = revertClip(job, target, true);

@@ -394,8 +394,9 @@ void Mywindow::refreshNow()
     bool anyBackup = false;
     for (int r = 0; r < rows; ++r) {
         const ClipRecord &rec = m_batch.atRow(r);
-        anyBackup = anyBackup || canRevert(rec, m_prefs);
-        const RowCells cells = clipRowCells(rec, settings, justatt, imagebased);
+        const bool revertible = canRevert(rec, m_prefs);
+        anyBackup = anyBackup || revertible;
+        const RowCells cells = clipRowCells(rec, settings, justatt, imagebased, revertible);
         for (int c = 0; c < int(cells.size()); ++c) {
             QTableWidgetItem *item = t->item(r, c);
             if (!item) {

@@ -60,7 +60,7 @@ QString rateOr25(const QString &fps) { return fps.isEmpty() || fps == QLatin1Str
 } // namespace
 
 RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QStringList &justatt,
-                      const QStringList &imagebased)
+                      const QStringList &imagebased, std::optional<bool> revertible)
 {
     RowCells cells;
     const bool attOnly = justatt.contains(rec.ext);
@@ -134,7 +134,7 @@ RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QSt
         cells[4] = QStringLiteral("unknown\n");
 
     // Rev
-    cells[5] = rec.hasbackup ? QStringLiteral("Yep\n") : QStringLiteral("No\n");
+    cells[5] = revertible.value_or(rec.hasbackup.has_value()) ? QStringLiteral("Yep\n") : QStringLiteral("No\n");
 
     // Source Folder
     cells[6] = rec.sourcefolder + QLatin1Char('\n');

@@ -33,8 +33,10 @@ struct ClipExtras {
 ClipExtras clipExtras(const ClipRecord &rec, const QVector<bool> &patchlist, const QStringList &imagebased);
 
 using RowCells = std::array<QString, 9>;
-// `justatt` and `imagebased` are the window's extension lists.
+// `justatt` and `imagebased` are the window's extension lists; `revertible`
+// whether a revert can do anything for the clip (the Rev column), where known,
+// else whether it holds a backup movie.
 RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QStringList &justatt,
-                      const QStringList &imagebased);
+                      const QStringList &imagebased, std::optional<bool> revertible = std::nullopt);
 
 } // namespace k64

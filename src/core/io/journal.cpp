@@ -1,6 +1,9 @@
 #include "journal.h"
 
 #include "io/bytes.h"
+#include "io/writelist.h"
+
+#include <algorithm>
 
 namespace k64 {
 
@@ -12,6 +15,9 @@ const QByteArray kMagicV1("K64JRNL1");
 const QByteArray kMagicV2("K64JRNL2");
 const QByteArray kGroupMagicV1("K64GRPJ1");
 const QByteArray kGroupMagicV2("K64GRPJ2");
+// With the digest of untouched bytes in the identity.
+const QByteArray kMagicV3("K64JRNL3");
+const QByteArray kGroupMagicV3("K64GRPJ3");
 const QByteArray kTrailer("K64JEND1");
 const uint64_t kFnvBasis = 14695981039346656037ULL;
 const int kSealSize = 8 + 8; // checksum, end mark
@@ -65,20 +71,26 @@ bool sealed(const QByteArray &b, int64_t &bodyEnd)
     return journalChecksum(kFnvBasis, b.left(int(bodyEnd))) == getU64(b, bodyEnd, Endian::Big);
 }
 
-QByteArray identityBytes(int64_t origSize, const FileIdentity &id)
+QByteArray identityBytes(int64_t origSize, const JournalOwner &id)
 {
-    return be64(uint64_t(origSize)) + be64(uint64_t(id.lowSize)) + be64(uint64_t(id.highSize)) + be64(id.inode) +
-           be64(id.hasBirth ? 1 : 0) + be64(uint64_t(id.birthSec)) + be64(id.birthNsec);
+    QByteArray b = be64(uint64_t(origSize)) + be64(uint64_t(id.lowSize)) + be64(uint64_t(id.highSize)) + be64(id.inode) +
+                   be64(id.hasBirth ? 1 : 0) + be64(uint64_t(id.birthSec)) + be64(id.birthNsec);
+    if (id.hasDigest)
+        b += be64(id.digest);
+    return b;
 }
 
 // The writer only ever records lengths around the original one and a birth
 // time the system gave; anything else is damage.
-bool readIdentity(Cursor &c, int64_t &origSize, FileIdentity &id)
+bool readIdentity(Cursor &c, int64_t &origSize, JournalOwner &id, bool withDigest)
 {
     uint64_t flags = 0, nsec = 0;
     if (!c.i64(origSize) || !c.i64(id.lowSize) || !c.i64(id.highSize) || !c.u64(id.inode) || !c.u64(flags) ||
         !c.i64(id.birthSec) || !c.u64(nsec))
         return false;
+    if (withDigest && !c.u64(id.digest))
+        return false;
+    id.hasDigest = withDigest;
     if (id.lowSize < 0 || id.lowSize > origSize || origSize > id.highSize || flags > 1 || nsec >= 1000000000)
         return false;
     id.hasBirth = flags == 1;
@@ -133,9 +145,9 @@ JournalState decodeJournal(const QByteArray &bytes, Journal &out)
     Journal j;
     Cursor c(bytes, bodyEnd);
     c.skip(8);
-    if (magic == kMagicV2) {
-        FileIdentity id;
-        if (!readIdentity(c, j.origSize, id))
+    if (magic == kMagicV2 || magic == kMagicV3) {
+        JournalOwner id;
+        if (!readIdentity(c, j.origSize, id, magic == kMagicV3))
             return JournalState::Unreadable;
         j.owner = id;
     } else if (magic != kMagicV1 || !c.i64(j.origSize)) {
@@ -153,7 +165,8 @@ JournalState decodeGroupJournal(const QByteArray &bytes, std::vector<GroupMember
     if (!sealed(bytes, bodyEnd))
         return JournalState::Unsealed;
     const QByteArray magic = bytes.left(8);
-    const bool withIdentity = magic == kGroupMagicV2;
+    const bool withDigest = magic == kGroupMagicV3;
+    const bool withIdentity = magic == kGroupMagicV2 || withDigest;
     if (!withIdentity && magic != kGroupMagicV1)
         return JournalState::Unreadable;
     Cursor c(bytes, bodyEnd);
@@ -170,8 +183,8 @@ JournalState decodeGroupJournal(const QByteArray &bytes, std::vector<GroupMember
         if (!c.u64(nameLen) || !c.bytes(nameLen, raw) || !plainName(raw, m.name))
             return JournalState::Unreadable;
         if (withIdentity) {
-            FileIdentity id;
-            if (!readIdentity(c, m.journal.origSize, id))
+            JournalOwner id;
+            if (!readIdentity(c, m.journal.origSize, id, withDigest))
                 return JournalState::Unreadable;
             m.journal.owner = id;
         } else if (!c.i64(m.journal.origSize)) {
@@ -187,14 +200,15 @@ JournalState decodeGroupJournal(const QByteArray &bytes, std::vector<GroupMember
     return JournalState::Ok;
 }
 
-QByteArray journalHead(int64_t origSize, const FileIdentity &owner, uint64_t regionCount)
+QByteArray journalHead(int64_t origSize, const JournalOwner &owner, uint64_t regionCount)
 {
-    return kMagicV2 + identityBytes(origSize, owner) + be64(regionCount);
+    return (owner.hasDigest ? kMagicV3 : kMagicV2) + identityBytes(origSize, owner) + be64(regionCount);
 }
 
-QByteArray groupJournalHead(uint64_t memberCount) { return kGroupMagicV2 + be64(memberCount); }
+// Every member of a group journal written now carries its digest.
+QByteArray groupJournalHead(uint64_t memberCount) { return kGroupMagicV3 + be64(memberCount); }
 
-QByteArray groupMemberHead(const QString &name, int64_t origSize, const FileIdentity &owner, uint64_t regionCount)
+QByteArray groupMemberHead(const QString &name, int64_t origSize, const JournalOwner &owner, uint64_t regionCount)
 {
     const QByteArray raw = name.toUtf8();
     return be64(uint64_t(raw.size())) + raw + identityBytes(origSize, owner) + be64(regionCount);
@@ -215,9 +229,38 @@ uint64_t journalChecksum(uint64_t sum, const QByteArray &bytes)
 
 QByteArray journalSeal(uint64_t sum) { return be64(sum) + kTrailer; }
 
+std::vector<std::pair<int64_t, int64_t>> untouchedWindows(int64_t lowSize,
+                                                          const std::vector<std::pair<int64_t, int64_t>> &touched)
+{
+    const int64_t w = 64 * 1024;
+    ByteSpans windows;
+    if (lowSize <= 0)
+        return {};
+    windows.add(0, std::min(w, lowSize));
+    windows.add(std::max<int64_t>(0, lowSize - w), lowSize);
+    std::vector<std::pair<int64_t, int64_t>> out;
+    for (auto [a, b] : windows.merged()) {
+        // Cut every touched range out of [a, b).
+        std::vector<std::pair<int64_t, int64_t>> sorted = touched;
+        std::sort(sorted.begin(), sorted.end());
+        int64_t at = a;
+        for (const auto &[ta, tb] : sorted) {
+            if (tb <= at || ta >= b)
+                continue;
+            if (ta > at)
+                out.emplace_back(at, ta);
+            at = std::max(at, tb);
+        }
+        if (at < b)
+            out.emplace_back(at, b);
+    }
+    return out;
+}
+
 QByteArray encodeJournal(const Journal &j)
 {
-    const QByteArray head = j.owner ? kMagicV2 + identityBytes(j.origSize, *j.owner) : kMagicV1 + be64(uint64_t(j.origSize));
+    const QByteArray head = j.owner ? (j.owner->hasDigest ? kMagicV3 : kMagicV2) + identityBytes(j.origSize, *j.owner)
+                                    : kMagicV1 + be64(uint64_t(j.origSize));
     return sealedBody(head + regionsBytes(j));
 }
 
@@ -225,15 +268,20 @@ QByteArray encodeGroupJournal(const std::vector<GroupMember> &members)
 {
     // One layout for the whole journal: the newer one as soon as any member
     // carries an identity.
-    bool withIdentity = false;
-    for (const GroupMember &m : members)
+    bool withIdentity = false, withDigest = false;
+    for (const GroupMember &m : members) {
         withIdentity = withIdentity || m.journal.owner.has_value();
-    QByteArray body = (withIdentity ? kGroupMagicV2 : kGroupMagicV1) + be64(members.size());
+        withDigest = withDigest || (m.journal.owner && m.journal.owner->hasDigest);
+    }
+    QByteArray body = (withDigest ? kGroupMagicV3 : withIdentity ? kGroupMagicV2 : kGroupMagicV1) + be64(members.size());
     for (const GroupMember &m : members) {
         const QByteArray raw = m.name.toUtf8();
         body += be64(uint64_t(raw.size())) + raw;
-        if (withIdentity)
-            body += identityBytes(m.journal.origSize, m.journal.owner.value_or(FileIdentity{}));
+        if (withIdentity) {
+            JournalOwner id = m.journal.owner.value_or(JournalOwner{});
+            id.hasDigest = withDigest;
+            body += identityBytes(m.journal.origSize, id);
+        }
         else
             body += be64(uint64_t(m.journal.origSize));
         body += regionsBytes(m.journal);

@@ -20,7 +20,7 @@
 namespace k64 {
 
 // The file a journal belongs to, as it was when the change began.
-struct FileIdentity {
+struct JournalOwner {
     bool hasBirth = false;
     int64_t birthSec = 0;
     uint32_t birthNsec = 0;
@@ -29,13 +29,18 @@ struct FileIdentity {
     // restore; the original length lies between them.
     int64_t lowSize = 0;
     int64_t highSize = 0;
+    // A digest of bytes no step of the change or its restore touches (see
+    // untouchedWindows()): a different file copied over the same name keeps
+    // the inode and birth time, but not these bytes.
+    bool hasDigest = false;
+    uint64_t digest = 0;
 
-    bool operator==(const FileIdentity &) const = default;
+    bool operator==(const JournalOwner &) const = default;
 };
 
 struct Journal {
     int64_t origSize = 0;
-    std::optional<FileIdentity> owner; // empty in journals of the older layout
+    std::optional<JournalOwner> owner; // empty in journals of the older layout
     std::vector<std::pair<int64_t, QByteArray>> regions;
 };
 
@@ -57,13 +62,19 @@ JournalState decodeGroupJournal(const QByteArray &bytes, std::vector<GroupMember
 // Pieces for writing a journal as a stream (the saved regions may be large and
 // are read from the file piece by piece): the head, then for each region its
 // head and its bytes, then the seal over the running checksum of all of them.
-QByteArray journalHead(int64_t origSize, const FileIdentity &owner, uint64_t regionCount);
+QByteArray journalHead(int64_t origSize, const JournalOwner &owner, uint64_t regionCount);
 QByteArray groupJournalHead(uint64_t memberCount);
-QByteArray groupMemberHead(const QString &name, int64_t origSize, const FileIdentity &owner, uint64_t regionCount);
+QByteArray groupMemberHead(const QString &name, int64_t origSize, const JournalOwner &owner, uint64_t regionCount);
 QByteArray regionHead(int64_t pos, int64_t length);
 uint64_t journalChecksumStart();
 uint64_t journalChecksum(uint64_t sum, const QByteArray &bytes);
 QByteArray journalSeal(uint64_t sum);
+
+// The byte ranges whose digest identifies the file: the first and the last
+// 64 KiB below `lowSize` (the shortest the file gets), without `touched` (the
+// ranges the change overwrites, which are the ones its journal saves).
+std::vector<std::pair<int64_t, int64_t>> untouchedWindows(int64_t lowSize,
+                                                          const std::vector<std::pair<int64_t, int64_t>> &touched);
 
 // Whole journals at once, in the layout their identity calls for (the older
 // one without it).

@@ -4,8 +4,11 @@
 #include "io/writeobserver.h"
 #include "io/writepermission.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <xxhash.h>
 #include <QStringList>
 
 #include <algorithm>
@@ -122,7 +125,7 @@ QByteArray journalBytes(const QString &jpath, const QString &owner)
 // A file's inode, birth time (where the system keeps one) and length, by its
 // open descriptor or, with `fd` < 0, by its path (links followed). False when
 // there is no such regular file.
-bool examine(int fd, const QString &path, FileIdentity &id, int64_t &size)
+bool examine(int fd, const QString &path, JournalOwner &id, int64_t &size)
 {
 #if defined(STATX_BTIME)
     struct statx sx {};
@@ -148,30 +151,67 @@ bool examine(int fd, const QString &path, FileIdentity &id, int64_t &size)
 #endif
 }
 
-// Who the open file is, for the journal about to be written for `writes`.
-FileIdentity identityOf(int fd, const QString &path, const WriteList &writes)
+// The digest of the bytes of `fd` in `windows`.
+uint64_t digestOf(int fd, const std::vector<std::pair<int64_t, int64_t>> &windows, const QString &path)
 {
-    FileIdentity id;
+    XXH64_state_t *state = XXH64_createState();
+    XXH64_reset(state, 0);
+    try {
+        for (const auto &[a, b] : windows) {
+            const QByteArray bytes = readAt(fd, a, b - a, path);
+            XXH64_update(state, bytes.constData(), size_t(bytes.size()));
+        }
+    } catch (...) {
+        XXH64_freeState(state);
+        throw;
+    }
+    const uint64_t d = XXH64_digest(state);
+    XXH64_freeState(state);
+    return d;
+}
+
+std::vector<std::pair<int64_t, int64_t>> regionsToSave(const WriteList &writes);
+
+// Who the open file is, for the journal about to be written for `writes`.
+JournalOwner identityOf(int fd, const QString &path, const WriteList &writes)
+{
+    JournalOwner id;
     int64_t size = 0;
     if (!examine(fd, path, id, size))
         throw IoError(path, QStringLiteral("cannot examine: ") + errnoText());
     std::tie(id.lowSize, id.highSize) = writes.sizeRange();
+    id.hasDigest = true;
+    id.digest = digestOf(fd, untouchedWindows(id.lowSize, regionsToSave(writes)), path);
     return id;
 }
 
-// Whether `path` is still the file a journal was written for. Its length must
-// be one the change or its restore can leave; then the birth time decides
-// where the journal has one (the inode number alone is handed on to new files
-// as soon as the old one is gone), else the inode.
-bool isJournalOwner(const FileIdentity &owner, const QString &path)
+// Whether `path` is still the file the journal `j` was written for. Its
+// length must be one the change or its restore can leave, and the bytes the
+// change never touches must be the same; then the birth time decides where
+// the journal has one (the inode number alone is handed on to new files as
+// soon as the old one is gone), else the inode. Where the system keeps no
+// birth time and the inode differs (a card whose file system numbers its
+// files anew at each mount), the untouched bytes decide alone.
+bool isJournalOwner(const Journal &j, const QString &path)
 {
-    FileIdentity now;
+    const JournalOwner &owner = *j.owner;
+    JournalOwner now;
     int64_t size = 0;
     if (!examine(-1, path, now, size) || size < owner.lowSize || size > owner.highSize)
         return false;
-    if (owner.hasBirth) // one missing now means another file system behind the same device number
-        return now.hasBirth && now.birthSec == owner.birthSec && now.birthNsec == owner.birthNsec;
-    return now.inode == owner.inode;
+    if (owner.hasDigest) {
+        std::vector<std::pair<int64_t, int64_t>> touched;
+        for (const auto &[pos, data] : j.regions)
+            touched.emplace_back(pos, pos + data.size());
+        Fd fd(path, O_RDONLY);
+        if (!fd.ok() || digestOf(fd.get(), untouchedWindows(owner.lowSize, touched), path) != owner.digest)
+            return false;
+    }
+    if (owner.hasBirth && now.hasBirth)
+        return now.birthSec == owner.birthSec && now.birthNsec == owner.birthNsec;
+    if (owner.hasBirth) // none now: another file system behind the same name
+        return owner.hasDigest;
+    return now.inode == owner.inode || owner.hasDigest;
 }
 
 // Moves a journal that must not be applied out of the way under a name no
@@ -206,7 +246,12 @@ void restoreFile(const QString &path, const Journal &j, Scope scope)
         throw IoError(path, QStringLiteral("cannot open to restore: ") + errnoText());
     for (const auto &[pos, data] : j.regions)
         writeAt(fd.get(), pos, data, path);
-    if (::ftruncate(fd.get(), off_t(j.origSize)) != 0)
+    // A change whose new length the file system refused left the old one: the
+    // restore must not fail on that same refusal and leave the journal stuck.
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        throw IoError(path, QStringLiteral("cannot examine to restore: ") + errnoText());
+    if (int64_t(st.st_size) != j.origSize && ::ftruncate(fd.get(), off_t(j.origSize)) != 0)
         throw IoError(path, QStringLiteral("cannot restore the length: ") + errnoText());
     if (scope == Scope::OneFile)
         syncFd(fd.get(), path, "the restored file");
@@ -222,15 +267,61 @@ bool isJournalName(const QString &fileName)
 
 QString journalPathFor(const QString &path)
 {
+    // By the file's name (symbolic links followed), so that the card mounted
+    // again, under another device number and with other inode numbers, still
+    // finds it.
     const QFileInfo fi(path);
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
-        // Every name of the file, a link or a second path, meets the same journal.
-        const QString folder = QFileInfo(fi.canonicalFilePath()).absolutePath();
-        return folder + QStringLiteral("/.k64journal-%1-%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
-    }
-    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".k64journal");
+    const QString canonical = fi.canonicalFilePath();
+    const QFileInfo c(canonical.isEmpty() ? fi.absoluteFilePath() : canonical);
+    return c.absolutePath() + QStringLiteral("/.") + c.fileName() + QStringLiteral(".k64journal");
 }
+
+QString FileTransaction::registryFolder;
+
+namespace {
+
+// Where the journal of a file with several names is also registered under
+// the file's identity, so that a second name in another folder finds it.
+QString registryFolder()
+{
+    if (!FileTransaction::registryFolder.isEmpty())
+        return FileTransaction::registryFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Kestrana64/journals");
+}
+
+QString registryEntry(const struct stat &st)
+{
+    return registryFolder() + QStringLiteral("/%1-%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+}
+
+// Every journal that may be this file's: by its name; by its device and inode
+// in its folder (as earlier versions named it); and, for a file with several
+// names, the one registered under its identity wherever it lies.
+QStringList journalCandidates(const QString &path)
+{
+    QStringList out{journalPathFor(path)};
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return out;
+    const QString folder = QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath();
+    out << folder + QStringLiteral("/.k64journal-%1-%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+    if (st.st_nlink > 1) {
+        QFile f(registryEntry(st));
+        if (f.open(QIODevice::ReadOnly)) {
+            const QString where = QString::fromUtf8(f.readAll());
+            if (!where.isEmpty() && isJournalName(QFileInfo(where).fileName()) && !out.contains(where))
+                out << where;
+        }
+    }
+    return out;
+}
+
+bool anyExists(const QStringList &paths)
+{
+    return std::any_of(paths.begin(), paths.end(), [](const QString &p) { return QFileInfo::exists(p); });
+}
+
+} // namespace
 
 namespace {
 
@@ -267,7 +358,7 @@ struct HeldLock {
 };
 
 // Rolls back a dead writer's journal; the caller holds the file's lock.
-QString recoverLocked(const QString &path, const QString &jpath)
+QString recoverOne(const QString &path, const QString &jpath)
 {
     if (!QFileInfo::exists(jpath))
         return QString();
@@ -286,7 +377,7 @@ QString recoverLocked(const QString &path, const QString &jpath)
     // The journal's name only says which inode it is for; a file that took
     // that inode over after the journal's own file was deleted is not put
     // "back" into a file it never was.
-    if (j.owner && !isJournalOwner(*j.owner, path)) {
+    if (j.owner && !isJournalOwner(j, path)) {
         const QString kept = setAside(jpath, path);
         return QStringLiteral("%1 was left as it is: the safety journal of an interrupted change found for it belongs to "
                               "a file that is no longer there (the journal was set aside as %2).")
@@ -299,6 +390,44 @@ QString recoverLocked(const QString &path, const QString &jpath)
     return path + QStringLiteral(" was restored to its state before an interrupted change.");
 }
 
+// Rolls back whichever of the file's journals a dead writer left.
+QString recoverLocked(const QString &path)
+{
+    QStringList out;
+    struct stat st {};
+    const bool linked = ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_nlink > 1;
+    for (const QString &jpath : journalCandidates(path)) {
+        const QString msg = recoverOne(path, jpath);
+        if (!msg.isEmpty())
+            out << msg;
+    }
+    if (linked)
+        ::unlink(QFile::encodeName(registryEntry(st)).constData());
+    return out.join(QLatin1Char('\n'));
+}
+
+// For a file with several names: its journal registered by its identity
+// before the journal is written, so a name in another folder finds it.
+// Returns the entry, "" when none is needed.
+QString registerJournal(int fd, const QString &jpath, const QString &path)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_nlink < 2)
+        return QString();
+    const QString entry = registryEntry(st);
+    if (!QDir().mkpath(QFileInfo(entry).absolutePath()))
+        throw IoError(path, QStringLiteral("the file has several names, and the folder %1 that lets each of them find its safety "
+                                           "journal cannot be made").arg(QFileInfo(entry).absolutePath()));
+    Fd out(entry, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!out.ok())
+        throw IoError(path, QStringLiteral("cannot register the safety journal at %1: %2").arg(entry, errnoText()));
+    writeAt(out.get(), 0, QFileInfo(jpath).absoluteFilePath().toUtf8(), entry);
+    syncFd(out.get(), entry, "the journal's registration");
+    out.close(entry);
+    syncFolderOf(entry);
+    return entry;
+}
+
 } // namespace
 
 FileTransaction FileTransaction::open(const QString &path, const Notice &notice)
@@ -306,7 +435,7 @@ FileTransaction FileTransaction::open(const QString &path, const Notice &notice)
     FileTransaction t(path, Locked{});
     // The lock is ours, so a journal here is a dead writer's. (Should the
     // restore throw, t's destructor frees the lock.)
-    const QString recovered = recoverLocked(path, journalPathFor(path));
+    const QString recovered = recoverLocked(path);
     if (!recovered.isEmpty() && notice)
         notice(recovered);
     t.m_writes = WriteList(path, QFileInfo(path).size());
@@ -349,7 +478,7 @@ FileTransaction::FileTransaction(const QString &path) : m_path(path)
     takeLock();
     // Positions of a change are worked out from what was read; with a journal
     // pending, that read may have seen a half-changed file.
-    if (QFileInfo::exists(journalPathFor(path)) || QFileInfo::exists(groupJournalPathFor(QFileInfo(path).absolutePath()))) {
+    if (anyExists(journalCandidates(path)) || QFileInfo::exists(groupJournalPathFor(QFileInfo(path).absolutePath()))) {
         ::close(m_lockFd); // a constructor that throws runs no destructor
         m_lockFd = -1;
         throw IoError(path, QStringLiteral("an interrupted change is pending; load the file again so it can be restored first"));
@@ -441,8 +570,15 @@ void applyWrites(Fd &fd, const QString &path, const WriteList &writes, int &step
             if (alone)
                 kind = QStringLiteral("sync");
         } else if (op.isResize) {
-            if (::ftruncate(fd.get(), off_t(op.pos)) != 0)
-                throw IoError(path, QStringLiteral("cannot set the length to %1: %2").arg(op.pos).arg(errnoText()));
+            if (::ftruncate(fd.get(), off_t(op.pos)) != 0) {
+                const int err = errno;
+                throw IoError(path, (err == EPERM || err == EINVAL || err == EOPNOTSUPP || err == ENOSYS
+                                         ? QStringLiteral("the file system does not allow changing the length of a file in place "
+                                                          "(setting it to %1 bytes: %2)")
+                                         : QStringLiteral("cannot set the length to %1: %2"))
+                                        .arg(op.pos)
+                                        .arg(QString::fromLocal8Bit(std::strerror(err))));
+            }
             if (alone)
                 kind = QStringLiteral("resize");
         } else {
@@ -483,8 +619,9 @@ void FileTransaction::commit()
     ObservedChange observed({&m_writes});
 
     const auto regions = regionsToSave(m_writes);
-    const FileIdentity owner = identityOf(fd.get(), m_path, m_writes);
+    const JournalOwner owner = identityOf(fd.get(), m_path, m_writes);
     const QString jpath = journalPathFor(m_path);
+    const QString registered = registerJournal(fd.get(), jpath, m_path);
     writeJournal(jpath, m_path, [&](const JournalPut &put) {
         put(journalHead(origSize, owner, regions.size()));
         for (const auto &[a, b] : regions) {
@@ -512,10 +649,14 @@ void FileTransaction::commit()
             throw IoError(m_path, e.reason() + QStringLiteral("; restoring it failed too (") + e2.reason() +
                                       QStringLiteral("), it will be restored when it is next opened"));
         }
+        if (!registered.isEmpty())
+            ::unlink(QFile::encodeName(registered).constData());
         throw IoError(m_path, e.reason() + QStringLiteral("; the file was left as it was"));
     }
 
     removeJournal(jpath, m_path);
+    if (!registered.isEmpty())
+        ::unlink(QFile::encodeName(registered).constData());
     observed.done();
 }
 
@@ -530,26 +671,18 @@ JournalState readGroupJournal(const QString &jpath, const QString &folder, std::
     return decodeGroupJournal(journalBytes(jpath, folder), members);
 }
 
-// One sync of the file system that holds `folder` covers every file written
-// there; where that is not possible, each file is synced on its own.
+// The files a change of several files wrote are made durable together once
+// the last is written: only their data (and the lengths it needs), never the
+// whole file system, which would wait for every other program's writes too.
 void syncFilesIn(const QString &folder, const std::vector<QString> &paths)
 {
-#ifdef __linux__
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        const int rc = ::syncfs(fd);
-        const QString why = rc == 0 ? QString() : errnoText();
-        ::close(fd);
-        if (rc != 0)
-            throw IoError(folder, QStringLiteral("cannot sync the changed files: ") + why);
-        return;
-    }
-#endif
+    (void)folder;
     for (const QString &p : paths) {
         Fd fd(p, O_RDONLY);
         if (!fd.ok())
             throw IoError(p, QStringLiteral("cannot open to sync: ") + errnoText());
-        syncFd(fd.get(), p, "the changed file");
+        if (::fdatasync(fd.get()) != 0)
+            throw IoError(p, QStringLiteral("cannot sync the changed file: ") + errnoText());
         fd.close(p);
     }
 }
@@ -591,7 +724,7 @@ QString recoverGroupLocked(const QString &folder, const QString &jpath)
     QStringList gone;
     for (GroupMember &m : members) {
         const QString path = folder + QLatin1Char('/') + m.name;
-        if (!m.journal.owner || isJournalOwner(*m.journal.owner, path))
+        if (!m.journal.owner || isJournalOwner(m.journal, path))
             own.push_back(std::move(m));
         else
             gone << path;
@@ -749,13 +882,12 @@ void TransactionGroup::commit()
 QString recoverInterrupted(const QString &path)
 {
     const QString group = recoverGroup(QFileInfo(path).absolutePath());
-    const QString jpath = journalPathFor(path);
-    if (!QFileInfo::exists(jpath))
+    if (!anyExists(journalCandidates(path)))
         return group;
     // A journal is also there while a live change runs: only its writer's
     // death (which frees the lock) makes it ours to roll back.
     const HeldLock lock{lockFile(path, FileTransaction::lockWaitMs)};
-    const QString msg = recoverLocked(path, jpath);
+    const QString msg = recoverLocked(path);
     return group.isEmpty() || msg.isEmpty() ? group + msg : group + QLatin1Char('\n') + msg;
 }
 

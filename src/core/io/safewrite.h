@@ -79,6 +79,10 @@ public:
     // How long a writer or a reader waits for another process's change to end.
     static int lockWaitMs;
 
+    // Where the journals of files with several names (hard links) are also
+    // registered by the file's identity; empty for the user's data folder.
+    static QString registryFolder;
+
 private:
     struct Locked {};
     FileTransaction(const QString &path, Locked);

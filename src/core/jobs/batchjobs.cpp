@@ -275,7 +275,7 @@ void Batch::revertAll()
     JobReport report;
     report.headline = QStringLiteral("Revert should be done!");
     {
-        RecordedJob job(m_ui, QStringLiteral("Revert"), size());
+        RecordedJob job(m_ui, QStringLiteral("Revert"), size(), RecordedJob::Kind::Revert);
         QSet<QString> done;
         int k = 0;
         for (const int index : std::as_const(sortedlist)) {
@@ -288,8 +288,10 @@ void Batch::revertAll()
                 report.untouched = size() - k + 1;
                 continue;
             }
-            // Two records of one file: a second swap would undo the first.
-            const QString key = QFileInfo(rec.fullpath).absoluteFilePath();
+            // Two records of one file (or of one sequence folder) are one revert.
+            const QFileInfo fi(rec.fullpath);
+            const KindInfo *kind = kindOf(rec.ext);
+            const QString key = kind && kind->sequenceFrame ? fi.absolutePath() : fi.absoluteFilePath();
             if (done.contains(key))
                 continue;
             done.insert(key);

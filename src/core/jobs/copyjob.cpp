@@ -577,8 +577,6 @@ void CopyJob::changeCopies(ClipCopies &c)
             // Recording only around the copy's own change: the job runs over
             // many turns of the event loop, and whatever else changes files
             // meanwhile is not part of it.
-            if (m_record)
-                m_record->nextClip(copy.target);
             const WriteObserverScope recorded(m_record ? &m_record->recorder() : nullptr);
             if (!copy.change) {
                 // Only renamed, when renaming is on: nothing of the file is

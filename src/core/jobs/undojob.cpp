@@ -3,6 +3,7 @@
 #include "clips/kinds.h"
 #include "formats/quicktime/revert.h"
 #include "io/safewrite.h"
+#include "jobs/jobreport.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,11 +59,10 @@ UndoJobRecord::~UndoJobRecord()
     }
 }
 
-void UndoJobRecord::nextClip(const QString &path) { m_recorder.setRecordBytes(!isMovie(path)); }
-
-RecordedJob::RecordedJob(UserInterface &ui, const QString &title, int clips)
+RecordedJob::RecordedJob(UserInterface &ui, const QString &title, int clips, Kind kind)
     : m_ui(ui), m_record(ui.prefs(), title), m_scope(&m_record.recorder())
 {
+    m_record.recorder().setRecordChanges(kind == Kind::Change);
     m_record.recorder().onChange = [this](const QString &path) {
         const KindInfo *k = kindOfPath(path);
         if (m_frames > 1 && k && k->sequenceFrame) {
@@ -80,7 +80,6 @@ RecordedJob::~RecordedJob() { m_ui.progress().end(); }
 
 bool RecordedJob::nextClip(int k, const QString &path)
 {
-    m_record.nextClip(path);
     m_frame = 0;
     m_frames = 0;
     if (isSequence(path)) {
@@ -101,6 +100,7 @@ struct FileRevert {
     RevertOutcome::Result result = RevertOutcome::Result::Nothing;
     QString path;
     bool nameBack = false;
+    bool noRecord = false; // no record names the file at all
     QString problem;
 };
 
@@ -111,9 +111,29 @@ QString why(const std::exception &e)
     return QString::fromLocal8Bit(e.what());
 }
 
-// Undoes the newest recorded job of one file, `bytes` false for a movie
-// (whose bytes come back through its backup movie).
-FileRevert revertRecorded(RecordedJob &job, const QString &path, bool bytes)
+bool isMark(const UndoEntry &e) { return e.kind == UndoEntry::Kind::Reverted; }
+
+// Puts back what one bytes entry overwrote, in one journalled step: the length
+// first (a movie's appended tail cut), then the old bytes. The caller has
+// found the file as the change left it; that is checked again under the lock.
+FileTransaction planUndo(const UndoEntry &e, const QString &path, const Notice &notice)
+{
+    FileTransaction tx = FileTransaction::open(path, notice);
+    FileSource src(path);
+    QString reason;
+    if (undoStateOf(e, src, &reason) != UndoState::AsAfter)
+        throw Error(path, reason.isEmpty() ? QStringLiteral("changed since by something else") : reason);
+    tx.resize(e.sizeBefore);
+    std::vector<UndoRegion> regions = e.regions;
+    std::sort(regions.begin(), regions.end(), [](const UndoRegion &a, const UndoRegion &b) { return a.pos < b.pos; });
+    for (const UndoRegion &r : regions)
+        if (!r.before.isEmpty())
+            tx.write(r.pos, r.before);
+    return tx;
+}
+
+// Undoes the newest recorded job of one file, once.
+FileRevert revertRecorded(RecordedJob &job, const QString &path)
 {
     using R = RevertOutcome::Result;
     FileRevert out;
@@ -124,13 +144,13 @@ FileRevert revertRecorded(RecordedJob &job, const QString &path, bool bytes)
         out.problem = QStringLiteral("no such file");
         return out;
     }
-    std::vector<UndoEntry> entries = job.store().latestEntriesOf(id);
-    if (!bytes)
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [](const UndoEntry &e) { return e.kind == UndoEntry::Kind::Bytes; }),
-                      entries.end());
-    if (entries.empty())
+    const std::vector<UndoEntry> entries = job.store().latestEntriesOf(id, out.path);
+    if (entries.empty()) {
+        out.noRecord = true;
         return out;
+    }
+    if (std::any_of(entries.begin(), entries.end(), isMark))
+        return out; // reverted already: nothing left
 
     const Notice notice = [&job](const QString &m) { job.ui().warnuser(m); };
     const UndoEntry *lastName = nullptr; // the last rename or move: where the job left the file
@@ -161,26 +181,32 @@ FileRevert revertRecorded(RecordedJob &job, const QString &path, bool bytes)
     // where the job left it, still hold what it wrote, and its old name must be free.
     auto refuse = [&](const QString &reason) {
         out.result = R::NotReverted;
-        out.problem = reason;
+        out.problem = reason + QStringLiteral("; left as it is");
         return out;
     };
-    if (lastName && absolute(lastName->path) != out.path)
-        return refuse(QStringLiteral("renamed or moved since; left as it is"));
+    UndoState state = UndoState::AsBefore;
     try {
         if (lastBytes) {
             settleFile(out.path, notice);
             FileSource src(out.path);
-            if (undoStateOf(*lastBytes, src) == UndoState::Other)
-                return refuse(QStringLiteral("changed since by something else; left as it is"));
+            QString reason;
+            state = undoStateOf(*lastBytes, src, &reason);
+            if (state == UndoState::Other)
+                return refuse(reason);
         }
     } catch (const std::exception &e) {
         return refuse(why(e));
     }
+    if (lastName && absolute(lastName->path) != out.path) {
+        // A revert that died before its mark: the name and the bytes are back.
+        if (lastRename && lastName == lastRename && out.path == absolute(oldNameOf(*lastRename)) && state == UndoState::AsBefore)
+            return out;
+        return refuse(QStringLiteral("renamed or moved since"));
+    }
     if (lastRename) {
         const QString old = oldNameOf(*lastRename);
         if (QFileInfo::exists(old) || QFileInfo(old).isSymLink())
-            return refuse(QStringLiteral("cannot take back its old name %1: a file of that name exists; left as it is")
-                              .arg(nameOf(old)));
+            return refuse(QStringLiteral("cannot take back its old name %1: a file of that name exists").arg(nameOf(old)));
     }
 
     bool any = false;
@@ -203,20 +229,10 @@ FileRevert revertRecorded(RecordedJob &job, const QString &path, bool bytes)
                 any = true;
                 continue;
             }
-            FileTransaction tx = FileTransaction::open(out.path, notice);
             FileSource src(out.path);
-            const UndoState state = undoStateOf(*e, src);
-            if (state == UndoState::AsBefore)
-                continue; // this change never reached the file, or was undone already
-            if (state == UndoState::Other)
-                throw Error(out.path, QStringLiteral("changed since by something else"));
-            std::vector<UndoRegion> regions = e->regions;
-            std::sort(regions.begin(), regions.end(), [](const UndoRegion &a, const UndoRegion &b) { return a.pos < b.pos; });
-            for (const UndoRegion &r : regions)
-                if (!r.before.isEmpty())
-                    tx.write(r.pos, r.before);
-            if (tx.plannedSize() != e->sizeBefore)
-                tx.resize(e->sizeBefore);
+            if (undoStateOf(*e, src) == UndoState::AsBefore)
+                continue; // this change never reached the file
+            FileTransaction tx = planUndo(*e, out.path, notice);
             tx.commit();
             any = true;
         }
@@ -225,7 +241,82 @@ FileRevert revertRecorded(RecordedJob &job, const QString &path, bool bytes)
         out.problem = why(e) + (any ? QStringLiteral(" (partly reverted)") : QString());
         return out;
     }
+    if (any)
+        job.recorder().markReverted({{id, out.path}});
     out.result = any ? R::Reverted : R::Nothing;
+    return out;
+}
+
+// The frames of an image sequence (and the sound files changed with them)
+// come back as one change of several files, as they were changed: after a
+// crash, every one of them is old or every one is new.
+FileRevert revertSequence(RecordedJob &job, const QString &folder)
+{
+    using R = RevertOutcome::Result;
+    FileRevert out;
+    out.path = folder;
+    const std::vector<UndoEntry> group = job.store().latestGroupIn(folder);
+    if (group.empty()) {
+        out.noRecord = true;
+        return out;
+    }
+    if (std::any_of(group.begin(), group.end(), isMark))
+        return out; // reverted already
+    const Notice notice = [&job](const QString &m) { job.ui().warnuser(m); };
+    const QDir dir(folder);
+    QStringList missing;
+    std::vector<std::pair<const UndoEntry *, QString>> todo;
+    try {
+        bool settled = false;
+        for (const UndoEntry &e : group) {
+            if (e.kind != UndoEntry::Kind::Bytes)
+                continue;
+            const QString file = dir.filePath(nameOf(e.path));
+            if (!QFileInfo(file).isFile()) {
+                missing << nameOf(file);
+                continue;
+            }
+            if (!settled) {
+                // An interrupted change of the folder is finished before anything is compared.
+                settleFile(file, notice);
+                settled = true;
+            }
+            FileSource src(file);
+            QString reason;
+            switch (undoStateOf(e, src, &reason)) {
+            case UndoState::AsBefore:
+                break;
+            case UndoState::Other:
+                out.result = R::NotReverted;
+                out.problem = nameOf(file) + QStringLiteral(": ") + reason + QStringLiteral("; no file of the sequence was reverted");
+                return out;
+            case UndoState::AsAfter:
+                todo.emplace_back(&e, file);
+                break;
+            }
+        }
+        if (!todo.empty()) {
+            TransactionGroup tx(dir.absolutePath());
+            for (const auto &[e, file] : todo)
+                tx.add(planUndo(*e, file, notice));
+            tx.commit();
+            std::vector<std::pair<FileIdentity, QString>> marks;
+            for (const auto &[e, file] : todo)
+                marks.emplace_back(FileIdentity::of(file), file);
+            job.recorder().markReverted(marks, dir.absolutePath());
+            out.result = R::Reverted;
+        }
+    } catch (const std::exception &e) {
+        out.result = R::NotReverted;
+        out.problem = why(e) + QStringLiteral("; no file of the sequence was reverted");
+        return out;
+    }
+    if (!missing.isEmpty()) {
+        out.result = R::NotReverted;
+        out.problem = QStringLiteral("%1 no longer there").arg(missing.join(QStringLiteral(", ")));
+        if (!todo.empty())
+            out.problem += QStringLiteral("; the other %1 changed files were reverted").arg(todo.size());
+    }
     return out;
 }
 
@@ -247,45 +338,33 @@ RevertOutcome revertClip(RecordedJob &job, const QString &path, bool hasBackup)
     };
 
     if (isSequence(path)) {
-        // Frames keep their names; every file of the folder that a job
-        // changed is reverted on its own.
         const QFileInfo fi(path);
-        const QDir folder(fi.isDir() ? fi.absoluteFilePath() : fi.absolutePath());
-        QStringList files;
-        for (const QString &name : folder.entryList(QDir::Files, QDir::Name))
-            if (job.store().hasEntriesFor(folder.filePath(name)))
-                files << folder.filePath(name);
-        int i = 0;
-        for (const QString &f : files) {
-            ++i;
-            job.progress().inside(QStringLiteral("file %1 of %2").arg(i).arg(files.size()));
-            fold(revertRecorded(job, f, true), f);
-        }
+        const QString folder = fi.isDir() ? fi.absoluteFilePath() : fi.absolutePath();
+        fold(revertSequence(job, folder), folder);
         return out;
     }
 
-    // A movie's name comes back first: a clip whose record cannot be undone
-    // (renamed since, its old name taken) is left wholly as it is.
-    const bool movie = isMovie(path);
-    const FileRevert f = revertRecorded(job, path, !movie);
+    const FileRevert f = revertRecorded(job, path);
     fold(f, path);
     out.path = f.path;
-    if (!movie || !hasBackup || f.result == R::NotReverted)
+    if (!f.noRecord || !hasBackup || !isMovie(path))
         return out;
+    // A movie changed by an older version: its backup movie atom becomes the
+    // movie again.
     try {
-        if (revertFile(out.path, [&job](const QString &m) { job.ui().warnuser(m); }))
+        if (revertFile(out.path, [&job](const QString &m) { job.ui().warnuser(m); })) {
             out.result = R::Reverted;
+            job.recorder().markReverted({{FileIdentity::of(out.path), out.path}});
+        }
     } catch (const std::exception &e) {
         out.result = R::NotReverted;
-        out.problems << nameOf(out.path) + QStringLiteral(": ") + why(e);
+        out.problems << nameOf(out.path) + QStringLiteral(": ") + why(e) + QStringLiteral("; left as it is");
     }
     return out;
 }
 
 bool canRevert(const ClipRecord &clip, const Prefs &prefs)
 {
-    if (clip.hasbackup)
-        return true;
     // One store per settings folder, so the table's refresh reads the records
     // only when they changed.
     static std::map<QString, std::unique_ptr<UndoStore>> stores;
@@ -295,7 +374,41 @@ bool canRevert(const ClipRecord &clip, const Prefs &prefs)
         store = std::make_unique<UndoStore>(folder);
     if (isSequence(clip.fullpath))
         return store->hasEntriesInFolder(QFileInfo(clip.fullpath).absolutePath());
-    return store->hasEntriesFor(clip.fullpath);
+    if (store->hasEntriesFor(clip.fullpath))
+        return true;
+    // A backup movie counts only where no record says it was reverted.
+    if (!clip.hasbackup)
+        return false;
+    const FileIdentity id = FileIdentity::of(clip.fullpath);
+    return id.valid() && store->latestEntriesOf(id, clip.fullpath).empty();
+}
+
+CommandLineRevert revertFromCommandLine(UserInterface &ui, const QString &path)
+{
+    QString target = path;
+    if (!QFileInfo::exists(path)) {
+        // The file may have been renamed by the change being undone.
+        target = UndoStore(undoFolder(ui.prefs())).renamedFrom(path);
+        if (target.isEmpty())
+            return {path + QStringLiteral(" No such file"), 1};
+    }
+    JobReport report;
+    report.headline = QStringLiteral("Revert should be done!");
+    {
+        RecordedJob job(ui, QStringLiteral("Revert"), 1, RecordedJob::Kind::Revert);
+        job.nextClip(1, target);
+        // A movie is read again by the swap itself, which tells whether it holds a backup.
+        const RevertOutcome o = revertClip(job, target, true);
+        switch (o.result) {
+        case RevertOutcome::Result::Reverted: report.reverted = 1; break;
+        case RevertOutcome::Result::Nothing: report.nothingToRevert = 1; break;
+        case RevertOutcome::Result::NotReverted: report.notReverted = o.problems; break;
+        }
+        report.namesBack = o.nameBack ? 1 : 0;
+        if (o.path != QFileInfo(target).absoluteFilePath() && o.nameBack)
+            report.tail = QStringLiteral("\n") + o.path;
+    }
+    return {report.text(), report.reverted == 1 && report.notReverted.isEmpty() ? 0 : 1};
 }
 
 } // namespace k64

@@ -29,10 +29,6 @@ public:
     UndoJobRecord(const UndoJobRecord &) = delete;
     UndoJobRecord &operator=(const UndoJobRecord &) = delete;
 
-    // Before the clip at `path` is changed: what the record keeps of it (a
-    // movie keeps its earlier state in the file itself).
-    void nextClip(const QString &path);
-
     UndoStore &store() { return m_store; }
     UndoRecorder &recorder() { return m_recorder; }
 
@@ -46,13 +42,15 @@ private:
 // job, and the progress shows the clip and, inside a sequence, the frame.
 class RecordedJob {
 public:
-    RecordedJob(UserInterface &ui, const QString &title, int clips);
+    // A revert records no changes of its own, only the marks that say what
+    // it reverted (UndoRecorder::markReverted).
+    enum class Kind { Change, Revert };
+    RecordedJob(UserInterface &ui, const QString &title, int clips, Kind kind = Kind::Change);
     ~RecordedJob();
     RecordedJob(const RecordedJob &) = delete;
     RecordedJob &operator=(const RecordedJob &) = delete;
 
-    // Before clip `k` (from 1) at `path`: shows it, and sets what the record
-    // keeps of it. False when the user asked to stop.
+    // Before clip `k` (from 1) at `path`: shows it. False when the user asked to stop.
     bool nextClip(int k, const QString &path);
 
     UndoStore &store() { return m_record.store(); }
@@ -79,16 +77,28 @@ struct RevertOutcome {
     QStringList problems;  // "file name: why", for each file that could not be reverted
 };
 
-// Reverts one clip inside `job`: a movie's in-file backup is swapped back (when
-// `hasBackup`), and of each of its files (every file in the folder of an image
-// sequence) the newest recorded job is undone: the bytes it wrote are put back
-// and the name it gave is taken back, but only where the file still holds
-// exactly what that job left. A file changed since by something else is left
-// as it is and named in `problems`. The revert is itself recorded, so a second
-// revert brings the change back, as it does for movies.
+// Reverts one clip inside `job` (made with Kind::Revert): the newest recorded
+// change of the clip is undone, once: the bytes it wrote are put back (a
+// movie's appended tail cut off) and the name it gave is taken back, in one
+// journalled step per file, and the frames of an image sequence (with the
+// sound files changed with them) as one change of several files. Only where
+// every file still holds exactly what that change left: a file changed since
+// by something else is left as it is and named in `problems` with the reason.
+// A movie changed by an older version, which kept its earlier movie atom as a
+// backup and left no record, is reverted through that backup (when
+// `hasBackup`) unless its media moved since. A second revert finds nothing left.
 RevertOutcome revertClip(RecordedJob &job, const QString &path, bool hasBackup);
 
-// Whether "Revert" can do anything for the clip: a backup movie, or a record.
+// Whether "Revert" can do anything for the clip: a change recorded and not
+// reverted yet, or a backup movie of an older version without a record.
 bool canRevert(const ClipRecord &clip, const Prefs &prefs);
+
+// "--revert FILE": reverts the file (found by the name a recorded rename took
+// from it, when it is not there); the report for the user and the exit status.
+struct CommandLineRevert {
+    QString report;
+    int status = 1;
+};
+CommandLineRevert revertFromCommandLine(UserInterface &ui, const QString &path);
 
 } // namespace k64

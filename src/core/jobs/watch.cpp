@@ -526,7 +526,6 @@ void Watcher::renderBatch()
     const ChangeChoices choices = readChangeChoices(settings);
     for (ClipRecord *rec : std::as_const(order)) {
         try {
-            record.nextClip(rec->newpath);
             const WriteObserverScope recorded(&record.recorder());
             if (changeQtTc(*rec, choices, m_ui))
                 changed << rec;
