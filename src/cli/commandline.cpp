@@ -78,6 +78,18 @@ bool CommandLine::parsecommandline()
     }
     // The first argument is always the file, whatever its name looks like.
     for (int i = 1; i < m_args.size(); ++i) {
+        // "--essence-tc off" leaves an MXF file's essence timecodes as they are.
+        if (m_args[i].compare(QLatin1String("--essence-tc"), Qt::CaseInsensitive) == 0) {
+            const QString value = i + 1 < m_args.size() ? m_args[i + 1].toLower() : QString();
+            if (value != QLatin1String("on") && value != QLatin1String("off")) {
+                end(QStringLiteral("--essence-tc takes on or off"), 1);
+                return false;
+            }
+            m_prefs.setFlag(QStringLiteral("essencetimecodes"), value == QLatin1String("on"));
+            continue;
+        }
+    }
+    for (int i = 1; i < m_args.size(); ++i) {
         if (m_args[i].compare(QLatin1String("-fps"), Qt::CaseInsensitive) != 0)
             continue;
         if (i + 1 >= m_args.size()) {
@@ -160,6 +172,10 @@ void CommandLine::finishcommandline()
             continue;
         const QString low = a.toLower();
         const bool hasNext = i + 1 < m_args.size();
+        if (low == QLatin1String("--essence-tc")) {
+            ++i;
+            continue;
+        }
         if (low.contains(QLatin1String("tc")) || low.contains(QLatin1String("timecode"))) {
             if (!hasNext)
                 return end(QStringLiteral("no TC entered"), 1);
