@@ -201,6 +201,12 @@ private slots:
                                        "-bufsize", "2000000", "-rc_init_occupancy", "2000000", "-b:v", "50000k",
                                        "-minrate", "50000k", "-maxrate", "50000k", "-pix_fmt", "yuv422p", "-top", "1"},
                                       "25", "02:00:00:00", "mxf_d10", "720x608");
+        m_fixtures["op-atom"] = m_dir.filePath("atom.mxf");
+        const ToolResult atom = runTool(QStringLiteral("ffmpeg"),
+                                        {"-y", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25", "-t", "0.2",
+                                         "-c:v", "mpeg2video", "-timecode", "03:00:00:00", "-f", "mxf_opatom", m_fixtures["op-atom"]});
+        if (!atom.ok())
+            qFatal("ffmpeg failed: %s", atom.err.constData());
         m_fixtures["gstreamer"] = gstreamerMxf();
     }
 
@@ -219,6 +225,7 @@ private slots:
         QTest::newRow("mpeg2 25 earlier") << "mpeg2 25" << "00:00:00:00" << 4;
         QTest::newRow("dnxhd system items") << "dnxhd" << "11:00:00:00" << 3;
         QTest::newRow("d10") << "d10" << "11:00:00:00" << 4;
+        QTest::newRow("op-atom") << "op-atom" << "11:00:00:00" << 3;
         QTest::newRow("gstreamer mxfmux") << "gstreamer" << "11:00:00:00" << 3;
     }
     void followsTheStart()
