@@ -342,6 +342,9 @@ private:
 
     void add(MxfEssenceKind kind, int64_t pos, const QByteArray &bytes)
     {
+        // A GOP header counts at most 63 pictures a second.
+        if (kind == MxfEssenceKind::GopHeader && m_base > 60)
+            m_r.fail(QStringLiteral("the GOP header at offset %1 cannot count %2 pictures a second").arg(pos - 4).arg(m_base));
         MxfEssenceCode c;
         c.kind = kind;
         c.pos = pos;

@@ -123,7 +123,13 @@ void writeMxfTimecode(const QString &path, const MxfPositions &positions, int64_
     if (essence == MxfEssenceTc::Follow) {
         const MxfPositions now = readMxfPositions(src);
         if (now.base > 0) {
-            const MxfEssenceTimecodes codes = readMxfEssenceTimecodes(src, fresh.headerpos(), now.base);
+            MxfEssenceTimecodes codes;
+            try {
+                codes = readMxfEssenceTimecodes(src, fresh.headerpos(), now.base);
+            } catch (const FormatError &e) {
+                throw FormatError(path, e.reason() + QStringLiteral("; nothing was changed. To change the start timecode "
+                                                                    "alone, leave the essence timecodes (--essence-tc off)"));
+            }
             patches = planMxfEssence(codes, frames - int64_t(now.start), dropFrame);
         }
     }
