@@ -180,6 +180,8 @@ private slots:
         QTest::newRow("report") << QStringList{} << "%FILE%\ttc:\t01:00:00:00\treelname:\tNA\n" << "01:00:00:00";
         QTest::newRow("-tc") << QStringList{"-tc", "10:00:00:00"} << "ok: %FILE%\ttc:\t10:00:00:00\n" << "10:00:00:00";
         QTest::newRow("--tc=") << QStringList{"--tc=02:00:00:00"} << "ok: %FILE%\ttc:\t02:00:00:00\n" << "02:00:00:00";
+        QTest::newRow("-tc, essence timecodes left") << QStringList{"-tc", "10:00:00:00", "--essence-tc", "off"}
+                                                      << "ok: %FILE%\ttc:\t10:00:00:00\n" << "10:00:00:00";
         // The reel name of an MXF file is not changed, and the run says so.
         QTest::newRow("-reel") << QStringList{"-tc", "10:00:00:00", "-reel", "A002"}
                                << "ok: %FILE%\ttc:\t10:00:00:00\n"
@@ -199,11 +201,15 @@ private slots:
         const QByteArray after = readAll(path);
         QCOMPARE(after.size(), before.size());
         if (shown == QLatin1String("10:00:00:00")) {
-            // Two Timecode Components (material and file package), each 8 bytes.
+            // Two Timecode Components (material and file package), each 8
+            // bytes; and unless left, the essence's timecodes.
             int changed = 0;
             for (int i = 0; i < after.size(); ++i)
                 changed += after[i] != before[i];
-            QVERIFY(changed > 0 && changed <= 2 * 8);
+            if (args.contains(QLatin1String("off")))
+                QVERIFY(changed > 0 && changed <= 2 * 8);
+            else
+                QVERIFY(changed > 2 * 8);
             QCOMPARE(after.count(QByteArray::fromHex("00000000000DBBA0")), 2);
         }
     }

@@ -286,6 +286,8 @@ Settings CommandLine::settingsFor(const ParsedArgs &a, Settings st)
     st.samples = -1;
     if (a.has(QStringLiteral("newhour")))
         st.newHour = a.value(QStringLiteral("newhour")) == QLatin1String("on");
+    if (a.has(QStringLiteral("essencetc")))
+        st.essenceTimecodes = a.value(QStringLiteral("essencetc")) == QLatin1String("on");
     st.customReel = a.has(QStringLiteral("reel"));
     st.reelName = a.value(QStringLiteral("reel"));
     st.reelWithFile = a.has(QStringLiteral("reelfile"));

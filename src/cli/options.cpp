@@ -65,6 +65,9 @@ const QVector<OptionRow> &optionTable()
             "append the clip's source folder to the reel name", true),
         row("reelcase", "-reelcase", "--reelcase", V::Choice, "CASE", {"asis", "upper", "lower"},
             "case of the new reel name", true),
+        row("essencetc", "-essence-tc", "--essence-tc", V::Choice, "on|off", {"on", "off"},
+            "whether an MXF file's essence timecodes (system items, MPEG-2 GOP headers) follow the new start "
+            "(default: the preferences, on)"),
         row("subfolders", "-subfolders", "--subfolders", V::Choice, "on|off", {"on", "off"},
             "search the subfolders of named folders (default: the preferences)"),
         row("keepmtime", "-keep-mtime", "--keep-mtime", V::None, {}, {},

@@ -78,6 +78,7 @@ ChangeChoices readChangeChoices(const Settings &settings)
     }
     // The readers below the settings still say "the clip's own rate" as "0".
     c.colorsystem = settings.projectRate.value_or(QStringLiteral("0"));
+    c.mxfEssenceTimecodes = settings.essenceTimecodes;
     return c;
 }
 

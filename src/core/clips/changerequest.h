@@ -70,6 +70,8 @@ struct ChangeChoices {
     QString dngRateProblem;
     // The project rate: an MXF clip's fallback rate.
     QString colorsystem;
+    // MXF: whether the essence's timecodes follow the new start.
+    bool mxfEssenceTimecodes = true;
 
     // The frame-rate text a movie's new timecode is counted at.
     QString movieRate(const QString &clipFps) const { return speedRate.isEmpty() ? clipFps : speedRate; }

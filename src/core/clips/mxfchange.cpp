@@ -1,5 +1,6 @@
 // The MXF driver: the request's start, counted at the rate the file's own
-// writer (formats/mxf) is given, into every Start Timecode of the file.
+// writer (formats/mxf) is given, into every Start Timecode of the file, and
+// the essence's timecodes moved with it unless the job leaves them.
 #include "clips/kinddriver.h"
 #include "clips/mediaparser.h"
 #include "formats/mxf/mxftimecode.h"
@@ -22,7 +23,8 @@ public:
         // The flag follows the clip's rate; a clip without one follows the rate used.
         const bool noClipRate = m.fps.isEmpty() || m.fps == QLatin1String("-1");
         const int64_t frames = mxfStartFrames(m.newpath, m.request.startLabel(), rate);
-        writeMxfTimecode(m.newpath, positions, frames, (noClipRate ? rate : m.fps).contains(QLatin1Char('d')));
+        writeMxfTimecode(m.newpath, positions, frames, (noClipRate ? rate : m.fps).contains(QLatin1Char('d')),
+                         choices.mxfEssenceTimecodes ? MxfEssenceTc::Follow : MxfEssenceTc::Leave);
         return true;
     }
 };

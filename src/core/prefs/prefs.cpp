@@ -55,6 +55,7 @@ Json buildDefaults(const QString &os)
     d["assumenondrop"] = false;
     d["jamtime"] = "00:00:00:00";
     d["newhour"] = true;
+    d["essencetimecodes"] = true;
     d["sourcefolderdepth"] = "0";
     d["case"] = "Case Insensitive";
     d["reelname"] = "MyReelName";

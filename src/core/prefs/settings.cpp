@@ -262,6 +262,7 @@ Settings readSettings(const Prefs &prefs)
     s.timecode = str("timecode");
     s.samples = prefs.integer(QStringLiteral("samples"));
     s.newHour = flag("newhour");
+    s.essenceTimecodes = flag("essencetimecodes");
 
     s.customReel = flag("customreelname");
     s.reelName = str("reelname");

@@ -81,6 +81,9 @@ struct Settings {
     QString timecode;                    // counted at each clip's own rate
     int64_t samples = 1;
     bool newHour = true;
+    // MXF: the timecodes of the essence (system items, GOP headers) follow a
+    // change of the start; off leaves them as they are.
+    bool essenceTimecodes = true;
 
     // Reel names.
     bool customReel = true;

@@ -1,6 +1,7 @@
 #include "mxftimecode.h"
 
 #include "io/safewrite.h"
+#include "formats/mxf/mxfessence.h"
 #include "formats/mxf/mxfreader.h"
 #include "timecode/timecode.h"
 
@@ -92,7 +93,7 @@ int64_t mxfStartFrames(const QString &path, const QString &label, const QString 
     return frames;
 }
 
-void writeMxfTimecode(const QString &path, const MxfPositions &positions, int64_t frames, bool dropFrame)
+void writeMxfTimecode(const QString &path, const MxfPositions &positions, int64_t frames, bool dropFrame, MxfEssenceTc essence)
 {
     FileTransaction tx(path);
     if (positions.mxftcpos.isEmpty() && positions.mxfdroppos.isEmpty())
@@ -101,7 +102,8 @@ void writeMxfTimecode(const QString &path, const MxfPositions &positions, int64_
     // The positions were found in the clip's file when it was loaded; the file
     // written now may be a copy, or may have changed since.
     QSet<int64_t> starts, drops;
-    const MxfReader fresh(path);
+    FileSource src(path);
+    const MxfReader fresh(src);
     for (const auto &[kind, entry] : fresh.report()) {
         if (entry.contains(QStringLiteral("StartPos")))
             starts.insert(entry.value(QStringLiteral("StartPos")).toLongLong());
@@ -115,12 +117,31 @@ void writeMxfTimecode(const QString &path, const MxfPositions &positions, int64_
         if (!drops.contains(p))
             throw FormatError(path, QStringLiteral("no Drop Frame flag lies at offset %1 any more; load the clip again").arg(p));
 
+    // The essence moves by as many frames as the start of the file's first
+    // timecode track, in its own rounded base.
+    QVector<MxfEssencePatch> patches;
+    if (essence == MxfEssenceTc::Follow) {
+        const MxfPositions now = readMxfPositions(src);
+        if (now.base > 0) {
+            MxfEssenceTimecodes codes;
+            try {
+                codes = readMxfEssenceTimecodes(src, fresh.headerpos(), now.base);
+            } catch (const FormatError &e) {
+                throw FormatError(path, e.reason() + QStringLiteral("; nothing was changed. To change the start timecode "
+                                                                    "alone, leave the essence timecodes (--essence-tc off)"));
+            }
+            patches = planMxfEssence(codes, frames - int64_t(now.start), dropFrame);
+        }
+    }
+
     const QByteArray start = encodeU64(uint64_t(frames), Endian::Big);
     for (int64_t p : positions.mxftcpos)
         tx.write(p, start);
     const QByteArray flag(1, dropFrame ? '\1' : '\0');
     for (int64_t p : positions.mxfdroppos)
         tx.write(p, flag);
+    for (const MxfEssencePatch &p : patches)
+        tx.write(p.pos, p.bytes);
     tx.commit();
 }
 

@@ -38,11 +38,18 @@ QString mxfBaseRate(int base, bool dropFrame);
 // the label cannot be counted at that rate or is negative.
 int64_t mxfStartFrames(const QString &path, const QString &label, const QString &rate);
 
+// Whether the timecodes of the essence (system items, MPEG-2 GOP headers)
+// follow a change of the start (formats/mxf/mxfessence.h).
+enum class MxfEssenceTc { Leave, Follow };
+
 // Writes `startFrames` as the frame count at every start position and
 // `dropFrame` at every flag position of the file at `path`, all or nothing.
-// The positions are checked against a fresh reading of that file first, so a
-// file that changed since it was read is refused rather than damaged. Error
-// naming the file when the file is unusable.
-void writeMxfTimecode(const QString &path, const MxfPositions &positions, int64_t startFrames, bool dropFrame);
+// With MxfEssenceTc::Follow every essence timecode moves by as many frames as
+// the start, in the same change. The positions are checked against a fresh
+// reading of that file first, so a file that changed since it was read is
+// refused rather than damaged; so is a file whose essence cannot be walked
+// safely. Error naming the file when the file is unusable.
+void writeMxfTimecode(const QString &path, const MxfPositions &positions, int64_t startFrames, bool dropFrame,
+                      MxfEssenceTc essence = MxfEssenceTc::Leave);
 
 } // namespace k64
