@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "mhl/verify.h"
+
 #include "clips/recordfactory.h"
 #include "jobs/jobreport.h"
 #include "jobs/undojob.h"
@@ -33,7 +35,16 @@ QString CommandLine::usageText() const
                    QStringLiteral(" Usage: Kestrana64 [filename] {-fps fps} {-tc timecode} {-reel reelname}\nfps can be: ");
     for (const QString &f : fpslist())
         text += f + QStringLiteral(", ");
-    return text + QStringLiteral("\nKestrana64 --revert filename undoes the last change of the file and its name");
+    return text + QStringLiteral("\nKestrana64 --revert filename undoes the last change of the file and its name") +
+           QStringLiteral("\nKestrana64 --verify folder checks the folder's files against its ASC MHL hash list");
+}
+
+void CommandLine::verifycommandline(const QString &folder)
+{
+    MhlVerifyOptions options;
+    options.toolVersion = QString::fromLatin1(kProgramVersion);
+    const MhlVerifyResult r = verifyFolder(folder, options);
+    end(r.text(), r.allMatch() ? 0 : 1);
 }
 
 void CommandLine::end(const QString &text, int status)
@@ -57,6 +68,14 @@ bool CommandLine::parsecommandline()
 {
     if (m_args.isEmpty()) {
         end(usageText(), 0);
+        return false;
+    }
+    // "--verify FOLDER": the folder's files against its ASC MHL history.
+    if (m_args.first() == QLatin1String("--verify") && !QFileInfo(m_args.first()).isFile()) {
+        if (m_args.size() != 2)
+            end(QStringLiteral("Usage: Kestrana64 --verify folder"), 1);
+        else
+            verifycommandline(m_args[1]);
         return false;
     }
     // "--revert FILE", unless a file of that very name is meant.

@@ -35,6 +35,10 @@ public:
     // "--revert FILE": undoes the newest recorded change of the file and its
     // name, or swaps a movie's backup back, and ends with the report.
     void revertcommandline(const QString &path);
+    // "--verify FOLDER": re-reads every file the folder's newest ASC MHL
+    // generation lists, names what is missing, changed or new, adds a
+    // generation where it can, and ends with status 0 only when all match.
+    void verifycommandline(const QString &folder);
     // How long the analysis may take before the run gives up.
     int analysisTimeoutMs = 120000;
 

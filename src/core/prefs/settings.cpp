@@ -263,6 +263,9 @@ Settings readSettings(const Prefs &prefs)
     s.samples = prefs.integer(QStringLiteral("samples"));
     s.newHour = flag("newhour");
 
+    s.mhlMd5 = flag("mhlmd5");
+    s.mhlXxh128 = flag("mhlxxh128");
+
     s.customReel = flag("customreelname");
     s.reelName = str("reelname");
     s.reelWithFile = flag("reelfile");
