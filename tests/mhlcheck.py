@@ -63,6 +63,15 @@ def main(root):
     if not manifests:
         problems.append("no generation")
     else:
+        # Each file's newest record of each kind; a failed check is no record.
+        records = {}
+        for m in manifests:
+            for h in m.iter(MHL + "hash"):
+                rel = h.find(MHL + "path").text
+                for kind in ("c4", "md5", "sha1", "xxh64", "xxh128"):
+                    for v in h.findall(MHL + kind):
+                        if v.get("action") != "failed":
+                            records.setdefault(rel, {})[kind] = v.text.strip()
         newest = manifests[-1]
         for h in newest.iter(MHL + "hash"):
             p = h.find(MHL + "path")
@@ -73,13 +82,10 @@ def main(root):
                 continue
             if p.get("size") is not None and int(p.get("size")) != os.path.getsize(path):
                 problems.append("%s: size differs" % rel)
-            for kind in ("c4", "md5", "sha1", "xxh64", "xxh128"):
-                for v in h.findall(MHL + kind):
-                    if v.get("action") == "failed":
-                        continue
-                    got = file_hash(path, kind)
-                    if got != v.text.strip().lower() and got != v.text.strip():
-                        problems.append("%s: %s %s, listed %s" % (rel, kind, got, v.text.strip()))
+            for kind, want in sorted(records.get(rel, {}).items()):
+                got = file_hash(path, kind)
+                if got != want.lower() and got != want:
+                    problems.append("%s: %s %s, recorded %s" % (rel, kind, got, want))
     for p in problems:
         print(p)
     return 1 if problems else 0

@@ -483,7 +483,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
         }
         QVERIFY(r.result.cancelled);
-        QCOMPARE(r.result.kept, QStringList{path("A/2026-01-02/a.mov")});
+        QVERIFY2(r.result.kept == QStringList{path("A/2026-01-02/a.mov")}, qPrintable(r.result.message()));
         QVERIFY(r.result.message().contains("These proven copies stay:\n" + path("A/2026-01-02/a.mov")));
         QVERIFY(!QFileInfo::exists(path("A/2026-01-02/b.mov")));
         QVERIFY(!QFileInfo::exists(path("A/2026-01-02/.b.mov.k64copy")));

@@ -840,6 +840,10 @@ void CopyJob::finish()
         m_result.kept = m_result.links;
     m_offload.cancelled = m_stopping;
     m_offload.ended = QDateTime::currentDateTimeUtc();
+    if (m_offload.clips.empty()) {
+        deliver();
+        return;
+    }
     // The hash lists may read changed copies back from their drives: off the
     // window's thread, and the result comes once they are written.
     auto job = std::make_shared<OffloadJob>(std::move(m_offload));
