@@ -59,14 +59,17 @@ class TestCopyFirst : public QObject {
             qWarning("%s", r.err.constData());
         return p;
     }
-    // Every file of a folder with its hash, by path below it.
+    // Every file of a folder with its hash, by path below it; the hash list
+    // and reports a copy job adds are not the card's.
     static QMap<QString, uint64_t> hashes(const QString &root)
     {
         QMap<QString, uint64_t> out;
         QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString p = it.next();
-            out[QDir(root).relativeFilePath(p)] = hashFile(p).hash;
+            const QString rel = QDir(root).relativeFilePath(p);
+            if (!rel.startsWith("ascmhl/"))
+                out[rel] = hashFile(p).hash;
         }
         return out;
     }
@@ -200,6 +203,8 @@ private slots:
         // The card is as it was, and A holds it byte for byte.
         QCOMPARE(hashes(path("card")), card);
         QCOMPARE(hashes(path("A/" + date())), card);
+        for (const QString &folder : {"A", "B"})
+            QVERIFY(QFileInfo::exists(path(folder + "/" + date() + "/ascmhl/ascmhl_chain.xml")));
 
         // B: the new timecode and reel name, as ffprobe and exiftool read them.
         const QString b = path("B/" + date() + "/");
