@@ -29,7 +29,8 @@ void TestCommandLine::endings_data()
 {
     const QString usage = "Version: 3.4.5 Usage: Kestrana64 [filename] {-fps fps} {-tc timecode} {-reel reelname}\n"
                           "fps can be: 23.976, 24, 25, 29.97, 29.97d, 30, 47.952, 48, 50, 59.94, 59.94d, 60, \n"
-                          "Kestrana64 --revert filename undoes the last change of the file and its name\n";
+                          "Kestrana64 --revert filename undoes the last change of the file and its name\n"
+                          "Kestrana64 --verify folder checks the folder's files against its ASC MHL hash list\n";
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("expected"); // "@FILE" stands for the test file
     QTest::addColumn<int>("status");
@@ -38,6 +39,11 @@ void TestCommandLine::endings_data()
     QTest::newRow("--help") << QStringList{"--help"} << usage << 0 << true;
     QTest::newRow("-H") << QStringList{"-H"} << usage << 0 << true;
     QTest::newRow("missing file") << QStringList{"/no/such.mov"} << "/no/such.mov No such file\n" << 1 << true;
+    QTest::newRow("--verify without a folder") << QStringList{"--verify"} << "Usage: Kestrana64 --verify folder\n" << 1 << true;
+    QTest::newRow("--verify of a missing folder") << QStringList{"--verify", "/no/such"}
+                                                  << "Verification of /no/such failed: /no/such: no such folder\n" << 1 << true;
+    QTest::newRow("--verify of a folder without hash list") << QStringList{"--verify", "/"}
+                                                            << "Verification of / failed: no ASC MHL history (ascmhl/) in the folder\n" << 1 << true;
     QTest::newRow("bad fps") << QStringList{"@FILE", "-fps", "26"} << "26 is not a valid framerate, use -h for a list.\n" << 1 << true;
     QTest::newRow("bad fps, option in capitals") << QStringList{"@FILE", "-tc", "01:00:00:00", "-FPS", "23.98"}
                                                  << "23.98 is not a valid framerate, use -h for a list.\n" << 1 << true;
