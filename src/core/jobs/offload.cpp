@@ -269,7 +269,12 @@ OffloadOutcome writeOffload(OffloadJob &job)
     }
 
     for (const QString &base : bases) {
-        if (!QFileInfo(base).isDir())
+        // A drive that holds no proven copy gets nothing: the closing
+        // message gives the reasons, and a full disk would refuse the files.
+        bool anyProven = false;
+        for (const OffloadCopy *copy : byBase[base])
+            anyProven = anyProven || copy->proven;
+        if (!anyProven || !QFileInfo(base).isDir())
             continue;
         const auto g = generationOf.find(base);
         const QString stem = g != generationOf.end()
