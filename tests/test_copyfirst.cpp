@@ -33,6 +33,7 @@ class TestCopyFirst : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<CopierFaults> m_faults;
     QStringList m_warnings;
+    QStringList m_questions;
     QStringList m_status; // every status line the window showed, in order
 
     QString path(const QString &rel) const { return m_dir->path() + "/" + rel; }
@@ -58,14 +59,17 @@ class TestCopyFirst : public QObject {
             qWarning("%s", r.err.constData());
         return p;
     }
-    // Every file of a folder with its hash, by path below it.
+    // Every file of a folder with its hash, by path below it; the hash list
+    // and reports a copy job adds are not the card's.
     static QMap<QString, uint64_t> hashes(const QString &root)
     {
         QMap<QString, uint64_t> out;
         QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString p = it.next();
-            out[QDir(root).relativeFilePath(p)] = hashFile(p).hash;
+            const QString rel = QDir(root).relativeFilePath(p);
+            if (!rel.startsWith("ascmhl/"))
+                out[rel] = hashFile(p).hash;
         }
         return out;
     }
@@ -104,7 +108,10 @@ class TestCopyFirst : public QObject {
                 QTest::qWait(200);
             }
         };
-        w->askHook = [](const QString &, const QString &) { return true; };
+        w->askHook = [this](const QString &text, const QString &) {
+            m_questions << text;
+            return true;
+        };
         Prefs &p = w->prefs();
         fixNewTimecode(p);
         p.setStr("reelname", "NEWREEL");
@@ -158,6 +165,7 @@ private slots:
         isolateSettings(*m_dir);
         m_faults = std::make_unique<CopierFaults>();
         m_warnings.clear();
+        m_questions.clear();
         m_status.clear();
         makeMovie("A001.mov");
         makeMovie("A002 take 'é'.mov");
@@ -182,8 +190,8 @@ private slots:
         auto w = makeWindow();
         doIt(*w, QDialogButtonBox::Ok);
 
-        QCOMPARE(m_warnings.last(), QStringLiteral("Warning: Changes should be done!"));
-        QCOMPARE(w->form().info->text(), QStringLiteral("Copy job done!"));
+        QVERIFY2(m_warnings.last().startsWith("Warning: Changes should be done! 8 copied, 8 verified, 4 changed, 0 failed."), qPrintable(m_warnings.last()));
+        QCOMPARE(w->form().info->text(), QStringLiteral("Copy job done! 8 copied, 8 verified, 4 changed, 0 failed."));
         QCOMPARE(w->prefs().outfolderlist(), (QVector<QPair<QString, bool>>{{path("A"), false}, {path("B"), true}}));
         const QRegularExpression line("^Total: \\d+\\.\\d+ GB\\. Currently done: \\d+\\.\\d+ GB, Speed: \\d+\\.\\d+ MB/s\\."
                                       "   Time left: \\d\\d:\\d\\d:\\d\\d   ETA: \\d\\d:\\d\\d:\\d\\d   Copying: A001\\.mov$");
@@ -195,6 +203,8 @@ private slots:
         // The card is as it was, and A holds it byte for byte.
         QCOMPARE(hashes(path("card")), card);
         QCOMPARE(hashes(path("A/" + date())), card);
+        for (const QString &folder : {"A", "B"})
+            QVERIFY(QFileInfo::exists(path(folder + "/" + date() + "/ascmhl/ascmhl_chain.xml")));
 
         // B: the new timecode and reel name, as ffprobe and exiftool read them.
         const QString b = path("B/" + date() + "/");
@@ -205,9 +215,15 @@ private slots:
         QCOMPARE(exiftoolValues(frames, "TimeCodes"), (QStringList{"10:00:00.00", "10:00:00.01", "10:00:00.02"}));
         QCOMPARE(exiftoolValues(frames, "ReelName"), (QStringList{"NEWREEL", "NEWREEL", "NEWREEL"}));
 
-        // The copies are loaded: both folders' clips, analysed from the copies.
+        // The table still shows the card, not the copies: a second "Do It"
+        // copies the card again, never a copy.
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
-        QCOMPARE(w->batch().size(), 8);
+        QCOMPARE(w->batch().size(), 4);
+        for (ClipRecord *c : w->batch().clipList())
+            QVERIFY2(c->fullpath.startsWith(path("card/")), qPrintable(c->fullpath));
+        // The same question as a plain "Do It" came first.
+        QVERIFY2(m_questions.join('\n').contains("You are going to copy 4 clips to 2 folders and change the copies in 1 of them"),
+                 qPrintable(m_questions.join('\n')));
     }
 
     // A copy that the disk corrupts without saying so: that clip fails by name,
@@ -219,7 +235,7 @@ private slots:
         auto w = makeWindow();
         doIt(*w, QDialogButtonBox::Ok);
 
-        QCOMPARE(w->form().info->text(), QStringLiteral("Copy job done! 1 of 4 clips failed."));
+        QCOMPARE(w->form().info->text(), QStringLiteral("Copy job done! 1 of 4 clips failed. 7 copied, 7 verified, 3 changed, 1 failed."));
         QVERIFY2(m_warnings.last().contains(path("card/A002 take 'é'.mov") + "\n    in " + path("B") +
                                             ": copy differs from the source"),
                  qPrintable(m_warnings.last()));

@@ -248,8 +248,8 @@ private slots:
         const JobRun r = run(ui, batch.list(), {{path("A"), false}, {path("B"), false}}, settings());
         QVERIFY(r.started);
         QVERIFY2(r.result.failures.isEmpty(), qPrintable(failuresText(r.result)));
-        QCOMPARE(r.result.status(), QStringLiteral("Copy job done!"));
-        QCOMPARE(r.result.message(), QStringLiteral("Changes should be done!"));
+        QCOMPARE(r.result.status(), QStringLiteral("Copy job done! 6 copied, 6 verified, 0 changed, 0 failed."));
+        QVERIFY(r.result.message().startsWith(QStringLiteral("Changes should be done! 6 copied, 6 verified, 0 changed, 0 failed.")));
         QCOMPARE(r.result.filesProvenWhileCopying, 2 * (1 + 1 + 5));
         QCOMPARE(r.result.filesProvenAfterCopying, 0);
         for (const QString &out : {path("A/2026-01-02"), path("B/2026-01-02")}) {
@@ -364,7 +364,7 @@ private slots:
         QCOMPARE(r.result.failures[0].clip, bad);
         QCOMPARE(r.result.failures[0].folder, path("B"));
         QVERIFY2(r.result.failures[0].reason.contains(reason), qPrintable(r.result.failures[0].reason));
-        QCOMPARE(r.result.status(), QStringLiteral("Copy job done! 1 of 2 clips failed."));
+        QCOMPARE(r.result.status(), QStringLiteral("Copy job done! 1 of 2 clips failed. 3 copied, 3 verified, 1 changed, 1 failed."));
         QVERIFY(r.result.message().contains(bad + "\n    in " + path("B") + ": " + r.result.failures[0].reason));
 
         // The failed clip: its proven copy is the source as it is; at its
@@ -406,7 +406,7 @@ private slots:
         QCOMPARE(r.result.failures.size(), 2);
         for (const CopyFailure &f : r.result.failures)
             QVERIFY2(f.reason.contains("File too large"), qPrintable(f.reason));
-        QCOMPARE(r.result.status(), QStringLiteral("Copy job done! 1 of 1 clips failed."));
+        QCOMPARE(r.result.status(), QStringLiteral("Copy job done! 1 of 1 clips failed. 0 copied, 0 verified, 0 changed, 2 failed."));
         for (const QString &out : {path("A/2026-01-02"), path("B/2026-01-02")})
             QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(readAll(src), before);
@@ -664,7 +664,7 @@ private slots:
         QCOMPARE(batch.size(), 2);
         QCOMPARE(batch.sortedlist, order);
         QVERIFY(!QFileInfo::exists(path("card/A001.att")));
-        QTRY_VERIFY_WITH_TIMEOUT(ui.infos.contains("Copy job done!"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(ui.infos.join('\n').contains("Copy job done!"), 20000);
         QCOMPARE(readAll(path("A/A001.mov")), readAll(path("card/A001.mov")));
         QCOMPARE(readAll(path("A/A002.mov")), readAll(path("card/A002.mov")));
         QVERIFY(!QFileInfo::exists(path("B/A001.mov")));
@@ -753,8 +753,8 @@ private slots:
         QVERIFY(job.start(batch.list(), {}, settings()));
         QVERIFY(finished);
         QVERIFY(!job.running());
-        QCOMPARE(result.message(), QStringLiteral("Changes should be done!"));
-        QCOMPARE(result.status(), QStringLiteral("Copy job done!"));
+        QCOMPARE(result.message(), QStringLiteral("Changes should be done! 0 copied, 0 verified, 0 changed, 0 failed."));
+        QCOMPARE(result.status(), QStringLiteral("Copy job done! 0 copied, 0 verified, 0 changed, 0 failed."));
         QCOMPARE(result.links, QStringList());
     }
 };

@@ -127,7 +127,13 @@ private slots:
                                      "action59_94drop*", "action59_94_non_drop*", "action60*", "actionSame_as_source*",
                                      "actionforce_drop*", "actionforce_non_drop*", "actionPick_FFmpeg",
                                      "actionPick_Watchfolder", "actionPick_Watch_outputfolder", "actionWatch*"}));
-        QCOMPARE(w->form().menuFile->actions().size(), 3);
+        QCOMPARE(w->form().menuFile->actions().size(), 4);
+        // File > "Verify copies (ASC MHL)..." checks the folder picked and says what it found.
+        const int warned = int(m_warnings.size());
+        w->folderPickHook = [] { return QStringLiteral("/"); };
+        w->form().action_verify_mhl->trigger();
+        QCOMPARE(m_warnings.mid(warned), QStringList{"Warning: Verification of / failed: no ASC MHL history (ascmhl/) in the folder"});
+        w->folderPickHook = nullptr;
         QCOMPARE(w->form().action_quit->text(), QStringLiteral("Quit"));
         for (const char *name : {"pushButton_picksource", "pushButton_render", "pushButton_revert", "pushButton_saveatt",
                                  "pushButton_loadatt", "pushButton_nameoptions", "checkBox_reelfile", "checkBox_reelfolder"})

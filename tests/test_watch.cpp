@@ -500,8 +500,13 @@ private slots:
         if (failure == "missing") {
             QCOMPARE(tree(a), QStringList{});
         } else {
-            QCOMPARE(tree(a), copied);
-            QCOMPARE(tree(b), copied);
+            // Beside the copies, each folder's hash list of them.
+            for (const QString &folder : {a, b}) {
+                QStringList files = tree(folder);
+                QVERIFY2(files.contains("ascmhl/ascmhl_chain.xml"), qPrintable(files.join('\n')));
+                files.erase(std::remove_if(files.begin(), files.end(), [](const QString &f) { return f.startsWith("ascmhl"); }), files.end());
+                QCOMPARE(files, copied);
+            }
             // The first folder's copies are the sources as they came, the
             // second's carry the new start.
             QCOMPARE(readAll(a + "/card/S1.wav"), sound);
@@ -529,7 +534,9 @@ private slots:
         QVERIFY(!m_watcher->copying());
         QCOMPARE(m_batch->size(), 0);
         QCOMPARE(int(m_ui->warnings.size()), warned);
-        QCOMPARE(tree(a), failure == "missing" ? QStringList{} : copied);
+        QStringList later = tree(a);
+        later.erase(std::remove_if(later.begin(), later.end(), [](const QString &f) { return f.startsWith("ascmhl"); }), later.end());
+        QCOMPARE(later, failure == "missing" ? QStringList{} : copied);
     }
 
     // What watching changed is undone as a user undoes "Do It": "--revert"

@@ -14,6 +14,7 @@
 #include "formats/sequence/imagesequence.h"
 #include "jobs/jobreport.h"
 #include "jobs/undojob.h"
+#include "mhl/verify.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -320,6 +321,10 @@ bool CommandLine::parsecommandline()
     }
     if (mode == QLatin1String("revert")) {
         revertFiles();
+        return false;
+    }
+    if (mode == QLatin1String("verify")) {
+        verifyFolders();
         return false;
     }
     m_runMode = mode == QLatin1String("check") ? QStringLiteral("check")
@@ -730,6 +735,24 @@ void CommandLine::printJson()
     const json doc = {{"program", "kestrana64"}, {"version", kProgramVersion}, {"mode", s(m_runMode)},
                       {"status", finalStatus()}, {"clips", clips}};
     report(QString::fromStdString(doc.dump(2)));
+}
+
+void CommandLine::verifyFolders()
+{
+    int worst = exitcode::Done;
+    MhlVerifyOptions options;
+    options.toolVersion = QString::fromLatin1(kProgramVersion);
+    for (const QString &folder : std::as_const(m_parsed.operands)) {
+        const MhlVerifyResult r = verifyFolder(folder, options);
+        // A folder that does not match is a report a quiet run still shows.
+        if (r.allMatch()) {
+            say(r.text());
+        } else {
+            report(r.text());
+            worst = std::max(worst, exitcode::ClipFailed);
+        }
+    }
+    end(worst);
 }
 
 void CommandLine::revertFiles()

@@ -79,6 +79,8 @@ private:
     void usageError(const QString &text);
 
     void revertFiles();
+    // "--verify FOLDER...": each folder against its ASC MHL history.
+    void verifyFolders();
     void pump();
     void analysisStalled();
     void finishRun();

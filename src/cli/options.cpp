@@ -82,6 +82,10 @@ const QVector<OptionRow> &optionTable()
             false, true),
         row("revert", "-revert", "--revert", V::None, {}, {},
             "undo the last change of each named file and its name", false, true),
+        row("verify", "-verify", "--verify", V::None, {}, {},
+            "check each named folder's files against its newest ASC MHL generation (missing, changed and new "
+            "files by name) and add a generation where the folder is writable; exit 0 only when all match",
+            false, true),
         row("window", "-window", "--window", V::None, {}, {}, "open the window with these files loaded", false, true),
         row("help", "-h", "--help", V::None, {}, {}, "print this text"),
         row("version", "-version", "--version", V::None, {}, {}, "print the version"),
@@ -258,6 +262,7 @@ QString usageText(const QString &version)
                                   "Usage: kestrana64 FILE|FOLDER... [options]\n"
                                   "       kestrana64 --check FILE|FOLDER...\n"
                                   "       kestrana64 --revert FILE...\n"
+                                  "       kestrana64 --verify FOLDER...\n"
                                   "       kestrana64 --window [FILE|FOLDER...]\n"
                                   "Without options that change files, reports the start timecode and reel name of every "
                                   "clip (folders: every clip in them).\n"

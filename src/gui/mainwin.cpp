@@ -331,6 +331,7 @@ void Ui_MainWindow::setupUi(QMainWindow *window)
     window->setMenuBar(menubar);
 
     action_pick_source = action(window, menuFile, "action_pick_source", QStringLiteral("Pick source clips"));
+    action_verify_mhl = action(window, menuFile, "action_verify_mhl", QStringLiteral("Verify copies (ASC MHL)..."));
     menuFile->addSeparator();
     action_quit = action(window, menuFile, "action_quit", QStringLiteral("Quit"));
 

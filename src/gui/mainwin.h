@@ -110,6 +110,7 @@ public:
     QMenu *menuSetup = nullptr;
     QMenu *menuHelp = nullptr;
     QAction *action_pick_source = nullptr;
+    QAction *action_verify_mhl = nullptr;
     QAction *action_quit = nullptr;
     QAction *action23_976 = nullptr;
     QAction *action24 = nullptr;

@@ -6,6 +6,7 @@
 #include "clips/kinds.h"
 #include "batch/rowcells.h"
 #include "jobs/undojob.h"
+#include "mhl/verify.h"
 #include "prefs/settings.h"
 #include "windowpolish.h"
 #include "common/numfmt.h"
@@ -142,6 +143,7 @@ void Mywindow::connectActions()
 {
     connect(ui.pushButton_picksource, &QPushButton::clicked, this, &Mywindow::picksource);
     connect(ui.action_pick_source, &QAction::triggered, this, &Mywindow::picksource);
+    connect(ui.action_verify_mhl, &QAction::triggered, this, &Mywindow::verifyHashList);
     connect(ui.action_quit, &QAction::triggered, this, &QWidget::close);
     connect(ui.actionOpen_the_manual, &QAction::triggered, this, &Mywindow::open_the_manual);
     connect(ui.actionAbout, &QAction::triggered, this, &Mywindow::show_about);
@@ -505,6 +507,32 @@ void Mywindow::picksource()
         return;
     m_prefs.setStr(QStringLiteral("lastinputloc"), folder);
     getfiles({folder});
+}
+
+void Mywindow::verifyHashList()
+{
+    const QString folder = folderPickHook ? folderPickHook()
+                                          : QFileDialog::getExistingDirectory(this, QStringLiteral("Select a copied card to verify."),
+                                                                              m_prefs.str(QStringLiteral("lastloc")));
+    if (folder.isEmpty())
+        return;
+    std::atomic<bool> cancel{false};
+    bool begun = false;
+    MhlVerifyOptions options;
+    options.toolVersion = QString::fromLatin1(kProgramVersion);
+    options.cancel = &cancel;
+    options.progress = [&](const QString &path, int done, int total) {
+        if (!begun) {
+            progress().begin(QStringLiteral("Verify copies"), total);
+            begun = true;
+        }
+        if (!progress().nextClip(done + 1, path))
+            cancel = true;
+    };
+    const MhlVerifyResult r = verifyFolder(folder, options);
+    if (begun)
+        progress().end();
+    warnuser(r.text(), r.allMatch() ? QStringLiteral("Verified") : QStringLiteral("Warning"));
 }
 
 // ---------------------------------------------------------------- watching

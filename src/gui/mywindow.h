@@ -55,6 +55,8 @@ public:
 
     // Batch operations behind the buttons and menus
     void picksource();
+    // File > "Verify copies (ASC MHL)...": a copied card against its hash list.
+    void verifyHashList();
     void getfiles(const QStringList &paths) { m_batch.getfiles(paths); }
     void customsift(const QString &field = QString());
     void customsiftColumn(int column);

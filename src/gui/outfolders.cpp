@@ -28,6 +28,13 @@ void Ui_Outfolders::setupUi(QDialog *dialog)
     checkBox_autodate->setObjectName(QStringLiteral("checkBox_autodate"));
     checkBox_autodate->setGeometry(270, 10, 151, 20);
 
+    checkBox_mhlmd5 = new QCheckBox(QStringLiteral("hash list: MD5"), dialog);
+    checkBox_mhlmd5->setObjectName(QStringLiteral("checkBox_mhlmd5"));
+    checkBox_mhlmd5->setGeometry(270, 32, 120, 20);
+    checkBox_mhlxxh128 = new QCheckBox(QStringLiteral("hash list: XXH128"), dialog);
+    checkBox_mhlxxh128->setObjectName(QStringLiteral("checkBox_mhlxxh128"));
+    checkBox_mhlxxh128->setGeometry(390, 32, 140, 20);
+
     label_doubleclick = new QLabel(QStringLiteral("Double click to toggle"), dialog);
     label_doubleclick->setObjectName(QStringLiteral("label_doubleclick"));
     label_doubleclick->setGeometry(460, 30, 141, 16);

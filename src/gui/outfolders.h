@@ -17,6 +17,9 @@ public:
     QPushButton *pushButton_addfolder = nullptr;
     QPushButton *pushButton_removefolder = nullptr;
     QCheckBox *checkBox_autodate = nullptr;
+    // Hashes each copy's ASC MHL hash list gives beside xxh64.
+    QCheckBox *checkBox_mhlmd5 = nullptr;
+    QCheckBox *checkBox_mhlxxh128 = nullptr;
     QLabel *label_doubleclick = nullptr;
     QTableWidget *tableWidget_outputfolders = nullptr;
     QDialogButtonBox *buttonBox = nullptr;

@@ -345,7 +345,7 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
             t.error = finalPath + QStringLiteral(": ") + readError;
             continue;
         }
-        o->reader = std::make_unique<DiskHasher>(rfd, buffers.readBack[size_t(&t - &targets[0])]->p, kChunk);
+        o->reader = std::make_unique<DiskHasher>(rfd, buffers.readBack[size_t(&t - &targets[0])]->p, kChunk, extra);
         outs.push_back(std::move(o));
     }
     targetsLock.unlock();

@@ -55,6 +55,9 @@ public:
     // are removed). Afterwards `targets` and `source` tell what came of it.
     void run(const std::atomic<bool> *cancel);
 
+    // Hashes each copy's read-back adds to xxHash64, for the hash lists.
+    HashKinds extra;
+
     std::vector<Target> targets;
     QString sourceError;                // the source could not be read: every copy failed
     std::map<QString, FileHash> source; // hashes of the source files read

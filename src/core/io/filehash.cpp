@@ -1,5 +1,6 @@
 #include "filehash.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <xxhash.h>
 
@@ -25,21 +26,89 @@ constexpr int64_t kAlign = 4096;
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
+} // namespace
+
+QByteArray xxh64Hex(uint64_t hash)
+{
+    XXH64_canonical_t c;
+    XXH64_canonicalFromHash(&c, hash);
+    return QByteArray(reinterpret_cast<const char *>(c.digest), int(sizeof c.digest)).toHex();
+}
+
+namespace {
+
 struct HashState {
     XXH64_state_t *state = XXH64_createState();
-    HashState()
+    std::unique_ptr<QCryptographicHash> md5, sha1, sha512;
+    XXH3_state_t *xxh128 = nullptr, *xxh3 = nullptr;
+    bool failed = false;
+    explicit HashState(HashKinds extra = {})
     {
         if (state)
             XXH64_reset(state, 0);
+        if (extra.md5)
+            md5 = std::make_unique<QCryptographicHash>(QCryptographicHash::Md5);
+        if (extra.sha1)
+            sha1 = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha1);
+        if (extra.sha512)
+            sha512 = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha512);
+        if (extra.xxh128) {
+            xxh128 = XXH3_createState();
+            failed = !xxh128 || XXH3_128bits_reset(xxh128) != XXH_OK;
+        }
+        if (extra.xxh3) {
+            xxh3 = XXH3_createState();
+            failed = failed || !xxh3 || XXH3_64bits_reset(xxh3) != XXH_OK;
+        }
+        failed = failed || !state;
     }
-    ~HashState() { XXH64_freeState(state); }
+    ~HashState()
+    {
+        XXH64_freeState(state);
+        if (xxh128)
+            XXH3_freeState(xxh128);
+        if (xxh3)
+            XXH3_freeState(xxh3);
+    }
     HashState(const HashState &) = delete;
     HashState &operator=(const HashState &) = delete;
+    void update(const char *data, size_t n)
+    {
+        XXH64_update(state, data, n);
+        if (md5)
+            md5->addData(data, int(n));
+        if (sha1)
+            sha1->addData(data, int(n));
+        if (sha512)
+            sha512->addData(data, int(n));
+        if (xxh128)
+            XXH3_128bits_update(xxh128, data, n);
+        if (xxh3)
+            XXH3_64bits_update(xxh3, data, n);
+    }
+    void finish(FileHash &out) const
+    {
+        out.hash = XXH64_digest(state);
+        if (md5)
+            out.md5 = md5->result().toHex();
+        if (sha1)
+            out.sha1 = sha1->result().toHex();
+        if (xxh128) {
+            XXH128_canonical_t c;
+            XXH128_canonicalFromHash(&c, XXH3_128bits_digest(xxh128));
+            out.xxh128 = QByteArray(reinterpret_cast<const char *>(c.digest), int(sizeof c.digest)).toHex();
+        }
+        if (xxh3)
+            out.xxh3 = xxh64Hex(XXH3_64bits_digest(xxh3));
+        if (sha512)
+            out.sha512 = sha512->result();
+    }
 };
 
 } // namespace
 
 struct DiskHasher::State {
+    explicit State(HashKinds extra) : hash(extra) {}
     HashState hash;
     char *buf = nullptr;
     bool owned = false;
@@ -79,8 +148,8 @@ int openForDiskRead(const QString &path, QString *error)
 #endif
 }
 
-DiskHasher::DiskHasher(int fd, char *buffer, int64_t bufferSize)
-    : m_fd(fd), m_block(buffer ? bufferSize : kBlock), m_state(std::make_unique<State>())
+DiskHasher::DiskHasher(int fd, char *buffer, int64_t bufferSize, HashKinds extra)
+    : m_fd(fd), m_block(buffer ? bufferSize : kBlock), m_state(std::make_unique<State>(extra))
 {
     m_state->buf = buffer;
 #if defined(Q_OS_UNIX) && defined(O_DIRECT)
@@ -151,7 +220,7 @@ bool DiskHasher::readRange(int64_t offset, int64_t length, int64_t &got)
 
 bool DiskHasher::advance(int64_t upTo, bool toEnd)
 {
-    if (!m_state->buf || !m_state->hash.state) {
+    if (!m_state->buf || m_state->hash.failed) {
         error = QStringLiteral("no memory for the hash");
         return false;
     }
@@ -167,7 +236,7 @@ bool DiskHasher::advance(int64_t upTo, bool toEnd)
         if (!readRange(m_done, length, got))
             return false;
         if (got > 0)
-            XXH64_update(m_state->hash.state, m_state->buf, size_t(got));
+            m_state->hash.update(m_state->buf, size_t(got));
         m_done += got;
         if (got < length)
             return true; // the end of the file, as far as it is written
@@ -190,7 +259,8 @@ FileHash DiskHasher::result() const
     out.ok = error.isEmpty();
     out.error = error;
     out.size = m_done;
-    out.hash = m_state->hash.state ? XXH64_digest(m_state->hash.state) : 0;
+    if (!m_state->hash.failed)
+        m_state->hash.finish(out);
 #ifdef Q_OS_UNIX
     struct stat st {};
     if (m_fd >= 0 && ::fstat(m_fd, &st) == 0) {
@@ -229,7 +299,7 @@ bool flushFileSystem(const QString &folder, QString *error)
 #endif
 }
 
-FileHash hashFile(const QString &path, ReadFrom from, const std::atomic<bool> *cancel)
+FileHash hashFile(const QString &path, ReadFrom from, const std::atomic<bool> *cancel, HashKinds extra)
 {
     FileHash out;
 #ifdef Q_OS_UNIX
@@ -237,7 +307,7 @@ FileHash hashFile(const QString &path, ReadFrom from, const std::atomic<bool> *c
         const int fd = openForDiskRead(path, &out.error);
         if (fd < 0)
             return out;
-        DiskHasher h(fd);
+        DiskHasher h(fd, nullptr, kBlock, extra);
         // Flushing through a read-only descriptor is allowed and reaches the
         // data another process wrote.
         if (from == ReadFrom::Disk && ::fsync(fd) != 0 && errno != EINVAL) {
@@ -281,8 +351,8 @@ FileHash hashFile(const QString &path, ReadFrom from, const std::atomic<bool> *c
         out.inode = uint64_t(st.st_ino);
     }
 #endif
-    HashState state;
-    if (!state.state) {
+    HashState state(extra);
+    if (state.failed) {
         out.error = QStringLiteral("no memory for the hash");
         return out;
     }
@@ -299,10 +369,10 @@ FileHash hashFile(const QString &path, ReadFrom from, const std::atomic<bool> *c
         }
         if (n == 0)
             break;
-        XXH64_update(state.state, buf.get(), size_t(n));
+        state.update(buf.get(), size_t(n));
         out.size += n;
     }
-    out.hash = XXH64_digest(state.state);
+    state.finish(out);
     out.ok = true;
     return out;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The content hash that proves a copy: xxHash64 of a whole file, read in large
-// blocks. Safe to call from any thread; it touches no shared state.
+// blocks, and on request further hashes of the same read for hash lists that
+// others check with their own tools. Safe to call from any thread; it touches
+// no shared state.
+#include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -8,9 +11,21 @@
 
 namespace k64 {
 
+// Hashes made beside xxHash64 from the same read.
+struct HashKinds {
+    bool md5 = false;
+    bool sha1 = false;
+    bool xxh128 = false; // XXH3, 128 bits
+    bool xxh3 = false;   // XXH3, 64 bits
+    bool sha512 = false; // what a C4 ID is made of
+    bool any() const { return md5 || sha1 || xxh128 || xxh3 || sha512; }
+};
+
 struct FileHash {
     bool ok = false;
     uint64_t hash = 0;
+    // Lowercase hex, empty where not asked for; `sha512` the raw digest.
+    QByteArray md5, sha1, xxh128, xxh3, sha512;
     int64_t size = 0;
     QString error; // why the file could not be read
     // The file that was read, so that a later look can tell it is still the
@@ -29,7 +44,11 @@ enum class ReadFrom {
 };
 
 // Hashes `path`. A set `cancel` stops the read early (the result is then not ok).
-FileHash hashFile(const QString &path, ReadFrom from = ReadFrom::Memory, const std::atomic<bool> *cancel = nullptr);
+FileHash hashFile(const QString &path, ReadFrom from = ReadFrom::Memory, const std::atomic<bool> *cancel = nullptr,
+                  HashKinds extra = {});
+
+// xxHash64 (seed 0) as the 16 lowercase hex digits hash lists write.
+QByteArray xxh64Hex(uint64_t hash);
 
 // Makes everything written to the file system that holds `folder` durable,
 // and says why not where that failed. One call instead of one per file when
@@ -45,7 +64,7 @@ public:
     // Takes `fd` (open for reading; closed with the hasher). `buffer`, when
     // given, is used instead of one of its own: aligned to 4 KiB and holding
     // `bufferSize` bytes, a multiple of 4 KiB.
-    explicit DiskHasher(int fd, char *buffer = nullptr, int64_t bufferSize = blockSize);
+    explicit DiskHasher(int fd, char *buffer = nullptr, int64_t bufferSize = blockSize, HashKinds extra = {});
     static constexpr int64_t blockSize = int64_t(8) << 20;
     ~DiskHasher();
     DiskHasher(const DiskHasher &) = delete;

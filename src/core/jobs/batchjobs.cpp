@@ -131,8 +131,23 @@ void Batch::render()
     }
     links.clear();
     if (prefs.flag(QStringLiteral("copyfirst"))) {
+        // The same question as before a change in place: the job writes to
+        // the drives and changes copies.
+        const OutputFolders folders = prefs.outfolderlist();
+        int changing = 0;
+        for (const auto &f : folders)
+            changing += f.second ? 1 : 0;
+        const QString text = QStringLiteral("You are going to copy ") + QString::number(size()) + QStringLiteral(" clips to ") +
+                             QString::number(folders.size()) + QStringLiteral(" folders and change the copies in ") +
+                             QString::number(changing) + QStringLiteral(" of them; the clips themselves stay as they are.\n"
+                                                                         "Do you know what you are doing?");
+        if (!m_ui.askuser(text, QStringLiteral("Warning"))) {
+            lock.reset();
+            m_ui.info(QStringLiteral("aborted change"));
+            return;
+        }
         lock.reset(); // the copy job takes its own
-        copyfirst(prefs.outfolderlist());
+        copyfirst(folders);
         return;
     }
 
@@ -254,10 +269,10 @@ void Batch::copyJobEnded(const CopyJobResult &result)
         m_copyjob.release()->deleteLater();
     m_copyLock.reset();
     links = result.links;
-    if (m_ui.prefs().flag(QStringLiteral("reload")))
-        reloadAfterJob(links);
-    else
-        m_ui.displayClips();
+    // The table keeps showing the card: the copies are on their drives, and
+    // a second "Do It" must not copy copies. The card itself is unchanged,
+    // so its records still stand.
+    m_ui.displayClips();
     m_ui.warnuser(result.message());
     m_ui.info(result.status());
 }

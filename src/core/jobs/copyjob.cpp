@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSysInfo>
 #include <sys/stat.h>
 
 namespace k64 {
@@ -95,6 +96,9 @@ CopySettings CopySettings::fromPrefs(const UserInterface &ui)
     s.retainSub = p.flag(QStringLiteral("retainSub"));
     s.lastinputloc = p.str(QStringLiteral("lastinputloc"));
     s.today = QDate::currentDate();
+    const Settings typed = readSettings(p);
+    s.mhlHashes.md5 = typed.mhlMd5;
+    s.mhlHashes.xxh128 = typed.mhlXxh128;
     return s;
 }
 
@@ -106,23 +110,45 @@ int CopyJobResult::failedClips() const
     return int(clipsFailed.size());
 }
 
+QString CopyJobResult::counts() const
+{
+    return QStringLiteral("%1 copied, %2 verified, %3 changed, %4 failed.").arg(copied).arg(verified).arg(changed).arg(failures.size());
+}
+
 QString CopyJobResult::message() const
 {
-    if (failures.isEmpty())
-        return QStringLiteral("Changes should be done!");
-    QString text = QStringLiteral("Changes should be done, except for these clips:\n");
-    for (const CopyFailure &f : failures)
-        text += QStringLiteral("\n") + f.clip + QStringLiteral("\n    in ") + f.folder + QStringLiteral(": ") + f.reason;
-    text += QStringLiteral("\n\nA clip whose copy failed or differs from the source has none of its copies changed.");
+    QString text;
+    if (cancelled)
+        text = QStringLiteral("The copy job was cancelled. ") + counts();
+    else if (failures.isEmpty())
+        text = QStringLiteral("Changes should be done! ") + counts();
+    else
+        text = QStringLiteral("Changes should be done, except for these clips. ") + counts();
+    if (!failures.isEmpty()) {
+        text += QStringLiteral("\n");
+        for (const CopyFailure &f : failures)
+            text += QStringLiteral("\n") + f.clip + QStringLiteral("\n    in ") + f.folder + QStringLiteral(": ") + f.reason;
+        if (!cancelled)
+            text += QStringLiteral("\n\nA clip whose copy failed or differs from the source has none of its copies changed.");
+    }
+    if (cancelled && !kept.isEmpty())
+        text += QStringLiteral("\n\nThese proven copies stay:\n") + kept.join(QLatin1Char('\n'));
+    if (!hashLists.isEmpty())
+        text += QStringLiteral("\n\nHash lists (ASC MHL):\n") + hashLists.join(QLatin1Char('\n'));
+    if (!reports.isEmpty())
+        text += QStringLiteral("\n\nReports:\n") + reports.join(QLatin1Char('\n'));
+    if (!problems.isEmpty())
+        text += QStringLiteral("\n\nNot written:\n") + problems.join(QLatin1Char('\n'));
     return text;
 }
 
 QString CopyJobResult::status() const
 {
     const int n = failedClips();
+    const QString head = cancelled ? QStringLiteral("Copy job cancelled!") : QStringLiteral("Copy job done!");
     if (n == 0)
-        return QStringLiteral("Copy job done!");
-    return QStringLiteral("Copy job done! %1 of %2 clips failed.").arg(n).arg(clips);
+        return head + QLatin1Char(' ') + counts();
+    return head + QStringLiteral(" %1 of %2 clips failed. ").arg(n).arg(clips) + counts();
 }
 
 QString copyTarget(const QString &fullpath, const QString &base, bool retainSub, const QString &lastinputloc, bool sequence)
@@ -224,6 +250,27 @@ bool CopyJob::start(const ClipList &clips, const OutputFolders &folders, const C
     const QString date = settings.today.toString(QStringLiteral("yyyy-MM-dd"));
     const bool robocopy = isWindowsName(settings.os);
     std::vector<ClipCopies> planned;
+    // Folders this start made, deepest first, so a start that fails takes
+    // them away again and leaves the drive as it found it.
+    QStringList made;
+    auto makeFolder = [&made](const QString &folder) {
+        QStringList missing;
+        for (QString f = folder; !f.isEmpty() && !QFileInfo(f).exists(); f = QFileInfo(f).absolutePath()) {
+            missing << f;
+            if (QFileInfo(f).absolutePath() == f)
+                break;
+        }
+        const bool ok = QDir().mkpath(folder);
+        for (const QString &m : std::as_const(missing))
+            if (QFileInfo(m).isDir())
+                made.prepend(m);
+        return ok;
+    };
+    auto unmake = [&made] {
+        std::sort(made.begin(), made.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+        for (const QString &m : std::as_const(made))
+            QDir().rmdir(m);
+    };
     if (!outs.isEmpty()) {
         for (ClipRecord *clip : clips) {
             ClipCopies c;
@@ -237,11 +284,13 @@ bool CopyJob::start(const ClipList &clips, const OutputFolders &folders, const C
                 const QString base = settings.autodate ? join(o.first, date) : o.first;
                 Copy copy;
                 copy.folder = o.first;
+                copy.base = base;
                 copy.change = o.second;
                 copy.target = copyTarget(c.source, base, settings.retainSub, settings.lastinputloc, c.sequence);
                 const QString folder = QFileInfo(copy.target).absolutePath();
-                if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+                if (!QFileInfo(folder).isDir() && !makeFolder(folder)) {
                     qCDebug(lcJobs) << "cannot make the output folder";
+                    unmake();
                     m_ui.warnuser(QStringLiteral("Creating output folder:\n") + folder + QStringLiteral("\n failed!"));
                     return false;
                 }
@@ -251,6 +300,19 @@ bool CopyJob::start(const ClipList &clips, const OutputFolders &folders, const C
         }
     }
     copylist = std::move(planned);
+
+    m_offload = OffloadJob();
+    m_offload.cardRoot = settings.lastinputloc.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(settings.lastinputloc).absoluteFilePath());
+    // The card's own hash list describes the copies only where they stand at
+    // the card's paths.
+    m_offload.keepsLayout = settings.retainSub && !m_offload.cardRoot.isEmpty();
+    for (const ClipCopies &c : copylist)
+        if (!c.source.startsWith(m_offload.cardRoot + QLatin1Char('/')))
+            m_offload.keepsLayout = false;
+    m_offload.kinds = settings.mhlHashes;
+    m_offload.toolVersion = QString::fromLatin1(kProgramVersion);
+    m_offload.hostName = QSysInfo::machineHostName();
+    m_offload.started = QDateTime::currentDateTimeUtc();
 
     totalSizeToCopy = 0;
     for (const ClipCopies &c : copylist)
@@ -318,9 +380,11 @@ void CopyJob::startCopier(ClipCopies &c)
     for (Copy &copy : c.copies)
         if (copy.stage == Stage::Queued) {
             copy.stage = Stage::Copying;
+            copy.copiedNow = true;
             roots << QFileInfo(copy.target).absolutePath();
         }
     c.copier = std::make_shared<ClipCopier>(QFileInfo(c.source).absolutePath(), c.files, roots);
+    c.copier->extra = m_settings.mhlHashes;
     auto copier = c.copier;
     auto cancel = m_cancel;
     c.copierDone = inThread<bool>([copier, cancel] {
@@ -373,6 +437,7 @@ void CopyJob::fail(Copy &copy, const QString &why)
 void CopyJob::startWorker(ClipCopies &c, Copy &copy)
 {
     copy.stage = Stage::Copying;
+    copy.copiedNow = true;
     copy.worker = std::make_unique<Copyworker>(copyCommand(c.sequence, c.source, copy.target), [this] { wake(); });
 }
 
@@ -450,6 +515,7 @@ void CopyJob::step(ClipCopies &c, Copy &copy)
                 return;
             }
         }
+        copy.existed = existing;
         if (existing) {
             hashSource(c);
             check(c, copy, false);
@@ -510,6 +576,10 @@ void CopyJob::advance()
     ClipCopies &c = copylist[m_current];
     if (c.copier && c.copierDone.valid() && c.copierDone.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         takeCopierResult(c);
+    if (m_stopping)
+        for (Copy &copy : c.copies)
+            if (copy.stage == Stage::Waiting || copy.stage == Stage::Queued)
+                fail(copy, QStringLiteral("cancelled"));
     bool settled = true;
     bool copied = true;
     bool queued = false, checking = false;
@@ -538,7 +608,30 @@ void CopyJob::advance()
     m_result.verifySeconds += double(now - c.copiedAtMs) / 1000.0;
     m_cancel->store(true);
     joinThreads();
+    if (m_stopping) {
+        // The clip in progress counts as not copied: what of it this job
+        // placed already (frames of a sequence) goes again.
+        for (Copy &copy : c.copies) {
+            if (copy.stage == Stage::Proven) {
+                // Proven before the stop: it stays, unchanged.
+                copy.finalPath = copy.target;
+                m_result.links << copy.target;
+                continue;
+            }
+            if (copy.copiedNow)
+                for (const auto &p : copy.proven)
+                    QFile::remove(join(QFileInfo(copy.target).absolutePath(), p.first));
+            fail(copy, QStringLiteral("cancelled"));
+            m_result.failures.push_back({c.source, copy.folder, copy.failure});
+        }
+        record(c);
+        m_inStep = false;
+        m_current = copylist.size();
+        finish();
+        return;
+    }
     changeCopies(c);
+    record(c);
     if (!m_running) {
         m_inStep = false;
         return;
@@ -570,6 +663,7 @@ void CopyJob::changeCopies(ClipCopies &c)
         if (anyFailed) {
             // Proven, but left exactly as the source is, with its own name.
             m_result.links << copy.target;
+            copy.finalPath = copy.target;
             continue;
         }
         QString link = copy.target;
@@ -604,6 +698,8 @@ void CopyJob::changeCopies(ClipCopies &c)
                 rec->doChange = true;
                 if (!changeQtTc(*rec, choices, m_ui))
                     m_result.failures.push_back({c.source, copy.folder, QStringLiteral("the copy was left unchanged")});
+                else
+                    copy.changed = true;
                 link = rec->fullpath;
             }
         } catch (const Error &e) {
@@ -612,7 +708,73 @@ void CopyJob::changeCopies(ClipCopies &c)
             m_result.failures.push_back({c.source, copy.folder, QStringLiteral("the change failed: ") + QString::fromLocal8Bit(e.what())});
         }
         m_result.links << link;
+        copy.finalPath = link;
     }
+}
+
+void CopyJob::record(ClipCopies &c)
+{
+    OffloadClip clip;
+    clip.source = c.source;
+    clip.bytes = c.bytes;
+    clip.tcBefore = c.targets.tc;
+    clip.reelBefore = c.targets.reelname;
+    std::map<QString, FileHash> card;
+    if (c.hashes.valid() && c.hashes.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        card = c.hashes.get().files;
+    if (!c.files.isEmpty() && card.count(c.files.first()))
+        clip.cardHash = xxh64Hex(card[c.files.first()].hash);
+    const QString srcRoot = QFileInfo(c.source).absolutePath();
+    for (Copy &copy : c.copies) {
+        OffloadCopy o;
+        o.folder = copy.folder;
+        o.base = copy.base;
+        o.path = copy.finalPath.isEmpty() ? copy.target : copy.finalPath;
+        o.proven = copy.stage == Stage::Proven;
+        o.written = copy.copiedNow;
+        o.changed = copy.changed;
+        o.failure = copy.failure;
+        const QString label = c.targets.request.startLabel();
+        o.tcAfter = copy.changed && !label.isEmpty() ? label : clip.tcBefore;
+        o.reelAfter = copy.changed && c.targets.request.reel ? c.targets.request.reelText() : clip.reelBefore;
+        if (o.proven) {
+            ++m_result.verified;
+            m_result.copied += copy.copiedNow ? 1 : 0;
+            m_result.changed += copy.changed ? 1 : 0;
+            const QString tgtRoot = QFileInfo(copy.target).absolutePath();
+            QSet<QString> listed;
+            for (const QString &f : std::as_const(c.files)) {
+                OffloadFile file;
+                file.path = c.sequence || o.path == copy.target ? join(tgtRoot, f) : o.path;
+                if (!QFileInfo::exists(file.path))
+                    continue;
+                listed.insert(file.path);
+                const auto proven = copy.proven.find(f);
+                if (proven != copy.proven.end())
+                    file.hash = proven->second;
+                file.mayDiffer = copy.changed;
+                file.cardPath = join(srcRoot, f);
+                if (card.count(f))
+                    file.card = card[f];
+                o.files.push_back(file);
+            }
+            // A renamed sequence: its frames stand under their new names.
+            if (c.sequence && o.path != copy.target) {
+                QDirIterator it(QFileInfo(o.path).absolutePath(), QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+                while (it.hasNext()) {
+                    const QString p = QDir::cleanPath(it.next());
+                    if (listed.contains(p) || isJournalName(it.fileName()) || ClipCopier::isTemporaryName(it.fileName()))
+                        continue;
+                    OffloadFile file;
+                    file.path = p;
+                    file.mayDiffer = true;
+                    o.files.push_back(file);
+                }
+            }
+        }
+        clip.copies.push_back(std::move(o));
+    }
+    m_offload.clips.push_back(std::move(clip));
 }
 
 void CopyJob::giveFeedBack()
@@ -653,6 +815,15 @@ void CopyJob::cancel()
         m_timer->stop();
 }
 
+void CopyJob::stop()
+{
+    if (!m_running || m_stopping)
+        return;
+    m_stopping = true;
+    m_cancel->store(true);
+    wake();
+}
+
 void CopyJob::finish()
 {
     m_running = false;
@@ -661,6 +832,36 @@ void CopyJob::finish()
         m_timer->deleteLater();
         m_timer = nullptr;
     }
+    joinThreads();
+    m_result.cancelled = m_stopping;
+    if (m_stopping)
+        m_result.kept = m_result.links;
+    m_offload.cancelled = m_stopping;
+    m_offload.ended = QDateTime::currentDateTimeUtc();
+    if (m_offload.clips.empty()) {
+        deliver();
+        return;
+    }
+    // The hash lists may read changed copies back from their drives: off the
+    // window's thread, and the result comes once they are written.
+    auto job = std::make_shared<OffloadJob>(std::move(m_offload));
+    m_offload = OffloadJob();
+    m_threads.emplace_back([this, job] {
+        auto outcome = std::make_shared<OffloadOutcome>(writeOffload(*job));
+        QMetaObject::invokeMethod(
+            this,
+            [this, outcome] {
+                m_result.hashLists = outcome->hashLists;
+                m_result.reports = outcome->reports;
+                m_result.problems = outcome->problems + outcome->cardMismatch;
+                deliver();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CopyJob::deliver()
+{
     joinThreads();
     // The record is complete and pruned before anyone hears of the result.
     m_record.reset();

@@ -14,6 +14,7 @@
 // drive it, and it reaches the user only through UserInterface.
 #include "batch/cliplist.h"
 #include "jobs/copyworker.h"
+#include "jobs/offload.h"
 #include "io/copier.h"
 #include "io/filehash.h"
 #include "prefs/settings.h"
@@ -47,6 +48,8 @@ struct CopySettings {
     bool retainSub = true;
     QString lastinputloc;
     QDate today;
+    // Hashes each copy's hash list gives beside xxh64.
+    HashKinds mhlHashes;
     // The preferences and today's date, as "Do It" and watch mode take them.
     static CopySettings fromPrefs(const UserInterface &ui);
 };
@@ -70,10 +73,24 @@ struct CopyJobResult {
     // afterwards (robocopy's, and targets that were there already).
     int filesProvenWhileCopying = 0;
     int filesProvenAfterCopying = 0;
+    // Copies made and proven by this job; copies proven by their read-back
+    // (those found there already included); copies changed in place.
+    int copied = 0;
+    int verified = 0;
+    int changed = 0;
+    bool cancelled = false;
+    // Copies that stay, by path, when the job was cancelled.
+    QStringList kept;
+    // The hash list generations and report files written, and what of them
+    // could not be written.
+    QStringList hashLists;
+    QStringList reports;
+    QStringList problems;
     // Clips with at least one failure.
     int failedClips() const;
     // The closing message and status line.
     QString message() const;
+    QString counts() const;
     QString status() const;
 };
 
@@ -105,6 +122,10 @@ public:
     // changed, and the records are not touched again (they may be gone). The
     // copy programs stop when the job is destroyed.
     void cancel();
+    // The user's Cancel: the copies in progress are removed, the proven ones
+    // stay, get their hash lists and are listed in the result, which comes as
+    // for a job that ended.
+    void stop();
 
     // Called once when the job is over, after the last change.
     std::function<void(const CopyJobResult &)> onFinished;
@@ -141,6 +162,10 @@ private:
         bool change = false;
         Stage stage = Stage::Waiting;
         bool existed = false; // some target file was there before the job
+        bool copiedNow = false; // this job copied (some of) it
+        QString base;         // the copy of the card: output folder or its date folder
+        QString finalPath;    // where the copy stands after its change or rename
+        bool changed = false; // changed in place by this job
         std::unique_ptr<Copyworker> worker; // robocopy, on Windows only
         std::future<Verdict> pending;
         // Files the clip's copier proved while it made them.
@@ -188,6 +213,8 @@ private:
     void changeCopies(ClipCopies &c);
     void fail(Copy &copy, const QString &why);
     void finish();
+    void deliver();
+    void record(ClipCopies &c);
     void wake();
 
     UserInterface &m_ui;
@@ -207,6 +234,8 @@ private:
     bool m_running = false;
     bool m_inStep = false;
     bool m_finished = false;
+    bool m_stopping = false;
+    OffloadJob m_offload;
     // One undo record for the whole job, so that "Revert" can undo the
     // changes and renames of the copies without pushing the user's earlier
     // jobs out of the kept ones.

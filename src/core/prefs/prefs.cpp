@@ -76,6 +76,8 @@ Json buildDefaults(const QString &os)
     d["outfolderlist"] = Json::array();
     d["autodate"] = true;
     d["retainSub"] = true;
+    d["mhlmd5"] = false;
+    d["mhlxxh128"] = false;
     d["patchlist"] = Json::array();
     for (int i = 0; i < 17; ++i)
         d["patchlist"].push_back(true);

@@ -264,6 +264,9 @@ Settings readSettings(const Prefs &prefs)
     s.newHour = flag("newhour");
     s.essenceTimecodes = flag("essencetimecodes");
 
+    s.mhlMd5 = flag("mhlmd5");
+    s.mhlXxh128 = flag("mhlxxh128");
+
     s.customReel = flag("customreelname");
     s.reelName = str("reelname");
     s.reelWithFile = flag("reelfile");

@@ -98,6 +98,10 @@ struct Settings {
     QString dateSeparator;  // what replaces "-" in the date: "-", "_" or "" for None
     QString tcSeparator;    // what replaces ":" and ";" in the timecode; "" for None
     std::array<NameOption, 4> nameOptions;
+
+    // Hashes each copy's ASC MHL hash list gives beside xxh64.
+    bool mhlMd5 = false;
+    bool mhlXxh128 = false;
 };
 
 // Everything at once, for one generation run or one job.
