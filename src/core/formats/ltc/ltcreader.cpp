@@ -17,7 +17,8 @@ struct Frame {
     int h = 0, m = 0, s = 0, f = 0;
     bool df = false;
     bool reverse = false;
-    int64_t start = 0;
+    int64_t start = 0;   // as the decoder places it
+    double edge = 0;     // where the frame's first edge crosses the middle
     int secondOfDay() const { return h * 3600 + m * 60 + s; }
     bool plausible() const { return h < 24 && m < 60 && s < 60 && f < 30; }
 };
@@ -25,6 +26,27 @@ struct Frame {
 struct DecoderFree {
     void operator()(LTCDecoder *d) const { ltc_decoder_free(d); }
 };
+
+// The decoder places a frame's start some samples off its first edge, by an
+// amount that differs between rates; every bit starts with an edge, so the
+// crossing of the middle nearest to its place is where the frame starts. The
+// edge lies between the last sample of one frame and the first of the next.
+double edgeNear(const std::vector<float> &samples, double mean, int64_t at, int samrate)
+{
+    const int64_t reach = std::max<int64_t>(2, samrate / 8000);
+    double best = double(at);
+    double bestDistance = 1e300;
+    for (int64_t k = std::max<int64_t>(1, at - reach); k <= at + reach && k < int64_t(samples.size()); ++k) {
+        const double a = double(samples[size_t(k - 1)]) - mean;
+        const double b = double(samples[size_t(k)]) - mean;
+        if ((a < 0) == (b < 0) || a == b)
+            continue;
+        const double crossing = double(k - 1) + a / (a - b) + 0.5;
+        if (std::fabs(crossing - double(at)) < bestDistance)
+            bestDistance = std::fabs(crossing - double(at)), best = crossing;
+    }
+    return best;
+}
 
 // Every frame the decoder finds in one channel, the channel first brought to
 // full scale: the decoder works on 8 bits and loses LTC recorded low.
@@ -63,6 +85,7 @@ std::vector<Frame> framesOf(const std::vector<float> &samples, int samrate, bool
             fr.df = ext.ltc.dfbit != 0;
             fr.reverse = ext.reverse != 0;
             fr.start = int64_t(ext.off_start);
+            fr.edge = edgeNear(samples, mean, fr.start, samrate);
             out.push_back(fr);
         }
     }
@@ -187,7 +210,7 @@ LtcReading readChannel(const std::vector<float> &samples, int samrate, bool &sil
     const size_t fit = std::min<size_t>(n, 100);
     double offset = 0;
     for (size_t k = 0; k < fit; ++k)
-        offset += double(frames[runStart + k].start) - double(k) * spf;
+        offset += frames[runStart + k].edge - double(k) * spf;
     offset /= double(fit);
 
     try {
@@ -195,7 +218,7 @@ LtcReading readChannel(const std::vector<float> &samples, int samrate, bool &sil
         const int64_t day = Timecode::fromLabel(rate.text, QStringLiteral("23:59:59:00"), samrate).frames + rate.nominal;
         // A frame already running at the first sample counts as the start;
         // an edge within a sample of it is that sample.
-        const int64_t back = std::max<int64_t>(0, int64_t(std::ceil((offset - 1.0) / spf)));
+        const int64_t back = std::max<int64_t>(0, int64_t(std::ceil((offset - 0.5) / spf)));
         int64_t startFrames = firstTc.frames - back;
         if (startFrames < 0)
             startFrames += day;
@@ -224,7 +247,7 @@ LtcReading readChannel(const std::vector<float> &samples, int samrate, bool &sil
     const double expected = double(frames.back().start - first.start) / spf + 1;
     const double decoded = double(frames.size() - runStart);
     double confidence = std::min(1.0, decoded / expected) / (1.0 + r.breaks);
-    if (first.df != dropRate)
+    if (first.df && !dropRate)
         confidence *= 0.5;
     if (misfit > 0.002)
         confidence *= 0.5;
