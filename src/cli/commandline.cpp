@@ -4,6 +4,8 @@
 #include "jobs/jobreport.h"
 #include "jobs/undojob.h"
 #include "clips/change.h"
+#include "batch/generate.h"
+#include "prefs/settings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -30,7 +32,8 @@ QStringList CommandLine::fpslist()
 QString CommandLine::usageText() const
 {
     QString text = QStringLiteral("Version: ") + m_prefs.str(QStringLiteral("version")) +
-                   QStringLiteral(" Usage: Kestrana64 [filename] {-fps fps} {-tc timecode} {-reel reelname}\nfps can be: ");
+                   QStringLiteral(" Usage: Kestrana64 [filename] {-fps fps} {-tc timecode | -tcsource source} {-reel reelname}\n"
+                                  "source can be: source, ctime, mtime, ltc\nfps can be: ");
     for (const QString &f : fpslist())
         text += f + QStringLiteral(", ");
     return text + QStringLiteral("\nKestrana64 --revert filename undoes the last change of the file and its name");
@@ -152,6 +155,8 @@ void CommandLine::finishcommandline()
     // -reel the reel stays the one read; each as given, for the formats to count.
     QString newTC = clip.hasTimecode() ? clip.tc : QStringLiteral("00:00:00:00");
     QString newReel = clip.reelname;
+    bool tcGiven = false;
+    std::optional<TimecodeSource> tcSource;
     // The file name (first) and the value after an option are never options,
     // so a file called "-reel.mov" or a reel called "-B" stays what it is.
     for (int i = 1; i < m_args.size(); ++i) {
@@ -160,10 +165,28 @@ void CommandLine::finishcommandline()
             continue;
         const QString low = a.toLower();
         const bool hasNext = i + 1 < m_args.size();
+        // Before "-tc", which it contains.
+        if (low == QLatin1String("-tcsource")) {
+            if (!hasNext)
+                return end(QStringLiteral("no TC source entered: use source, ctime, mtime or ltc"), 1);
+            const QString v = m_args[++i].toLower();
+            if (v == QLatin1String("source"))
+                tcSource = TimecodeSource::SourceTc;
+            else if (v == QLatin1String("ctime"))
+                tcSource = TimecodeSource::CreationTime;
+            else if (v == QLatin1String("mtime"))
+                tcSource = TimecodeSource::ModificationTime;
+            else if (v == QLatin1String("ltc"))
+                tcSource = TimecodeSource::Ltc;
+            else
+                return end(m_args[i] + QStringLiteral(" is not a TC source: use source, ctime, mtime or ltc"), 1);
+            continue;
+        }
         if (low.contains(QLatin1String("tc")) || low.contains(QLatin1String("timecode"))) {
             if (!hasNext)
                 return end(QStringLiteral("no TC entered"), 1);
             newTC = m_args[i + 1];
+            tcGiven = true;
         }
         if (low.contains(QLatin1String("fps"))) {
             if (!hasNext)
@@ -181,7 +204,25 @@ void CommandLine::finishcommandline()
     }
     if (m_args.size() == 2 && m_args[1].contains(':'))
         newTC = m_args[1];
-    clip.request.setStartLabel(clip.fps, newTC);
+    if (tcSource) {
+        if (tcGiven)
+            return end(QStringLiteral("-tc and -tcsource cannot be used together"), 1);
+        // The start as the window's "Assume TC to be from" gives it, taken as it is.
+        Settings settings = readJobSettings(m_prefs);
+        settings.source = *tcSource;
+        settings.output = OutputMode::AsChosen;
+        const GenerationResult generated = generateNewtc(ClipList{&clip}, settings);
+        if (!generated.complete)
+            return end(QStringLiteral("error\n") + generated.reason, 1);
+        if (!generated.refused.isEmpty())
+            return end(QStringLiteral("error\n") + generated.refused.join(QLatin1Char('\n')) +
+                           QStringLiteral("\nnothing was changed"),
+                       1);
+        if (clip.ltc && clip.ltc->found())
+            info(QStringLiteral("LTC: ") + clip.ltc->summary());
+    } else {
+        clip.request.setStartLabel(clip.fps, newTC);
+    }
     clip.request.setReel(newReel);
     try {
         // Recorded like a job of the window, so "--revert" can undo it.
