@@ -112,7 +112,7 @@ QByteArray ltcWav(const std::vector<std::vector<float>> &channels, int samrate)
         }
     }
     return buildWav({WavChunk("fmt ", wavFmt(int(channels.size()), uint32_t(samrate), 24)),
-                     WavChunk("bext", wavBext("", 0)), WavChunk("data", data)});
+                     WavChunk("bext", wavBext("", 0)), WavChunk("iXML", wavIxml(0)), WavChunk("data", data)});
 }
 
 } // namespace k64::test

@@ -31,8 +31,8 @@ std::vector<float> musicLike(size_t n, int samrate);
 std::vector<float> whiteNoise(size_t n, float level = 0.5f);
 std::vector<float> sine(size_t n, int samrate, double hz, float level = 0.5f);
 
-// A 24-bit PCM WAV of the channels (same length each), with a bext chunk
-// holding time reference 0.
+// A 24-bit PCM WAV of the channels (same length each), with a bext chunk and
+// a recorder's iXML chunk both holding time reference 0.
 QByteArray ltcWav(const std::vector<std::vector<float>> &channels, int samrate);
 
 } // namespace k64::test
