@@ -49,6 +49,8 @@ private slots:
     void movies();
     void soundFiles_data();
     void soundFiles();
+    void otherSources_data();
+    void otherSources();
     void badArguments_data();
     void badArguments();
 
@@ -202,6 +204,32 @@ void TestLtcCommandLine::soundFiles()
     const test::ToolResult back = run({"--revert", file});
     QVERIFY2(back.ok(), back.err.constData());
     QVERIFY2(test::readAll(file) == before, "revert did not bring the file back");
+}
+
+// The sources the window offers besides LTC, through the same generation.
+void TestLtcCommandLine::otherSources_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("source keeps the clip's own") << "source" << "09:00:00:00";
+    // Written at 13:45:04, four seconds long: recording began at 13:45:00.
+    QTest::newRow("mtime less the length") << "mtime" << "13:45:00:00";
+    QTest::newRow("other case") << "MTIME" << "13:45:00:00";
+}
+
+void TestLtcCommandLine::otherSources()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, expected);
+    const QString file = movie("other.mov", "25", "09:00:00:00", {});
+    QVERIFY(!file.isEmpty());
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QDateTime(QDate(2026, 5, 4), QTime(13, 45, 4)), QFileDevice::FileModificationTime));
+    f.close();
+    const test::ToolResult r = run({file, "-tcsource", source});
+    QVERIFY2(r.ok(), r.err.constData());
+    QCOMPARE(probeTimecode(file), expected);
 }
 
 void TestLtcCommandLine::badArguments_data()

@@ -32,8 +32,7 @@ QStringList CommandLine::fpslist()
 QString CommandLine::usageText() const
 {
     QString text = QStringLiteral("Version: ") + m_prefs.str(QStringLiteral("version")) +
-                   QStringLiteral(" Usage: Kestrana64 [filename] {-fps fps} {-tc timecode | -tcsource source} {-reel reelname}\n"
-                                  "source can be: source, ctime, mtime, ltc\nfps can be: ");
+                   QStringLiteral(" Usage: Kestrana64 [filename] {-fps fps} {-tc timecode} {-reel reelname}\nfps can be: ");
     for (const QString &f : fpslist())
         text += f + QStringLiteral(", ");
     return text + QStringLiteral("\nKestrana64 --revert filename undoes the last change of the file and its name");
