@@ -2,6 +2,7 @@
 // changed in place and loaded again; a clip that fails while the job runs, and
 // a clip whose analysis fails.
 #include "clips/recordfactory.h"
+#include "ltcfixture.h"
 #include "mywindow.h"
 #include "testsupport.h"
 #include "windowuser.h"
@@ -141,6 +142,43 @@ private slots:
         QCOMPARE(w->batch().todolist[0]->tc, QStringLiteral("01:00:00:00"));
         QCOMPARE(w->batch().todolist[1]->tc, QStringLiteral("02:00:00:00"));
         QVERIFY(QFileInfo::exists(b));
+    }
+
+    // "LTC on audio": the clip with LTC takes it, the clip without is named
+    // in the report and left byte for byte; the table shows both timecodes.
+    void startsFromLtc()
+    {
+        QDir().mkpath(m_dir->path() + "/card");
+        test::LtcSignal s;
+        s.start = "14:30:00:00";
+        s.cut = 700;
+        s.frames = 60;
+        const QString ltcWav = m_dir->path() + "/ltc.wav";
+        test::writeAll(ltcWav, test::ltcWav({test::ltcSamples(s)}, 48000));
+        const QString a = m_dir->path() + "/card/A001.mov";
+        QVERIFY(test::runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25:d=2", "-i", ltcWav,
+                                         "-shortest", "-timecode", "09:00:00:00", "-c:v", "mpeg4", "-c:a", "pcm_s16le", a}).ok());
+        const QString b = makeMovie("A002.mov", "09:00:00:00");
+        const QByteArray bBefore = test::readAll(b);
+
+        auto w = makeWindow();
+        w->prefs().setStr("inputtimecode", "LTC on audio");
+        w->prefs().setStr("outputtimecode", "As chosen");
+        w->getfiles({m_dir->path() + "/card"});
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
+        QCoreApplication::processEvents();
+        QTableWidget *t = w->form().tableWidget;
+        QCOMPARE(t->item(0, 1)->text(), QStringLiteral("14:30:00:00 (own 09:00:00:00)\n14:30:00:00"));
+        QCOMPARE(t->item(1, 1)->text(), QStringLiteral("no LTC\n"));
+
+        w->form().pushButton_render->click();
+        QCOMPARE(m_user.warnings.size(), 1);
+        const QString report = m_user.warnings.first();
+        QVERIFY2(report.contains("Changed: 1 clip") && report.contains("A002.mov: no LTC found in " + b), qPrintable(report));
+        const auto probe = test::runTool("ffprobe", {"-v", "error", "-select_streams", "d:0", "-show_entries",
+                                                     "stream_tags=timecode", "-of", "default=nw=1:nk=1", a});
+        QCOMPARE(QString::fromUtf8(probe.out).trimmed(), QStringLiteral("14:30:00:00"));
+        QVERIFY2(test::readAll(b) == bBefore, "the clip without LTC was changed");
     }
 
     void reminderAboutTheInputMode_data()

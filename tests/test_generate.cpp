@@ -26,6 +26,10 @@ struct ClipSpec {
     QString reel = QStringLiteral("NA");
     QString newTC;   // the target of an earlier run
     QString newname;
+    // The LTC its sound was read to hold: a start at a rate, or why there is none.
+    bool ltcRead = false;
+    QString ltcRate, ltcStart, ltcReason;
+    qint64 ltcReference = 0;
 };
 
 struct Batch {
@@ -63,6 +67,17 @@ struct Batch {
         c->originalcreationtime = s.creation;
         c->originalmodtime = s.modification;
         c->request.startText = s.newTC;
+        if (s.ltcRead) {
+            LtcReading r;
+            r.reason = s.ltcReason;
+            if (!s.ltcRate.isEmpty()) {
+                r.rate = s.ltcRate;
+                r.start = Timecode::fromLabel(s.ltcRate, s.ltcStart);
+                r.timeReference = s.ltcReference;
+                r.confidence = 1;
+            }
+            c->ltc = r;
+        }
         if (!s.newname.isEmpty())
             c->request.newname = s.newname;
     }
@@ -107,6 +122,23 @@ ClipSpec withTimes(ClipSpec s, const QString &fps, const QString &creation, cons
     return s;
 }
 
+ClipSpec withLtc(ClipSpec s, const QString &rate, const QString &start, qint64 reference = 0)
+{
+    s.ltcRead = true;
+    s.ltcRate = rate;
+    s.ltcStart = start;
+    s.ltcReference = reference;
+    return s;
+}
+
+ClipSpec withoutLtc(ClipSpec s, const QString &reason = QString())
+{
+    s.ltcRead = true;
+    s.ltcReason = reason;
+    s.ltcRate.clear();
+    return s;
+}
+
 ClipSpec unanalysed(ClipSpec s)
 {
     s.processed = false;
@@ -146,6 +178,8 @@ class TestGenerate : public QObject {
 private slots:
     void newtc_data();
     void newtc();
+    void fromLtc_data();
+    void fromLtc();
     void timeOfDay_data();
     void timeOfDay();
     void forcedRateStays();
@@ -311,6 +345,79 @@ void TestGenerate::newtc()
             QCOMPARE(b.newsam(i), newsam[i]);
         }
     }
+}
+
+void TestGenerate::fromLtc_data()
+{
+    QTest::addColumn<QVariantMap>("prefs");
+    QTest::addColumn<ClipSpecs>("clips");
+    QTest::addColumn<QStringList>("expected"); // "" where the clip is refused
+    QTest::addColumn<Counts>("newsam");
+    QTest::addColumn<QStringList>("refused");  // a part of each refusal, in order
+
+    const QVariantMap ltc{{"inputtimecode", "LTC on audio"}};
+    const ClipSpec a1 = withTc(clip("/v/CARD/A/A001.mov"), "25", "09:00:00:00");
+    const ClipSpec a2 = withTc(clip("/v/CARD/A/A002.mov"), "25", "09:10:00:00");
+
+    QTest::newRow("each clip from its LTC")
+        << ltc << ClipSpecs{withLtc(a1, "25", "14:30:00:00"), withLtc(a2, "25", "14:40:00:00")}
+        << QStringList{"14:30:00:00", "14:40:00:00"} << Counts{-1, -1} << QStringList{};
+    // The clip without LTC is named and keeps nothing of a target; the run goes on.
+    QTest::newRow("a clip without LTC is refused, the next still made")
+        << ltc << ClipSpecs{withoutLtc(a1), withLtc(a2, "25", "14:40:00:00")}
+        << QStringList{"", "14:40:00:00"} << Counts{-1, -1} << QStringList{"no LTC found in /v/CARD/A/A001.mov"};
+    QTest::newRow("the reason is kept")
+        << ltc << ClipSpecs{withoutLtc(a1, "the LTC runs backwards")}
+        << QStringList{""} << Counts{-1} << QStringList{"no LTC found in /v/CARD/A/A001.mov: the LTC runs backwards"};
+    QTest::newRow("LTC at another rate than the video's")
+        << ltc << ClipSpecs{withLtc(withTc(a1, "23.976", "09:00:00:00"), "24", "14:30:00:00")}
+        << QStringList{""} << Counts{-1} << QStringList{"A001.mov: the LTC runs at 24 fps, the clip at 23.976 fps"};
+    // The same frame, labelled the clip's way.
+    QTest::newRow("drop-frame LTC on a non-drop clip")
+        << ltc << ClipSpecs{withLtc(withTc(a1, "29.97", "09:00:00:00"), "29.97d", "10:00:00;00")}
+        << QStringList{"09:59:24:00"} << Counts{-1} << QStringList{};
+    QTest::newRow("an hour added to the LTC")
+        << with(ltc, {{"outputtimecode", "Increase by:"}, {"timecode", "01:00:00:00"}})
+        << ClipSpecs{withLtc(a1, "25", "14:30:00:00")} << QStringList{"15:30:00:00"} << Counts{-1} << QStringList{};
+    // A sound file takes the LTC's position to the sample.
+    QTest::newRow("WAV to the sample")
+        << ltc << ClipSpecs{withLtc(withTc(wavClip("/v/SND/S1.wav", 1, 480000), "25", "00:00:00:00"), "29.97d", "10:00:00;00", 1728000100)}
+        << QStringList{"10:00:00:00"} << Counts{1728000100} << QStringList{};
+    // A fixed start needs no source: the LTC is not asked for.
+    QTest::newRow("fixed start ignores LTC")
+        << with(ltc, {{"outputtimecode", "Fixed to:"}, {"timecode", "05:00:00:00"}})
+        << ClipSpecs{withoutLtc(a1)} << QStringList{"05:00:00:00"} << Counts{-1} << QStringList{};
+}
+
+void TestGenerate::fromLtc()
+{
+    QFETCH(QVariantMap, prefs);
+    QFETCH(ClipSpecs, clips);
+    QFETCH(QStringList, expected);
+    QFETCH(Counts, newsam);
+    QFETCH(QStringList, refused);
+    Batch b;
+    b.prefs(prefs);
+    for (const ClipSpec &s : clips)
+        b.add(s);
+    for (int run = 0; run < 2; ++run) {
+        const GenerationResult r = generateNewtc(b.clips.list(), readSettings(b.ui.prefs()));
+        QVERIFY2(r.complete, qPrintable(r.reason));
+        QCOMPARE(r.refused.size(), refused.size());
+        for (int i = 0; i < refused.size(); ++i)
+            QVERIFY2(r.refused[i].contains(refused[i]), qPrintable(r.refused[i]));
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(b.at(i).request.startLabel(), expected[i]);
+            QCOMPARE(b.newsam(i), newsam[i]);
+            QCOMPARE(b.at(i).request.refused.has_value(), expected[i].isEmpty());
+        }
+    }
+    // Back to the clip's own timecode: nothing is refused any more.
+    b.prefs({{"inputtimecode", "Source TC"}});
+    const GenerationResult again = generateNewtc(b.clips.list(), readSettings(b.ui.prefs()));
+    QVERIFY(again.refused.isEmpty());
+    for (int i = 0; i < expected.size(); ++i)
+        QVERIFY(!b.at(i).request.refused);
 }
 
 void TestGenerate::timeOfDay_data()

@@ -92,7 +92,7 @@ private slots:
         QTest::newRow("primaries") << "comboBox_colourprimaries" << 14 << "0 Reserved" << "No Change";
         QTest::newRow("transfer") << "comboBox_transferfunction" << 20 << "0 Reserved" << "No Change";
         QTest::newRow("matrix") << "comboBox_colourmatrix" << 12 << "0 GBR" << "No Change";
-        QTest::newRow("input") << "comboBox_inputtimecode" << 3 << "Source TC" << "Modification time (minus duration)";
+        QTest::newRow("input") << "comboBox_inputtimecode" << 4 << "Source TC" << "LTC on audio";
         QTest::newRow("output") << "comboBox_outputtimecode" << 5 << "As chosen" << "Rec Run style, first TC:";
         QTest::newRow("speed") << "comboBox_newspeed" << 13 << "Same" << "Custom";
         QTest::newRow("depth") << "comboBox_sourcefolderdepth" << 13 << "0" << "12";

@@ -381,6 +381,7 @@ void TestPrefs::storedTextsRead_data()
     // Choices read by the word they carry, whatever the case or wording.
     QTest::newRow("source, other case") << "inputtimecode" << "source tc" << "Source TC";
     QTest::newRow("creation, other wording") << "inputtimecode" << "from CREATION" << "Creation time";
+    QTest::newRow("ltc, other case") << "inputtimecode" << "ltc" << "LTC on audio";
     QTest::newRow("unknown source: modification time") << "inputtimecode" << "clock" << "Modification time (minus duration)";
     QTest::newRow("empty source: modification time") << "inputtimecode" << "" << "Modification time (minus duration)";
     QTest::newRow("fixed, lower case") << "outputtimecode" << "fixed to:" << "Fixed to:";

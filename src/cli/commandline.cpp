@@ -264,6 +264,7 @@ Settings CommandLine::settingsFor(const ParsedArgs &a, Settings st)
     const QString src = a.value(QStringLiteral("tcsource"));
     st.source = src == QLatin1String("ctime")   ? TimecodeSource::CreationTime
                 : src == QLatin1String("mtime") ? TimecodeSource::ModificationTime
+                : src == QLatin1String("ltc")   ? TimecodeSource::Ltc
                                                 : TimecodeSource::SourceTc;
     st.timezoneHours = a.value(QStringLiteral("tz")).toDouble();
     st.assumeNonDrop = false;
@@ -552,6 +553,16 @@ void CommandLine::changeClips()
                                                                                                : r.reason);
         todo.erase(todo.begin() + r.stoppedAt);
     }
+    // A clip the source gives no start (no LTC on its sound) is named and left as it is.
+    for (auto it = todo.begin(); it != todo.end();) {
+        Clip *c = *it;
+        if (c->rec->request.refused) {
+            c->failure = QStringLiteral("error, could not change: ") + *c->rec->request.refused;
+            it = todo.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (Clip *c : todo) {
         ClipRecord &rec = *c->rec;
         // A movie read with no start keeps what the program has always
@@ -628,6 +639,8 @@ void CommandLine::changeClips()
         if (!json)
             say(QStringLiteral("ok: ") + c.path + QStringLiteral("\ttc:\t") + rec.request.startLabel() +
                 (reelText.isEmpty() || reelText == QLatin1String("NA") || !reel.isEmpty() ? QString() : QStringLiteral("\treelname:\t") + reelText));
+        if (!json && rec.ltc && rec.ltc->found())
+            say(c.path + QStringLiteral("\tLTC:\t") + rec.ltc->summary());
         for (const QString &n : std::as_const(c.notWritten))
             complain(c.path + QStringLiteral(": ") + n);
     }
@@ -689,6 +702,19 @@ void CommandLine::printJson()
             j["tc"] = s(c.tcBefore.isEmpty() ? rec->tc : c.tcBefore);
             const QString reel = c.reelBefore.isEmpty() ? rec->reelname : c.reelBefore;
             j["reel"] = reel == QLatin1String("NA") ? json(nullptr) : json(s(reel));
+            if (rec->ltc) {
+                json l;
+                if (rec->ltc->found()) {
+                    l["start"] = s(rec->ltc->start->toString());
+                    l["rate"] = s(rec->ltc->rate);
+                    l["channel"] = rec->ltc->channel;
+                    l["confidence"] = rec->ltc->confidence;
+                    l["timeReference"] = rec->ltc->timeReference;
+                } else {
+                    l["error"] = s(rec->ltc->refusal(rec->fullpath));
+                }
+                j["ltc"] = l;
+            }
         }
         if (!c.failure.isEmpty())
             j["error"] = s(c.failure);

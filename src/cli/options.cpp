@@ -48,9 +48,9 @@ const QVector<OptionRow> &optionTable()
             "how each new start is made: fixed (default with -tc), recrun (record run over the clips in path "
             "order), offset (source time plus -tc), source (the source time itself, the default without -tc)",
             true),
-        row("tcsource", "-tcsource", "--tcsource", V::Choice, "SOURCE", {"source", "ctime", "mtime"},
+        row("tcsource", "-tcsource", "--tcsource", V::Choice, "SOURCE", {"source", "ctime", "mtime", "ltc"},
             "the source time of --mode offset and source: the clip's own timecode (default), its creation time, "
-            "or its modification time minus its duration",
+            "its modification time minus its duration, or the LTC recorded on its sound",
             true),
         row("tz", "-tz", "--tz", V::Number, "HOURS", {},
             "hours added to creation and modification times (\"2\", \"-5\"); default 0", true),
@@ -249,6 +249,13 @@ ParsedArgs parseArguments(const QStringList &args)
     } else if (mode == QLatin1String("fixed") || mode == QLatin1String("recrun") || mode == QLatin1String("offset")) {
         return fail(QStringLiteral("--mode ") + mode, QStringLiteral("needs --tc")), out;
     }
+    // A fixed start and a record run take no source time: a source asked for
+    // beside them would silently do nothing.
+    const QString effectiveMode = !mode.isEmpty() ? mode : out.has(QStringLiteral("tc")) ? QStringLiteral("fixed") : QStringLiteral("source");
+    if (out.has(QStringLiteral("tcsource")) && (effectiveMode == QLatin1String("fixed") || effectiveMode == QLatin1String("recrun")))
+        return fail(QStringLiteral("--tcsource"), QStringLiteral("has no place with --mode %1 (a fixed start or a record run takes no source time)")
+                                                      .arg(effectiveMode)),
+               out;
     if (out.has(QStringLiteral("newhour")) && mode != QLatin1String("recrun"))
         return fail(QStringLiteral("--newhour"), QStringLiteral("only has a meaning with --mode recrun")), out;
     if (out.operands.isEmpty() && !out.has(QStringLiteral("window")))

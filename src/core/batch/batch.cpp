@@ -196,6 +196,7 @@ QString Batch::sortField(const QString &field, TimecodeSource source)
         return field;
     switch (source) {
     case TimecodeSource::SourceTc:
+    case TimecodeSource::Ltc:
         return QStringLiteral("tc");
     case TimecodeSource::CreationTime:
         return QStringLiteral("creationtime");

@@ -5,6 +5,7 @@
 #include "common/numfmt.h"
 #include "batch/framerate.h"
 #include "clips/waveparser.h"
+#include "clips/ltcsource.h"
 #include "timecode/exacttime.h"
 #include "timecode/timecode.h"
 
@@ -112,6 +113,10 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
     const QString &tcpref = settings.timecode;
     const int64_t samplesPref = settings.samples;
     const bool fromSource = settings.source == TimecodeSource::SourceTc;
+    const bool fromLtc = settings.source == TimecodeSource::Ltc;
+    // Only these count from the source time; a fixed start and a record run do not.
+    const bool usesSource = settings.output == OutputMode::AsChosen || isOffset(settings.output);
+    GenerationResult result;
 
     int counter = 0;
     QString previousFolder = todolist.empty() ? QString() : todolist.front()->sourcefolder;
@@ -121,6 +126,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
 
     for (int i = 0; i < int(todolist.size()); ++i) {
         ClipRecord &clip = *todolist[size_t(i)];
+        clip.request.refused.reset();
         try {
             // 1. Times of day, always from the unshifted originals.
             const Timecode zone = Timecode::fromSeconds(clip.fps, offsetSeconds);
@@ -145,7 +151,26 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
             const Timecode at = Timecode::fromLabel(rate, QStringLiteral("00:00:00:00"));
             // 4. Source.
             QString source;
-            if (fromSource) {
+            const LtcReading *ltc = nullptr;
+            if (fromLtc && usesSource) {
+                ltc = &clipLtc(clip);
+                QString why;
+                if (!ltc->found())
+                    why = ltc->refusal(clip.fullpath);
+                else if (!wav && Timecode(rate).framerate() != Timecode(ltc->rate).framerate())
+                    why = QStringLiteral("%1: the LTC runs at %2 fps, the clip at %3 fps").arg(clip.fullpath, ltc->rate, rate);
+                if (!why.isEmpty()) {
+                    clip.request.clearStart();
+                    clip.request.startSample.reset();
+                    clip.request.refused = why;
+                    result.refused << why;
+                    ++counter;
+                    continue;
+                }
+                // Drop-frame and non-drop count the same frames: the start is
+                // the same frame, labelled the clip's way.
+                source = Timecode::fromFrames(rate, ltc->start->frames).toString();
+            } else if (fromSource || fromLtc) {
                 source = clip.tc;
             } else if (settings.source == TimecodeSource::CreationTime) {
                 source = clip.creationtime;
@@ -157,7 +182,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
             // 5. A generator jammed at `jamtime` and running 1000/1001 slow lags
             // the clock by 1/1001 of the time since the jam. T carries the 1.001
             // factor and J does not; the comparison is kept as it is on purpose.
-            if (settings.assumeNonDrop && !fromSource && needsJamCorrection(rate)) {
+            if (settings.assumeNonDrop && !fromSource && !fromLtc && needsJamCorrection(rate)) {
                 if (!settings.jamTime)
                     throw TimecodeError(settings.jamTimeError);
                 const double j = settings.jamTime->secs();
@@ -170,7 +195,10 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
             }
             // A WAV clip's own position: its time reference when the source is
             // its timecode, else the start of the time-of-day label.
+            // LTC gives the position to the sample, counted from 0.
             auto sourceSample = [&]() {
+                if (ltc)
+                    return ltc->timeReference;
                 return fromSource ? wav->sam : startSample(Timecode::fromLabel(rate, source, wav->samrate), wav->samrate);
             };
             // 6. The new timecode. For a WAV clip the position comes first and
@@ -249,7 +277,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
         }
         ++counter;
     }
-    return {};
+    return result;
 }
 
 namespace {

@@ -19,10 +19,16 @@ struct GenerationResult {
     bool complete = true;
     int stoppedAt = -1;  // index into the batch
     QString reason;      // names the clip and why
+    // Clips the run left as they are, each named with why ("no LTC found in
+    // CLIP"); their requests say so too (ChangeRequest::refused).
+    QStringList refused;
 };
 
 // The request's `start` (and `startSample` of WAV clips), with `modtime`/`creationtime` shifted by
-// the time zone and `fps` replaced when a project rate is forced.
+// the time zone and `fps` replaced when a project rate is forced. With LTC as
+// the source, each clip's sound is read the first time (clips/ltcsource.h); a
+// clip without readable LTC, or with LTC at a rate other than its own, is
+// refused and the run goes on with the next.
 GenerationResult generateNewtc(const ClipList &todolist, const Settings &settings);
 // `newReel` of every clip, analysed or not.
 void generateReelname(const ClipList &todolist, const Settings &settings);

@@ -80,6 +80,18 @@ RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QSt
         first = rec.tc;
     } else if (settings.source == TimecodeSource::CreationTime) {
         first = rec.creationtime;
+    } else if (settings.source == TimecodeSource::Ltc) {
+        // The LTC start, and the clip's own timecode beside it where they differ.
+        if (!rec.processed)
+            first = QStringLiteral("Analyzing");
+        else if (!rec.ltc)
+            first = QStringLiteral("LTC not read");
+        else if (!rec.ltc->found())
+            first = QStringLiteral("no LTC");
+        else
+            first = rec.ltc->start->toString() +
+                    (rec.hasTimecode() && rec.tc != rec.ltc->start->toString() ? QStringLiteral(" (own ") + rec.tc + QLatin1Char(')')
+                                                                                : QString());
     } else if (rec.processed) {
         try {
             const QString rate = rateOr25(rec.fps);

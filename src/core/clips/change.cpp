@@ -92,6 +92,8 @@ bool changeQtTc(ClipRecord &clip, UserInterface &ui) { return changeQtTc(clip, r
 bool changeQtTc(ClipRecord &clip, const ChangeChoices &choices, UserInterface &ui)
 {
     const KindDriver &driver = driverOf(clip.ext);
+    if (clip.request.refused)
+        return false;
     if (clip.doChange) {
         if (!driver.apply(clip, choices, ui))
             return false;

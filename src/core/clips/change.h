@@ -10,7 +10,8 @@ namespace k64 {
 // Changes the clip to what its request asks (with the job's speed, colour and
 // track choices), then renames it when renaming is on. Returns false when the
 // clip was left as it was after a warning to the user (a malformed custom
-// aspect), so a caller can tell that apart from a change. Throws Error naming
+// aspect) or because its request was refused (then it is not even renamed), so
+// a caller can tell that apart from a change. Throws Error naming
 // the clip and the reason; the file is then exactly as before.
 bool changeQtTc(ClipRecord &clip, const ChangeChoices &choices, UserInterface &ui);
 // The job's typed settings as the choices a change applies; the one place

@@ -39,6 +39,10 @@ struct ChangeRequest {
     std::optional<QString> reel;
     // The file name the clip gets when renaming is on, without the extension.
     QString newname;
+    // Set when the start this change asks for cannot be made (a clip whose
+    // start comes from LTC that its sound does not hold): why. The job then
+    // leaves the clip exactly as it is and names it with this reason.
+    std::optional<QString> refused;
 
     // The start as the table shows it and the formats count it: the text kept,
     // else the generated timecode's label, else "".

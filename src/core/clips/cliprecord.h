@@ -5,6 +5,7 @@
 // and Waveparser (WAV/RF64) derive from it so the window and the jobs treat both
 // alike.
 #include "clips/changerequest.h"
+#include "formats/ltc/ltcreader.h"
 #include "ui/userinterface.h"
 
 #include <QDateTime>
@@ -67,6 +68,8 @@ public:
     bool keepownfps = false;
     // What the change makes of this clip: generated, or built by the command line.
     ChangeRequest request;
+    // The LTC on the clip's sound, once something asked for it (clips/ltcsource.h).
+    std::optional<LtcReading> ltc;
     // Name of the top-level atom holding the movie as it was before a change
     // ("free", "free1" ...); empty when the movie keeps no backup.
     std::optional<QString> hasbackup;

@@ -32,7 +32,8 @@ void tally(JobReport &report, const ClipRecord &rec, const QString &was, bool ch
     if (!rec.doChange)
         return;
     if (!changed) {
-        report.skipped << name + QStringLiteral(": left as it was (see the warning before)");
+        report.skipped << name + QStringLiteral(": ") +
+                              rec.request.refused.value_or(QStringLiteral("left as it was (see the warning before)"));
         return;
     }
     ++report.changed;

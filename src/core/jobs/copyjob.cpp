@@ -697,7 +697,7 @@ void CopyJob::changeCopies(ClipCopies &c)
                 c.targets.applyTo(*rec);
                 rec->doChange = true;
                 if (!changeQtTc(*rec, choices, m_ui))
-                    m_result.failures.push_back({c.source, copy.folder, QStringLiteral("the copy was left unchanged")});
+                    m_result.failures.push_back({c.source, copy.folder, rec->request.refused.value_or(QStringLiteral("the copy was left unchanged"))});
                 else
                     copy.changed = true;
                 link = rec->fullpath;

@@ -530,7 +530,8 @@ void Watcher::renderBatch()
             if (changeQtTc(*rec, choices, m_ui))
                 changed << rec;
             else
-                remember(keyOf(*rec), isSequence(*rec), false, QStringLiteral("the change was not made"), report);
+                remember(keyOf(*rec), isSequence(*rec), false,
+                         rec->request.refused.value_or(QStringLiteral("the change was not made")), report);
         } catch (const Error &e) {
             remember(keyOf(*rec), isSequence(*rec), false, QStringLiteral("change failed: ") + e.reason(), report);
         } catch (const std::exception &e) {

@@ -32,7 +32,8 @@ QStringList labelsOf(LabelTable<E> table)
 
 constexpr LabelTable<TimecodeSource> kSources = {{TimecodeSource::SourceTc, "Source TC"},
                                                  {TimecodeSource::CreationTime, "Creation time"},
-                                                 {TimecodeSource::ModificationTime, "Modification time (minus duration)"}};
+                                                 {TimecodeSource::ModificationTime, "Modification time (minus duration)"},
+                                                 {TimecodeSource::Ltc, "LTC on audio"}};
 
 constexpr LabelTable<OutputMode> kOutputs = {{OutputMode::AsChosen, "As chosen"},
                                              {OutputMode::FixedTo, "Fixed to:"},
@@ -126,6 +127,8 @@ TimecodeSource timecodeSourceOf(const QString &inputtimecode)
     // Read by the word it carries, as it always was: a hand-edited file with
     // other case or wording still picks the same source.
     const QString t = inputtimecode.toLower();
+    if (t.contains(QLatin1String("ltc")))
+        return TimecodeSource::Ltc;
     if (t.contains(QLatin1String("source")))
         return TimecodeSource::SourceTc;
     if (t.contains(QLatin1String("creation")))

@@ -19,8 +19,9 @@ namespace k64 {
 enum class SpeedChoice { Same, Offered, Custom };
 // "aspect": keep the display aspect, one of the offered ratios, or `customaspect`.
 enum class AspectChoice { Same, Offered, Custom };
-// "inputtimecode": where the source time of each clip comes from.
-enum class TimecodeSource { SourceTc, CreationTime, ModificationTime };
+// "inputtimecode": where the source time of each clip comes from. Ltc: the
+// linear timecode recorded on the clip's sound.
+enum class TimecodeSource { SourceTc, CreationTime, ModificationTime, Ltc };
 // "outputtimecode": how the new timecode is made from the source time.
 enum class OutputMode { AsChosen, FixedTo, IncreaseBy, DecreaseBy, RecRun };
 // "flagtracks": what becomes of the tracks that are not selected.
