@@ -210,7 +210,7 @@ private slots:
         const QString b = path("B/" + date() + "/");
         for (const QString &movie : QStringList{"A001.mov", "A002 take 'é'.mov"})
             QCOMPARE(probeTimecode(b + movie), (QPair<QString, QString>{"10:00:00:00", "NEWREEL"}));
-        QCOMPARE(probeTimeReference(b + "S001.wav"), QString::number(int64_t(36000) * 48000 + 1));
+        QCOMPARE(probeTimeReference(b + "S001.wav"), QString::number(int64_t(36000) * 48000));
         const QStringList frames{b + "D001/D001_0001.dng", b + "D001/D001_0002.dng", b + "D001/D001_0003.dng"};
         QCOMPARE(exiftoolValues(frames, "TimeCodes"), (QStringList{"10:00:00.00", "10:00:00.01", "10:00:00.02"}));
         QCOMPARE(exiftoolValues(frames, "ReelName"), (QStringList{"NEWREEL", "NEWREEL", "NEWREEL"}));

@@ -210,7 +210,7 @@ private slots:
         }
         const auto tr = test::runTool("ffprobe", {"-v", "error", "-show_entries", "format_tags=time_reference", "-of",
                                                   "default=nw=1:nk=1", out() + "/S001.wav"});
-        QCOMPARE(QString::fromUtf8(tr.out).trimmed(), QStringLiteral("1728000001"));
+        QCOMPARE(QString::fromUtf8(tr.out).trimmed(), QStringLiteral("1728000000"));
         QStringList moved;
         for (const QString &f : frames)
             moved << out() + "/B001/" + QFileInfo(f).fileName();

@@ -227,7 +227,7 @@ void TestWaveReader::ffmpegFiles()
     QCOMPARE(w.bitspersample, 24);
     QCOMPARE(w.dursam, int64_t(24000));
     QCOMPARE(*w.length, 0.5);
-    QCOMPARE(w.range, (QVector<double>{(172800000 - 1) / 48000.0, (172800000 - 1) / 48000.0 + 0.5}));
+    QCOMPARE(w.range, (QVector<double>{172800000 / 48000.0, 172800000 / 48000.0 + 0.5}));
     QCOMPARE(w.BUrange, w.range);
     QCOMPARE(w.reelname, QString());
     QVERIFY(w.processed);
@@ -242,7 +242,7 @@ void TestWaveReader::durationAndFolder()
     const QString dir = m_dir.path() + "/Card";
     QDir().mkpath(dir);
     const QString path = dir + "/clip.wav";
-    test::writeAll(path, test::buildWav({{"fmt ", test::wavFmt(2, 48000, 24)}, {"bext", test::wavBext("", 1)},
+    test::writeAll(path, test::buildWav({{"fmt ", test::wavFmt(2, 48000, 24)}, {"bext", test::wavBext("", 0)},
                                          {"data", QByteArray(6 * 48000, '\0')}}));
     Waveparser w(m_ui, path);
     QCOMPARE(w.dursam, int64_t(48000));

@@ -124,14 +124,14 @@ void TestWaveWriter::timeReferenceToWrite_data()
     QTest::addColumn<qint64>("newsam");
     QTest::addColumn<double>("seconds");
     QTest::addColumn<qint64>("expected"); // -2: refused
-    QTest::newRow("nothing set") << qint64(-1) << -1.0 << qint64(1);
+    QTest::newRow("nothing set: midnight") << qint64(-1) << -1.0 << qint64(0);
     QTest::newRow("newsam") << qint64(345600001) << 12.0 << qint64(345600001);
-    QTest::newRow("seconds at 48 kHz") << qint64(-1) << 3600.0 << qint64(172800001);
-    QTest::newRow("seconds cut toward zero") << qint64(-1) << 0.00001 << qint64(1);
+    QTest::newRow("seconds at 48 kHz") << qint64(-1) << 3600.0 << qint64(172800000);
+    QTest::newRow("seconds cut toward zero") << qint64(-1) << 0.00001 << qint64(0);
     // The seconds of 01:00:00:00 at 23.976 must give the same position as the
-    // timecode's own sample position, 172972801, despite binary rounding.
+    // timecode's own sample position, 172972800, despite binary rounding.
     QTest::newRow("seconds of a 1000/1001 rate") << qint64(-1) << k64::Timecode::fromLabel("23.976", "01:00:00:00").secs()
-                                                 << qint64(172972801);
+                                                 << qint64(172972800);
     QTest::newRow("negative newsam") << qint64(-5) << -1.0 << qint64(-2);
     QTest::newRow("negative seconds") << qint64(-1) << -2.0 << qint64(-2);
 }
@@ -267,7 +267,7 @@ void TestWaveWriter::bextAppended()
     QByteArray after = test::readAll(file);
     QCOMPARE(after.size(), oldLength + 610);
     QCOMPARE(after.mid(oldLength, 8), QByteArray("bext\x5a\x02\x00\x00", 8));
-    QCOMPARE(test::le64(after, oldLength + 346), uint64_t(1));
+    QCOMPARE(test::le64(after, oldLength + 346), uint64_t(0));
     QCOMPARE(after.mid(oldLength + 8, 338), QByteArray(338, '\0'));
     QCOMPARE(after.mid(oldLength + 354), QByteArray(256, '\0'));
     QVector<QPair<int, int>> changed{{4, 4}};
@@ -284,15 +284,16 @@ void TestWaveWriter::bextAppended()
         changed << qMakePair(int(x.position) + 8, int(x.size) - 8);
         const QByteArray data = after.mid(int(x.position) + 8, int(x.size));
         QVERIFY(wellFormed(data.left(data.indexOf("</BWFXML>") + 9)));
-        QCOMPARE(data.count(">1<"), 2);
+        // Midnight in the low words of both fields.
+        QCOMPARE(data.count("_LO>0<") + data.count("_LOW>0<"), 2);
     }
     QVERIFY(allWithin(differingBytes(before, after), changed));
     QCOMPARE(w.tc, QString("00:00:00:00"));
-    QCOMPARE(w.sam, int64_t(1));
+    QCOMPARE(w.sam, int64_t(0));
     QCOMPARE(w.rifflist.value("bext").position, int64_t(oldLength));
     QCOMPARE(w.rifflist.value("bext").size, uint64_t(602));
     if (test::haveProgram("ffprobe"))
-        QCOMPARE(ffprobeTimeReference(file), QString("1"));
+        QCOMPARE(ffprobeTimeReference(file), QString("0"));
 
     // Now a write in place: only the new chunk's time reference changes.
     w.request.startSample = 172800001;
@@ -436,7 +437,7 @@ void TestWaveWriter::packedIxmlMovesToANewChunk()
     // bext in place; the old iXML chunk, same size, is now JUNK; the new one
     // ends the file on an even offset and the RIFF size takes it in.
     const int tr = int(w.rifflist.value("bext").position) + 346;
-    QCOMPARE(test::le64(after, tr), uint64_t(7948800001ULL));
+    QCOMPARE(test::le64(after, tr), uint64_t(7948800000ULL));
     QCOMPARE(after.mid(int(oldIxml.position), 4), QByteArray("JUNK"));
     QCOMPARE(test::le32(after, int(oldIxml.position) + 4), uint32_t(ixml.size()));
     QCOMPARE(after.mid(int(oldIxml.position) + 8, ixml.size()), ixml);
@@ -447,26 +448,26 @@ void TestWaveWriter::packedIxmlMovesToANewChunk()
     QCOMPARE(at + 8 + data.size(), after.size());
     QCOMPARE(test::le32(after, 4), uint32_t(after.size() - 8));
     QVERIFY(wellFormed(data));
-    QCOMPARE(data.count("<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>3653832705<"), 1);
+    QCOMPARE(data.count("<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>3653832704<"), 1);
     QCOMPARE(data.count("<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI>1<"), 1);
-    QCOMPARE(data.count("<BWF_TIME_REFERENCE_LOW>3653832705<"), 1);
+    QCOMPARE(data.count("<BWF_TIME_REFERENCE_LOW>3653832704<"), 1);
     QCOMPARE(data.count("<BWF_TIME_REFERENCE_HIGH>1<"), 1);
 
     // Read back: by us, and by readers that share no code with ours.
     Waveparser reread(m_ui, file);
-    QCOMPARE(reread.sam, int64_t(7948800001LL));
+    QCOMPARE(reread.sam, int64_t(7948800000LL));
     QCOMPARE(reread.tc, QString("23:00:00:00"));
     QCOMPARE(reread.rifflist.value("iXML").position, int64_t(at));
     if (test::haveProgram("exiftool")) {
         const QJsonObject e = exiftool(file);
-        QCOMPARE(e.value("TimeReference").toVariant().toULongLong(), 7948800001ULL);
-        QCOMPARE(e.value("BwfxmlSpeedTimestampSamplesSinceMidnightLo").toVariant().toULongLong(), 3653832705ULL);
+        QCOMPARE(e.value("TimeReference").toVariant().toULongLong(), 7948800000ULL);
+        QCOMPARE(e.value("BwfxmlSpeedTimestampSamplesSinceMidnightLo").toVariant().toULongLong(), 3653832704ULL);
         QCOMPARE(e.value("BwfxmlSpeedTimestampSamplesSinceMidnightHi").toVariant().toInt(), 1);
-        QCOMPARE(e.value("BwfxmlBextBwfTimeReferenceLow").toVariant().toULongLong(), 3653832705ULL);
+        QCOMPARE(e.value("BwfxmlBextBwfTimeReferenceLow").toVariant().toULongLong(), 3653832704ULL);
         QCOMPARE(e.value("BwfxmlBextBwfTimeReferenceHigh").toVariant().toInt(), 1);
     }
     if (test::haveProgram("ffprobe")) {
-        QCOMPARE(ffprobeTimeReference(file), QString("7948800001"));
+        QCOMPARE(ffprobeTimeReference(file), QString("7948800000"));
         // The audio is what it was: same duration, same decoded samples.
         const auto md5 = [](const QString &f) {
             return test::runTool("ffmpeg", {"-v", "error", "-i", f, "-f", "md5", "-"}).out;
@@ -555,10 +556,10 @@ void TestWaveWriter::recordingCutShortIsReadNotChanged_data()
     QTest::newRow("data of size 0, bext before it")
         << test::buildWav({{"fmt ", fmt}, {"bext", test::wavBext("", 5)}, {"data", QByteArray(100, '\1'), true, 0}}) << qint64(5);
     QTest::newRow("data claims more, no bext")
-        << test::buildWav({{"fmt ", fmt}, {"data", QByteArray(100, '\1'), true, 1000}}) << qint64(1);
+        << test::buildWav({{"fmt ", fmt}, {"data", QByteArray(100, '\1'), true, 1000}}) << qint64(0);
     QTest::newRow("RF64 data past the end")
         << test::buildWav({{"ds64", test::wavDs64(0, 1 << 20)}, {"fmt ", fmt}, {"data", QByteArray(100, '\1'), true, 0xFFFFFFFFu}}, "RF64")
-        << qint64(1);
+        << qint64(0);
 }
 
 // A recording cut short: a chunk behind its data would be played as audio by
@@ -593,8 +594,9 @@ void TestWaveWriter::refused_data()
 
     const QByteArray withBext = test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"bext", test::wavBext("", 5)}, {"data", "abcd"}});
     const QByteArray noBext = test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"data", "abcd"}});
-    QTest::newRow("read-only with bext") << withBext << true << false << "cannot open for writing";
-    QTest::newRow("read-only without bext") << noBext << true << false << "cannot open for writing";
+    // The permission bits bind root too.
+    QTest::newRow("read-only with bext") << withBext << true << false << "the file is read-only";
+    QTest::newRow("read-only without bext") << noBext << true << false << "the file is read-only";
     QTest::newRow("iXML not UTF-8, with bext")
         << test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)}, {"bext", test::wavBext("", 5)}, {"data", "abcd"},
                            {"iXML", "<X>\xff\xfe</X>" + QByteArray(20, ' ')}})
@@ -618,8 +620,6 @@ void TestWaveWriter::refused()
     QFETCH(bool, readOnly);
     QFETCH(bool, atConstruction);
     QFETCH(QString, reason);
-    if (readOnly && ::geteuid() == 0)
-        QSKIP("permissions do not bind root");
     const QString p = path("refused.wav");
     QFile::remove(p);
     test::writeAll(p, file);
