@@ -255,7 +255,23 @@ FileRevert revertSequence(RecordedJob &job, const QString &folder)
     using R = RevertOutcome::Result;
     FileRevert out;
     out.path = folder;
-    const std::vector<UndoEntry> group = job.store().latestGroupIn(folder);
+    std::vector<UndoEntry> group = job.store().latestGroupIn(folder);
+    if (group.empty()) {
+        // Changed in another folder and moved here since (watch mode): the
+        // frames' own records say where.
+        const QDir here(folder);
+        for (const QString &name : here.entryList(QDir::Files, QDir::Name)) {
+            const QString file = here.filePath(name);
+            const std::vector<UndoEntry> own = job.store().latestEntriesOf(FileIdentity::of(file), file);
+            const auto bytes = std::find_if(own.begin(), own.end(), [](const UndoEntry &e) { return e.kind == UndoEntry::Kind::Bytes; });
+            if (bytes == own.end())
+                continue;
+            const QString changedIn = QFileInfo(bytes->path).absolutePath();
+            if (QDir::cleanPath(changedIn) != QDir::cleanPath(here.absolutePath()))
+                group = job.store().latestGroupIn(changedIn);
+            break;
+        }
+    }
     if (group.empty()) {
         out.noRecord = true;
         return out;
