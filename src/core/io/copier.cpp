@@ -484,6 +484,10 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
             while (std::chrono::steady_clock::now() < due && !(cancel && cancel->load()))
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        if (cancel && cancel->load()) {
+            readFailure = QStringLiteral("cancelled");
+            break;
+        }
         std::lock_guard lock(m);
         lengths[k % kSlots] = want;
         chunksRead = k + 1;
