@@ -108,6 +108,7 @@ class TestCopyFirst : public QObject {
         Prefs &p = w->prefs();
         fixNewTimecode(p);
         p.setStr("reelname", "NEWREEL");
+        p.setFlag("customreelname", true);
         p.setFlag("copyfirst", true);
         p.setFlag("autodate", true);
         p.setFlag("renameclips", false);

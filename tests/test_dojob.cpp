@@ -24,6 +24,7 @@ class TestDoJob : public QObject {
         auto w = m_user.makeWindow();
         test::fixNewTimecode(w->prefs());
         w->prefs().setStr("reelname", "NEWREEL");
+        w->prefs().setFlag("customreelname", true);
         return w;
     }
     // `probed`: a frame is left out, so the sample durations vary and our own

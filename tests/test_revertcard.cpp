@@ -111,6 +111,7 @@ private slots:
         w->askHook = [](const QString &, const QString &) { return true; };
         fixNewTimecode(w->prefs());
         w->prefs().setStr("reelname", "NEWREEL");
+        w->prefs().setFlag("customreelname", true);
         w->prefs().setFlag("renameclips", true);
         w->getfiles({card});
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);

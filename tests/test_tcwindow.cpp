@@ -494,10 +494,12 @@ private slots:
         w->show();
         w->getfiles({m_dir->path() + "/snd"});
         w->form().checkBox_renameclips->click();
+        w->form().checkBox_customreelname->click();
+        w->form().lineEdit_reelname->setText("MyReelName");
         settle(*w);
         QTableWidget *t = w->form().tableWidget;
         const QString date = w->batch().todolist.front()->creationdate.replace('-', '_');
-        QCOMPARE(t->item(0, 0)->text(), "S001\n will be: Myname_S001_" + date + "_MyReelName_00-00-00-00_before_ext");
+        QCOMPARE(t->item(0, 0)->text(), "S001\n will be: S001_" + date + "_MyReelName_00-00-00-00");
 
         w->form().pushButton_nameoptions->click();
         Renamewindow *r = nullptr;
@@ -507,11 +509,11 @@ private slots:
         QVERIFY(r);
         QVERIFY(!r->isModal());
         QCOMPARE(r->windowTitle(), QStringLiteral("Rename Options"));
-        QCOMPARE(r->lineEdit_renameprefix->text(), QStringLiteral("Myname_"));
+        QCOMPARE(r->lineEdit_renameprefix->text(), QString());
         QStringList shown;
         for (int k = 0; k < 4; ++k)
             shown << r->comboBox_renameoption[k]->currentText() << r->lineEdit_renamesep[k]->text();
-        QCOMPARE(shown, QStringList({"Original name", "_", "Creation date", "_", "Reelname", "_", "Timecode", "_before_ext"}));
+        QCOMPARE(shown, QStringList({"Original name", "_", "Creation date", "_", "Reelname", "_", "Timecode", ""}));
         QCOMPARE(r->comboBox_dateseperator->currentText(), QStringLiteral("_"));
         QCOMPARE(r->comboBox_tcseperator->currentText(), QStringLiteral("-"));
 
@@ -521,11 +523,11 @@ private slots:
         QTest::keyClicks(r->lineEdit_renamesep[3], "X");
         QCOMPARE(w->prefs().str("renamesep4"), QStringLiteral("X"));
         QCoreApplication::processEvents();
-        QCOMPARE(t->item(0, 0)->text(), "S001\n will be: Myname_S001_" + date + "_MyReelName_00-00-00-00X");
+        QCOMPARE(t->item(0, 0)->text(), "S001\n will be: S001_" + date + "_MyReelName_00-00-00-00X");
         QTest::keyClicks(r->lineEdit_renamesep[3], "Y");
         QCoreApplication::processEvents();
         QCOMPARE(w->prefs().str("renamesep4"), QStringLiteral("XY"));
-        QCOMPARE(t->item(0, 0)->text(), "S001\n will be: Myname_S001_" + date + "_MyReelName_00-00-00-00XY");
+        QCOMPARE(t->item(0, 0)->text(), "S001\n will be: S001_" + date + "_MyReelName_00-00-00-00XY");
 
         const int none = r->comboBox_renameoption[1]->findText("None");
         r->comboBox_renameoption[1]->setCurrentIndex(none);
@@ -533,7 +535,7 @@ private slots:
         r->comboBox_tcseperator->setCurrentIndex(2);
         emit r->comboBox_tcseperator->textActivated("None");
         QCoreApplication::processEvents();
-        QCOMPARE(t->item(0, 0)->text(), QStringLiteral("S001\n will be: Myname_S001__MyReelName_00000000XY"));
+        QCOMPARE(t->item(0, 0)->text(), QStringLiteral("S001\n will be: S001__MyReelName_00000000XY"));
 
         QTest::keyClick(r, Qt::Key_Escape);
         QVERIFY(!r->isVisible());

@@ -16,6 +16,7 @@
 #include "renamewindow.h"
 #include "tcfields.h"
 
+#include <cmath>
 #include <QAction>
 #include <QBoxLayout>
 #include <QGuiApplication>
@@ -58,7 +59,7 @@ namespace {
 
 // Seconds worked out from a timecode carry the binary rounding of the sum
 // (89.08899999999998); a person reads milliseconds.
-QString secondsForDisplay(double secs) { return QString::number(secs, 'f', 3); }
+QString secondsForDisplay(double secs) { return formatNumber(std::round(secs * 1000.0) / 1000.0); }
 
 } // namespace
 
@@ -676,7 +677,7 @@ void Mywindow::open_file(const QString &path)
         started = QDesktopServices::openUrl(QUrl::fromLocalFile(normal));
     }
     if (!started)
-        warnuser(tr("Could not open %1").arg(path));
+        warnuser(tr("could not open %1").arg(path));
 }
 
 void Mywindow::open_the_manual()
@@ -685,7 +686,7 @@ void Mywindow::open_the_manual()
         m_manual = std::make_unique<ManualFile>(QCoreApplication::applicationDirPath());
     const QString path = m_manual->path();
     if (path.isEmpty()) {
-        warnuser(tr("Could not open %1").arg(m_manual->installedPath()));
+        warnuser(tr("could not open %1").arg(m_manual->installedPath()));
         return;
     }
     open_file(path);
