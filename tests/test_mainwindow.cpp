@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QCheckBox>
@@ -195,6 +197,29 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(other.get()));
         QTest::keyClick(other.get(), Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!other->isVisible());
+    }
+
+    // While watching, nobody may be at the screen: warnings go to the watch
+    // log and a question takes its safe answer, without a box that waits.
+    void watchingNeverWaitsForAPerson()
+    {
+        auto w = makeWindow();
+        bool asked = false;
+        w->askHook = [&asked](const QString &, const QString &) { asked = true; return true; };
+        QVERIFY(!w->watchLog()->isVisibleTo(w.get()));
+        w->prefs().setFlag("watch", true);
+        w->warnuser("/w/A001.mov: could not be read\nsecond line");
+        QVERIFY(!w->askuser("Overwrite?", "Warning"));
+        QVERIFY(!asked);
+        QVERIFY(m_warnings.isEmpty());
+        const QString log = w->watchLog()->toPlainText();
+        QVERIFY2(log.contains("/w/A001.mov: could not be read\nsecond line") && log.contains("Overwrite?"), qPrintable(log));
+        QVERIFY(w->watchLog()->isVisibleTo(w.get()));
+        QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("Overwrite?"));
+        // Not watching: the box again.
+        w->prefs().setFlag("watch", false);
+        w->warnuser("shown");
+        QCOMPARE(m_warnings, QStringList{"Warning: shown"});
     }
 
     void lineEditsWriteTheirKey()

@@ -611,6 +611,28 @@ private slots:
         QCOMPARE(tree(in()), QStringList{"BROKEN.mov"});
     }
 
+    // A clip refused while its writer was still at it (here: finished the
+    // moment it was read) is taken again once it holds still, without the
+    // user touching it; one that stays as it was refused stays left alone.
+    void refusedWhileWrittenTakenOnceStable()
+    {
+        put(in() + "/S1.wav", QByteArray(64, '\xff'));
+        startWatching();
+        bool finished = false;
+        m_ui->onWarning = [&](const QString &) {
+            if (!finished)
+                put(in() + "/S1.wav", wavBytes());
+            finished = true;
+        };
+        ticks(2);
+        QCOMPARE(m_ui->warnings.size(), 1);
+        QVERIFY(tree(out()).isEmpty());
+        ticks(4);
+        QCOMPARE(tree(out()), QStringList{"S1.wav"});
+        QCOMPARE(startOf(out() + "/S1.wav"), QStringLiteral("10:00:00:00"));
+        QCOMPARE(m_ui->warnings.size(), 1);
+    }
+
     // The move never replaces what is at the target, and across file systems
     // it fails with the system's reason and leaves the source where it was.
     void renameNeverReplaces()

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <QAction>
+#include <QStatusBar>
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QTime>
@@ -195,8 +196,7 @@ void Mywindow::logWatch(const QString &text)
     const QString stamp = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     m_watchLog->appendPlainText(stamp + QLatin1Char(' ') + text);
     m_watchLog->setVisible(true);
-    ui.info->setText(text.section(QLatin1Char('\n'), 0, 0));
-    m_statusAfterRefresh = m_refreshPending;
+    statusBar()->showMessage(text.section(QLatin1Char('\n'), 0, 0));
 }
 
 bool Mywindow::askuser(const QString &msg, const QString &kind)
