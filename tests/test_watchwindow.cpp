@@ -290,7 +290,7 @@ private slots:
         // Nobody needs to be at the screen: the reason is in the watch log,
         // no message box waits for a click.
         QTRY_VERIFY_WITH_TIMEOUT(w->watchLog()->toPlainText().contains("These clips stay"), 120000);
-        QVERIFY(w->watchLog()->isVisible());
+        QVERIFY(w->watchLog()->isVisibleTo(w.get()));
         QVERIFY2(w->watchLog()->toPlainText().contains(clip + ": changed, but creating the output folder " + out() + "/card failed"),
                  qPrintable(w->watchLog()->toPlainText()));
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));

@@ -3,6 +3,7 @@
 #include "mywindow.h"
 #include "prefs/prefs.h"
 #include "theme.h"
+#include "translations.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
     // The installed menu entry and icon, so the desktop shows the window under them.
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrana64"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kestrana64")));
+    k64::installTranslation(app);
     k64::applyTheme(app);
     k64::Mywindow window;
     window.show();

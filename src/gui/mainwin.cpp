@@ -469,7 +469,7 @@ void Ui_MainWindow::describeControls()
         {checkBox_renameclips, tr("Rename clips"), tr("Give the clips new names made by the name options")},
         {pushButton_nameoptions, tr("Name options"), tr("How new clip names are made")},
         {checkBox_reload, tr("Reload when done"), tr("Read the clips again after a change")},
-        {pushButton_revert, tr("Revert"), tr("Undo the last change of the loaded clips (Ctrl+Z)")},
+        {pushButton_revert, tr("Revert"), tr("Bring back the loaded movies as they were before their first change (Ctrl+Z)")},
         {pushButton_render, tr("Do It"), tr("Write the changes shown in the table to the clips (Ctrl+Return)")},
         {tableWidget, tr("Clips"), tr("The loaded clips: double click plays one, Delete removes rows from the list")},
         {info, tr("Status"), QString()},

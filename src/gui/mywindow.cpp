@@ -499,7 +499,7 @@ void Mywindow::refreshNow()
     if (order != 0)
         t->horizontalHeader()->setSortIndicator(m_sortColumn, order > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
     if (!keepStatus)
-        info(tr("%n file(s) loaded", nullptr, int(m_batch.size())));
+        info(m_batch.size() == 1 ? tr("1 file is loaded") : tr("%1 files are loaded").arg(m_batch.size()));
 }
 
 void Mywindow::customsift(const QString &field)
