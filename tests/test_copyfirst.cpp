@@ -98,7 +98,7 @@ class TestCopyFirst : public QObject {
             // The closing message is a modal box in the window: the user reads
             // it while the copies are loaded and analysed behind it, and the
             // status line comes after it.
-            if (text.startsWith("Changes should be done")) {
+            if (text.startsWith("Copied and changed")) {
                 if (!QTest::qWaitFor([win] { return test::allAnalysed(*win); }, 60000))
                     qWarning("the copies were not analysed within a minute");
                 QTest::qWait(200);
@@ -183,7 +183,7 @@ private slots:
         auto w = makeWindow();
         doIt(*w, QDialogButtonBox::Ok);
 
-        QCOMPARE(m_warnings.last(), QStringLiteral("Warning: Changes should be done!"));
+        QCOMPARE(m_warnings.last(), QStringLiteral("Warning: Copied and changed."));
         QCOMPARE(w->form().info->text(), QStringLiteral("Copy job done!"));
         QCOMPARE(w->prefs().outfolderlist(), (QVector<QPair<QString, bool>>{{path("A"), false}, {path("B"), true}}));
         const QRegularExpression line("^Total: \\d+\\.\\d+ GB\\. Currently done: \\d+\\.\\d+ GB, Speed: \\d+\\.\\d+ MB/s\\."

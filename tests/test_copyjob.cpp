@@ -249,7 +249,7 @@ private slots:
         QVERIFY(r.started);
         QVERIFY2(r.result.failures.isEmpty(), qPrintable(failuresText(r.result)));
         QCOMPARE(r.result.status(), QStringLiteral("Copy job done!"));
-        QCOMPARE(r.result.message(), QStringLiteral("Changes should be done!"));
+        QCOMPARE(r.result.message(), QStringLiteral("Copied and changed."));
         QCOMPARE(r.result.filesProvenWhileCopying, 2 * (1 + 1 + 5));
         QCOMPARE(r.result.filesProvenAfterCopying, 0);
         for (const QString &out : {path("A/2026-01-02"), path("B/2026-01-02")}) {
@@ -753,7 +753,7 @@ private slots:
         QVERIFY(job.start(batch.list(), {}, settings()));
         QVERIFY(finished);
         QVERIFY(!job.running());
-        QCOMPARE(result.message(), QStringLiteral("Changes should be done!"));
+        QCOMPARE(result.message(), QStringLiteral("Copied and changed."));
         QCOMPARE(result.status(), QStringLiteral("Copy job done!"));
         QCOMPARE(result.links, QStringList());
     }

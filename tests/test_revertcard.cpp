@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(w->batch().size(), 8);
 
         w->form().pushButton_render->click();
-        QVERIFY2(m_warnings.size() == 1 && m_warnings[0].startsWith("Changes should be done!\n\nChanged: 8 clips\nRenamed: 6 clips\n"),
+        QVERIFY2(m_warnings.size() == 1 && m_warnings[0].startsWith("Do It finished.\n\nChanged: 8 clips\nRenamed: 6 clips\n"),
                  qPrintable(m_warnings.join("|")));
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
 
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(w->form().pushButton_revert->isEnabled());
         w->form().pushButton_revert->click();
         QCOMPARE(m_warnings.size(), 1);
-        QCOMPARE(m_warnings[0], QString("Revert should be done!\n\nReverted: 7 clips\nRenamed back: 5 clips\n"
+        QCOMPARE(m_warnings[0], QString("Revert finished.\n\nReverted: 7 clips\nRenamed back: 5 clips\n"
                                         "Could not be reverted: 1 clip\n   %1: changed since by something else; left as it is")
                                     .arg(QFileInfo(touched).fileName()));
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
@@ -178,7 +178,7 @@ private slots:
         // A second Revert brings the change back, names included.
         m_warnings.clear();
         w->form().pushButton_revert->click();
-        QVERIFY2(m_warnings.value(0).startsWith("Revert should be done!\n\nReverted: 7 clips\nRenamed back: 5 clips\n"),
+        QVERIFY2(m_warnings.value(0).startsWith("Revert finished.\n\nReverted: 7 clips\nRenamed back: 5 clips\n"),
                  qPrintable(m_warnings.join("|")));
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
         QVERIFY(ffprobeTimecode(newMxf).contains("10:00:00:00"));

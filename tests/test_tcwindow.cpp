@@ -158,10 +158,19 @@ private slots:
         Tc_input d(w.get(), "Set TC or offset:", "00:00:12:00");
         QCOMPARE(d.label_previewtc->text(), QStringLiteral("00:00:12:00"));
         QCOMPARE(d.label_previewsecs->text(), QStringLiteral("12.0"));
-        d.comboBox_whatformat->setCurrentIndex(1);
-        emit d.comboBox_whatformat->textActivated(QStringLiteral("Seconds"));
-        QCOMPARE(d.lineEdit_tc->text(), QString());
-        QCOMPARE(d.label_previewtc->text(), QStringLiteral("00:00:00:00"));
+        // Switching the format writes the value in the new one.
+        QTest::keyClicks(d.lineEdit_tc, "1200");
+        const struct { int index; const char *format, *shown; } steps[] = {
+            {1, "Seconds", "12.0"}, {2, "Samples", "576001"}, {0, "Timecode", "00:00:12:00"}, {2, "Samples", "576001"},
+            {1, "Seconds", "12.0"}};
+        for (const auto &step : steps) {
+            d.comboBox_whatformat->setCurrentIndex(step.index);
+            emit d.comboBox_whatformat->textActivated(QString::fromLatin1(step.format));
+            QCOMPARE(d.lineEdit_tc->text(), QString::fromLatin1(step.shown));
+            QCOMPARE(d.label_previewtc->text(), QStringLiteral("00:00:12:00"));
+            QCOMPARE(d.label_previewsamples->text(), QStringLiteral("576001"));
+        }
+        d.lineEdit_tc->clear();
         QTest::keyClicks(d.lineEdit_tc, "1,5");
         QCOMPARE(d.lineEdit_tc->text(), QStringLiteral("1.5"));
         QCOMPARE(d.label_previewtc->text(), QStringLiteral("00:00:01:13"));
@@ -500,6 +509,10 @@ private slots:
         QTableWidget *t = w->form().tableWidget;
         const QString date = w->batch().todolist.front()->creationdate.replace('-', '_');
         QCOMPARE(t->item(0, 0)->text(), "S001\n will be: S001_" + date + "_MyReelName_00-00-00-00");
+        // However narrow the column, both ends of the new name show and the
+        // whole of it is in the tooltip.
+        QCOMPARE(t->textElideMode(), Qt::ElideMiddle);
+        QCOMPARE(t->item(0, 0)->toolTip(), t->item(0, 0)->text());
 
         w->form().pushButton_nameoptions->click();
         Renamewindow *r = nullptr;

@@ -341,7 +341,7 @@ private slots:
         m_ui->prefs().setFlag("retainSub", retainSub);
         ticks(3); // look, take, change and move
         QVERIFY2(m_ui->warnings.isEmpty(), qPrintable(m_ui->warnings.join('\n')));
-        QCOMPARE(m_ui->infos.last(), QStringLiteral("Changes should be done!"));
+        QCOMPARE(m_ui->infos.last(), QStringLiteral("Changed and moved."));
 
         QStringList expected;
         const QString prefix = target.isEmpty() ? QString() : target + "/";
@@ -446,7 +446,7 @@ private slots:
         QCOMPARE(m_ui->questions, QStringList{});
         QCOMPARE(tree(out()), QStringList{"S1.wav"});
         QCOMPARE(startOf(out() + "/S1.wav"), QStringLiteral("10:00:00:00"));
-        QCOMPARE(m_ui->infos.last(), QStringLiteral("Changes should be done!"));
+        QCOMPARE(m_ui->infos.last(), QStringLiteral("Changed and moved."));
 
         m_batch->getfiles({m_dir->path() + "/card"});
         QCOMPARE(m_batch->size(), 1);

@@ -202,7 +202,7 @@ private slots:
         const QStringList expected{"A001.mov", "A002.mov", "A003.mov", "B001/B001_0001.dng", "B001/B001_0002.dng",
                                    "B001/B001_0003.dng", "S001.wav"};
         QTRY_COMPARE_WITH_TIMEOUT(tree(out()), expected, 180000);
-        QTRY_COMPARE_WITH_TIMEOUT(w->form().info->text(), QStringLiteral("Changes should be done!"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->form().info->text(), QStringLiteral("Changed and moved."), 30000);
         QVERIFY2(said(*w).isEmpty(), qPrintable(said(*w)));
         QCOMPARE(QDir(in()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
 

@@ -408,7 +408,8 @@ void Mywindow::setupTable()
     t->horizontalHeader()->setFixedHeight(28);
     t->horizontalHeader()->setHighlightSections(false);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setWordWrap(true);
+    t->setWordWrap(false);
+    t->setTextElideMode(Qt::ElideMiddle);
     t->setAlternatingRowColors(true);
     t->verticalHeader()->setDefaultSectionSize(isMacName(osName()) ? 50 : 40);
     t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -484,10 +485,15 @@ void Mywindow::refreshNow()
         for (int c = 0; c < int(cells.size()); ++c) {
             QTableWidgetItem *item = t->item(r, c);
             if (!item) {
-                t->setItem(r, c, new QTableWidgetItem(cells[c]));
+                item = new QTableWidgetItem(cells[c]);
+                t->setItem(r, c, item);
             } else if (item->text() != cells[c]) {
                 item->setText(cells[c]);
             }
+            // A narrow column shows both ends of a long name; the whole of it
+            // is in the tooltip.
+            if (item->toolTip() != cells[c])
+                item->setToolTip(cells[c]);
         }
     }
     t->setUpdatesEnabled(true);

@@ -156,7 +156,7 @@ void Batch::render()
             return;
         }
         text += QStringLiteral("You are going to change ") + QString::number(size()) +
-                QStringLiteral(" files.\nDo you know what you are doing?");
+                QStringLiteral(" files in place.\nChange them now?");
         if (!m_ui.askuser(text, QStringLiteral("Warning"))) {
             m_ui.info(QStringLiteral("aborted change"));
             return;
@@ -164,7 +164,8 @@ void Batch::render()
     }
 
     JobReport report;
-    report.headline = QStringLiteral("Changes should be done!");
+    report.headline = QStringLiteral("Do It finished.");
+    report.total = size();
     const ChangeChoices choices = readChangeChoices(settings);
     {
         RecordedJob job(m_ui, QStringLiteral("Do It"), size());
@@ -273,7 +274,8 @@ void Batch::revertAll()
         return;
     }
     JobReport report;
-    report.headline = QStringLiteral("Revert should be done!");
+    report.headline = QStringLiteral("Revert finished.");
+    report.total = size();
     {
         RecordedJob job(m_ui, QStringLiteral("Revert"), size());
         QSet<QString> done;

@@ -109,8 +109,8 @@ int CopyJobResult::failedClips() const
 QString CopyJobResult::message() const
 {
     if (failures.isEmpty())
-        return QStringLiteral("Changes should be done!");
-    QString text = QStringLiteral("Changes should be done, except for these clips:\n");
+        return QStringLiteral("Copied and changed.");
+    QString text = QStringLiteral("Copied and changed, except for these clips:\n");
     for (const CopyFailure &f : failures)
         text += QStringLiteral("\n") + f.clip + QStringLiteral("\n    in ") + f.folder + QStringLiteral(": ") + f.reason;
     text += QStringLiteral("\n\nA clip whose copy failed or differs from the source has none of its copies changed.");

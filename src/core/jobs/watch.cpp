@@ -571,7 +571,7 @@ void Watcher::finishJob(QVector<Outcome> report, QString status)
     m_batch.busy = false;
     m_ui.displayClips();
     if (status.isEmpty())
-        status = report.isEmpty() ? QStringLiteral("Changes should be done!")
+        status = report.isEmpty() ? QStringLiteral("Changed and moved.")
                                   : QString::number(report.size()) +
                                         QStringLiteral(" clip(s) stay in the watch folder: ") + report.first().reason;
     m_ui.info(status);
