@@ -159,7 +159,6 @@ private slots:
         QCOMPARE(d.label_previewtc->text(), QStringLiteral("00:00:12:00"));
         QCOMPARE(d.label_previewsecs->text(), QStringLiteral("12.0"));
         // Switching the format writes the value in the new one.
-        QTest::keyClicks(d.lineEdit_tc, "1200");
         const struct { int index; const char *format, *shown; } steps[] = {
             {1, "Seconds", "12.0"}, {2, "Samples", "576001"}, {0, "Timecode", "00:00:12:00"}, {2, "Samples", "576001"},
             {1, "Seconds", "12.0"}};
