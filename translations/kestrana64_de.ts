@@ -117,7 +117,7 @@
     <message>
         <location filename="../src/gui/mainwin.cpp" line="274"/>
         <source>Use arrow keys, left right / up down, or doubleclick TC</source>
-        <translation>Pfeiltasten links/rechts, auf/ab, oder Doppelklick auf den TC</translation>
+        <translation>Pfeiltasten oder Doppelklick auf den TC</translation>
     </message>
     <message>
         <location filename="../src/gui/mainwin.cpp" line="278"/>
@@ -147,7 +147,7 @@
     <message>
         <location filename="../src/gui/mainwin.cpp" line="296"/>
         <source>Source folder depth: (&apos;card&apos;, for Reelname)</source>
-        <translation>Tiefe des Quellordners (&apos;Karte&apos;, für den Reelname)</translation>
+        <translation>Tiefe der Karte (für den Reelname):</translation>
     </message>
     <message>
         <location filename="../src/gui/mainwin.cpp" line="302"/>
