@@ -305,13 +305,13 @@ private slots:
         QTest::addColumn<QString>("situation");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("report");
-        QTest::newRow("changed") << "changed" << 0 << "Revert finished.\n\nReverted: 1 clip\n";
+        QTest::newRow("changed") << "changed" << 0 << "Revert should be done!\n\nReverted: 1 clip\n";
         QTest::newRow("by its old name") << "renamed" << 0
-                                         << "Revert finished.\n\nReverted: 1 clip\nRenamed back: 1 clip\n@OLD\n";
+                                         << "Revert should be done!\n\nReverted: 1 clip\nRenamed back: 1 clip\n@OLD\n";
         QTest::newRow("changed since") << "touched" << 1
-                                       << "Revert finished.\n\nCould not be reverted: 1 clip\n"
+                                       << "Revert should be done!\n\nCould not be reverted: 1 clip\n"
                                           "   S001.wav: changed since by something else; left as it is\n";
-        QTest::newRow("never changed") << "untouched" << 1 << "Revert finished.\n\nNothing to revert: 1 clip\n";
+        QTest::newRow("never changed") << "untouched" << 1 << "Revert should be done!\n\nNothing to revert: 1 clip\n";
     }
     void commandLine()
     {
