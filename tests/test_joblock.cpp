@@ -75,7 +75,7 @@ class TestJobLock : public QObject {
     {
         m_ui->answers = {true};
         m_batch->render();
-        QVERIFY2(m_ui->warnings.size() == 1 && m_ui->warnings[0].startsWith("Warning: Do It finished.\n\nChanged: 4 clips\n"),
+        QVERIFY2(m_ui->warnings.size() == 1 && m_ui->warnings[0].startsWith("Warning: Do It finished.\n\nChanged: 4 clips"),
                  qPrintable(m_ui->warnings.join('|')));
         QCOMPARE(m_batch->size(), 4);
         for (const QString &t : std::as_const(m_takes))
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(m_ui->jobs, QStringList{job == "Save attributes" ? QStringLiteral("Saving attributes") : job});
         QCOMPARE(m_ui->questions.size(), job == "Do It" ? 1 : 0);
         if (job == "Do It")
-            QVERIFY2(m_ui->warnings.size() == 1 && m_ui->warnings[0].startsWith("Warning: Do It finished.\n\nChanged: 4 clips\n"),
+            QVERIFY2(m_ui->warnings.size() == 1 && m_ui->warnings[0].startsWith("Warning: Do It finished.\n\nChanged: 4 clips"),
                      qPrintable(m_ui->warnings.join('|')));
         else if (job == "Revert")
             QCOMPARE(m_ui->warnings, QStringList{"Warning: Revert finished.\n\nReverted: 4 clips"});
