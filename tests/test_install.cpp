@@ -81,7 +81,11 @@ private slots:
             QCOMPARE(entry.value("Type").toString(), QString("Application"));
             // "Open with": the window, with the files it was given loaded.
             QCOMPARE(entry.value("Exec").toString(), QString("kestrana64 --window %F"));
-            const QStringList types = entry.value("MimeType").toString().split(';', Qt::SkipEmptyParts);
+            // Read by hand: QSettings takes the ';' between the types for a comment.
+            QStringList types;
+            for (const QString &line : QString::fromUtf8(readAll(file)).split('\n'))
+                if (line.startsWith("MimeType="))
+                    types = line.mid(9).split(';', Qt::SkipEmptyParts);
             for (const char *type : {"video/quicktime", "video/mp4", "application/mxf", "audio/x-wav", "image/x-adobe-dng"})
                 QVERIFY2(types.contains(type), type);
             QCOMPARE(entry.value("Icon").toString(), QString("kestrana64"));
