@@ -46,15 +46,28 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/kestrana64.1.gz
   COMMENT "Compressing the man page"
   VERBATIM)
 
+# Debian keeps its changelog compressed beside the copyright file.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.Debian.gz
+  COMMAND sh -c "gzip -9nc \"$1\" > \"$2\"" sh ${CMAKE_SOURCE_DIR}/packaging/debian/changelog
+          ${CMAKE_BINARY_DIR}/changelog.Debian.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/debian/changelog
+  COMMENT "Compressing the Debian changelog"
+  VERBATIM)
+
 add_custom_target(desktop-files ALL
-  DEPENDS ${CMAKE_BINARY_DIR}/manual.pdf ${icon_pngs} ${CMAKE_BINARY_DIR}/kestrana64.1.gz)
+  DEPENDS ${CMAKE_BINARY_DIR}/manual.pdf ${icon_pngs} ${CMAKE_BINARY_DIR}/kestrana64.1.gz
+          ${CMAKE_BINARY_DIR}/changelog.Debian.gz)
 
 install(TARGETS kestrana64 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrana64/translations)
 # Not under share/doc: minimal systems leave that folder out, and the window
 # must find its manual.
 install(FILES ${CMAKE_BINARY_DIR}/manual.pdf DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrana64)
 install(FILES ${CMAKE_BINARY_DIR}/kestrana64.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES packaging/kestrana64.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES packaging/org.ostrelwick.Kestrana64.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES packaging/debian/copyright ${CMAKE_BINARY_DIR}/changelog.Debian.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrana64)
 install(FILES packaging/kestrana64.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size ${icon_sizes})
   install(FILES ${CMAKE_BINARY_DIR}/icons/${size}x${size}/kestrana64.png
@@ -65,7 +78,11 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestrana64)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Ostrelwick")
-set(CPACK_PACKAGE_CONTACT "Kestrana64 developers <kestrana64@localhost>")
+# The contact the README gives.
+set(CPACK_PACKAGE_CONTACT "Ostrelwick <kestrana64@ostrelwick.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Ostrelwick <kestrana64@ostrelwick.org>")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://ostrelwick.org/kestrana64")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "change the start timecode and reel name of camera and sound media in place")
 set(CPACK_PACKAGE_DESCRIPTION
   "Kestrana64 changes the start timecode and reel name of QuickTime movies, MXF, Broadcast WAV/RF64,
@@ -79,6 +96,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The Qt 5 libraries and the rest of what the program links come from the
 # program itself; the outside programs it runs are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, libimage-exiftool-perl")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Without exiftool everything works; only movies without a timecode track lose
+# the recorded creation time exiftool reads ("Media Create Date").
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libimage-exiftool-perl, xdg-utils")
 include(CPack)

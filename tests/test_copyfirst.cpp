@@ -102,7 +102,7 @@ class TestCopyFirst : public QObject {
             // The closing message is a modal box in the window: the user reads
             // it while the copies are loaded and analysed behind it, and the
             // status line comes after it.
-            if (text.startsWith("Changes should be done")) {
+            if (text.startsWith("Copied and changed")) {
                 if (!QTest::qWaitFor([win] { return test::allAnalysed(*win); }, 60000))
                     qWarning("the copies were not analysed within a minute");
                 QTest::qWait(200);
@@ -115,6 +115,7 @@ class TestCopyFirst : public QObject {
         Prefs &p = w->prefs();
         fixNewTimecode(p);
         p.setStr("reelname", "NEWREEL");
+        p.setFlag("customreelname", true);
         p.setFlag("copyfirst", true);
         p.setFlag("autodate", true);
         p.setFlag("renameclips", false);
@@ -190,7 +191,7 @@ private slots:
         auto w = makeWindow();
         doIt(*w, QDialogButtonBox::Ok);
 
-        QVERIFY2(m_warnings.last().startsWith("Warning: Changes should be done! 8 copied, 8 verified, 4 changed, 0 failed."), qPrintable(m_warnings.last()));
+        QVERIFY2(m_warnings.last().startsWith("Warning: Copied and changed. 8 copied, 8 verified, 4 changed, 0 failed."), qPrintable(m_warnings.last()));
         QCOMPARE(w->form().info->text(), QStringLiteral("Copy job done! 8 copied, 8 verified, 4 changed, 0 failed."));
         QCOMPARE(w->prefs().outfolderlist(), (QVector<QPair<QString, bool>>{{path("A"), false}, {path("B"), true}}));
         const QRegularExpression line("^Total: \\d+\\.\\d+ GB\\. Currently done: \\d+\\.\\d+ GB, Speed: \\d+\\.\\d+ MB/s\\."

@@ -249,7 +249,7 @@ private slots:
         QVERIFY(r.started);
         QVERIFY2(r.result.failures.isEmpty(), qPrintable(failuresText(r.result)));
         QCOMPARE(r.result.status(), QStringLiteral("Copy job done! 6 copied, 6 verified, 0 changed, 0 failed."));
-        QVERIFY(r.result.message().startsWith(QStringLiteral("Changes should be done! 6 copied, 6 verified, 0 changed, 0 failed.")));
+        QVERIFY(r.result.message().startsWith(QStringLiteral("Copied and changed. 6 copied, 6 verified, 0 changed, 0 failed.")));
         QCOMPARE(r.result.filesProvenWhileCopying, 2 * (1 + 1 + 5));
         QCOMPARE(r.result.filesProvenAfterCopying, 0);
         for (const QString &out : {path("A/2026-01-02"), path("B/2026-01-02")}) {
@@ -753,7 +753,7 @@ private slots:
         QVERIFY(job.start(batch.list(), {}, settings()));
         QVERIFY(finished);
         QVERIFY(!job.running());
-        QCOMPARE(result.message(), QStringLiteral("Changes should be done! 0 copied, 0 verified, 0 changed, 0 failed."));
+        QCOMPARE(result.message(), QStringLiteral("Copied and changed. 0 copied, 0 verified, 0 changed, 0 failed."));
         QCOMPARE(result.status(), QStringLiteral("Copy job done! 0 copied, 0 verified, 0 changed, 0 failed."));
         QCOMPARE(result.links, QStringList());
     }

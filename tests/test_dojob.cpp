@@ -25,6 +25,7 @@ class TestDoJob : public QObject {
         auto w = m_user.makeWindow();
         test::fixNewTimecode(w->prefs());
         w->prefs().setStr("reelname", "NEWREEL");
+        w->prefs().setFlag("customreelname", true);
         return w;
     }
     // `probed`: a frame is left out, so the sample durations vary and our own
@@ -90,14 +91,14 @@ private slots:
         m_user.answer = false;
         w->form().pushButton_render->click();
         QCOMPARE(m_user.questions.size(), 1);
-        QCOMPARE(m_user.questions.first(), QStringLiteral("You are going to change 2 files.\nDo you know what you are doing?"));
+        QCOMPARE(m_user.questions.first(), QStringLiteral("You are going to change 2 files in place.\nChange them now?"));
         QCOMPARE(w->form().info->text(), QStringLiteral("aborted change"));
         QCOMPARE(startOf(a), before);
 
         m_user.answer = true;
         w->form().pushButton_render->click();
         // The report: what was done, and what a WAV file cannot take.
-        QCOMPARE(m_user.warnings, QStringList{"Warning: Changes should be done!\n\nChanged: 2 clips\n"
+        QCOMPARE(m_user.warnings, QStringList{"Warning: Do It finished.\n\nChanged: 2 clips\n"
                                               "Reel name not written, the format cannot take one: 2 clips\n   S001.wav\n   S002.wav"});
         QCOMPARE(startOf(a), QStringLiteral("10:00:00:00"));
         QCOMPARE(startOf(b), QStringLiteral("10:00:00:00"));
@@ -126,7 +127,7 @@ private slots:
         QVERIFY(!w->form().pushButton_revert->isEnabled());
 
         w->form().pushButton_render->click();
-        QCOMPARE(m_user.warnings, QStringList{"Warning: Changes should be done!\n\nChanged: 2 clips"});
+        QCOMPARE(m_user.warnings, QStringList{"Warning: Do It finished.\n\nChanged: 2 clips"});
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
         QCoreApplication::processEvents();
         QCOMPARE(w->batch().size(), 2);
@@ -201,7 +202,7 @@ private slots:
         const QString reminder = "\n\nMind you,\n'Assume TC to be from'  is set to:\n     Creation time.\n"
                                  "You might want to switch that to 'Source TC'.";
         const QString report = "\n\nChanged: 1 clip\nReel name not written, the format cannot take one: 1 clip\n   S001.wav";
-        QCOMPARE(m_user.warnings.first(), "Warning: Changes should be done!" + report + (reload ? reminder : QString()));
+        QCOMPARE(m_user.warnings.first(), "Warning: Do It finished." + report + (reload ? reminder : QString()));
         QCOMPARE(w->batch().size(), reload ? 1 : 0);
     }
 

@@ -422,7 +422,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("ffmpegStored");
         QTest::addColumn<bool>("ffprobeStored");
-        const QString happy = "happy happy joy joy: Ok, seems to work!";
+        const QString happy = "FFmpeg: FFmpeg and FFprobe found and working.";
         const QString lost = "Warning: FFmpeg / FFprobe could not be found!<br>Download it from here:<br><br>";
         QTest::newRow("both") << "Linux" << QStringList{"ffmpeg", "ffprobe"} << "ffmpeg" << happy << true << true;
         QTest::newRow("windows names") << "Windows" << QStringList{"ffmpeg.exe", "ffprobe.exe"} << "ffmpeg.exe"
@@ -516,7 +516,7 @@ private slots:
         ff.startupCheck();
         QVERIFY(ui.questions.value(0).contains("Install the ffmpeg package of your distribution"));
         QCOMPARE(d.picks.size(), 1);
-        QCOMPARE(ui.warnings, QStringList{"happy happy joy joy: Ok, seems to work!"});
+        QCOMPARE(ui.warnings, QStringList{"FFmpeg: FFmpeg and FFprobe found and working."});
         QCOMPARE(ui.prefs().str("FFmpeg"), f + "/ffmpeg");
         QCOMPARE(ui.prefs().str("FFprobe"), f + "/ffprobe");
     }

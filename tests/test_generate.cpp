@@ -546,22 +546,25 @@ void TestGenerate::reel_data()
     a.reel = QStringLiteral("A001");
     const ClipSpec noReel = clip("/v/CARD/A/A001C003.mov");
     const QVariantMap own{{"customreelname", false}};
+    const QVariantMap custom{{"customreelname", true}, {"reelname", "MyReelName"}};
 
-    QTest::newRow("custom, upper case") << QVariantMap{{"case", "UPPERCASE"}} << a << "MYREELNAME";
-    QTest::newRow("custom, as typed") << QVariantMap{} << a << "MyReelName";
+    // A first start keeps the clip's own reel.
+    QTest::newRow("defaults keep the own reel") << QVariantMap{} << a << "A001";
+    QTest::newRow("custom, upper case") << with(custom, {{"case", "UPPERCASE"}}) << a << "MYREELNAME";
+    QTest::newRow("custom, as typed") << custom << a << "MyReelName";
     QTest::newRow("own reel plus clip name") << with(own, {{"reelfile", true}}) << a << "A001A001C003";
     QTest::newRow("no own reel plus clip name") << with(own, {{"reelfile", true}}) << noReel << "NAA001C003";
-    QTest::newRow("custom plus clip and folder") << QVariantMap{{"reelfile", true}, {"reelfolder", true}} << a << "MyReelNameA001C003A";
-    QTest::newRow("upper case maps sharp s to SS") << QVariantMap{{"reelname", "Straße"}, {"case", "UPPERCASE"}} << a << "STRASSE";
-    QTest::newRow("lower case, final sigma") << QVariantMap{{"reelname", "ΟΔΟΣ ΣΑΣ"}, {"case", "lowercase"}} << a << "οδος σας";
-    QTest::newRow("lower case, dotted capital I") << QVariantMap{{"reelname", "İZMİR"}, {"case", "lowercase"}} << a << QString::fromUtf8("i\u0307zmi\u0307r");
-    QTest::newRow("case insensitive leaves it") << QVariantMap{{"reelname", "MiXeD"}, {"case", "Case Insensitive"}} << a << "MiXeD";
+    QTest::newRow("custom plus clip and folder") << with(custom, {{"reelfile", true}, {"reelfolder", true}}) << a << "MyReelNameA001C003A";
+    QTest::newRow("upper case maps sharp s to SS") << with(custom, {{"reelname", "Straße"}, {"case", "UPPERCASE"}}) << a << "STRASSE";
+    QTest::newRow("lower case, final sigma") << with(custom, {{"reelname", "ΟΔΟΣ ΣΑΣ"}, {"case", "lowercase"}}) << a << "οδος σας";
+    QTest::newRow("lower case, dotted capital I") << with(custom, {{"reelname", "İZMİR"}, {"case", "lowercase"}}) << a << QString::fromUtf8("i\u0307zmi\u0307r");
+    QTest::newRow("case insensitive leaves it") << with(custom, {{"reelname", "MiXeD"}, {"case", "Case Insensitive"}}) << a << "MiXeD";
     // No placeholder: the table shows no new reel and no file name takes one.
     QTest::newRow("MXF takes no reel") << QVariantMap{} << clip("/v/CARD/A/A001.mxf") << "";
     QTest::newRow("MXF takes no custom reel either") << QVariantMap{{"customreelname", true}, {"reelname", "A002"}}
                                                      << clip("/v/CARD/A/A001.mxf") << "";
     QTest::newRow("WAV own empty reel") << own << wavClip("/v/SND/A/S1.wav", 1, 10) << "";
-    QTest::newRow("not analysed still gets one") << QVariantMap{} << unanalysed(a) << "MyReelName";
+    QTest::newRow("not analysed still gets one") << custom << unanalysed(a) << "MyReelName";
 }
 
 void TestGenerate::reel()
@@ -617,21 +620,23 @@ void TestGenerate::names()
 void TestGenerate::workedExample()
 {
     Batch b;
-    b.prefs({{"renameclips", true}, {"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"}});
+    // The name parts as a first start has them, with a custom reel.
+    b.prefs({{"renameclips", true}, {"outputtimecode", "Fixed to:"}, {"timecode", "10:00:00:00"},
+             {"customreelname", true}, {"reelname", "MyReelName"}});
     ClipSpec s = clip("/v/CARD/A/A001C003.mov");
     b.add(s);
     b.at(0).creationdate = QStringLiteral("2021-03-04");
     generateReelname(b.clips.list(), readSettings(b.ui.prefs()));
     QVERIFY(generateNewtc(b.clips.list(), readSettings(b.ui.prefs())).complete);
     QVERIFY(generateNewname(b.clips.list(), readSettings(b.ui.prefs())).complete);
-    QCOMPARE(b.at(0).request.newname, QStringLiteral("Myname_A001C003_2021_03_04_MyReelName_10-00-00-00_before_ext"));
+    QCOMPARE(b.at(0).request.newname, QStringLiteral("A001C003_2021_03_04_MyReelName_10-00-00-00"));
 
     // The date and timecode separators.
     const struct { const char *date, *tc, *newTC, *expected; } rows[] = {
-        {"None", "None", "10:00:00;00", "Myname_A001C003_20210304_MyReelName_10000000_before_ext"},
-        {"-", "_", "10:00:00;00", "Myname_A001C003_2021-03-04_MyReelName_10_00_00_00_before_ext"},
-        {".", ".", "10:00:00:00", "Myname_A001C003_2021-03-04_MyReelName_10000000_before_ext"},
-        {"_", "h;", "10:00:00:00", "Myname_A001C003_2021_03_04_MyReelName_10h00h00h00_before_ext"},
+        {"None", "None", "10:00:00;00", "A001C003_20210304_MyReelName_10000000"},
+        {"-", "_", "10:00:00;00", "A001C003_2021-03-04_MyReelName_10_00_00_00"},
+        {".", ".", "10:00:00:00", "A001C003_2021-03-04_MyReelName_10000000"},
+        {"_", "h;", "10:00:00:00", "A001C003_2021_03_04_MyReelName_10h00h00h00"},
     };
     for (const auto &row : rows) {
         b.prefs({{"dateseperator", row.date}, {"tcseperator", row.tc}});
@@ -678,7 +683,7 @@ void TestGenerate::nameStops()
     const GenerationResult r = generateNewname(b.clips.list(), readSettings(b.ui.prefs()));
     QVERIFY(!r.complete);
     QCOMPARE(r.stoppedAt, 1);
-    QVERIFY(b.at(0).request.newname.startsWith(QLatin1String("Myname_A001_")));
+    QVERIFY(b.at(0).request.newname.startsWith(QLatin1String("A001_")));
     QCOMPARE(b.at(1).request.newname, QStringLiteral("oldname"));
     QCOMPARE(b.at(2).request.newname, QStringLiteral("A003"));
 }

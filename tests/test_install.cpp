@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace k64;
@@ -44,6 +45,10 @@ private slots:
         QTest::newRow("menu entry") << "share/applications/kestrana64.desktop" << "desktop";
         QTest::newRow("man page") << "share/man/man1/kestrana64.1.gz" << "man";
         QTest::newRow("scalable icon") << "share/icons/hicolor/scalable/apps/kestrana64.svg" << "svg";
+        QTest::newRow("software centre entry") << "share/metainfo/org.ostrelwick.Kestrana64.metainfo.xml" << "metainfo";
+        QTest::newRow("copyright") << "share/doc/kestrana64/copyright" << "copyright";
+        QTest::newRow("changelog") << "share/doc/kestrana64/changelog.Debian.gz" << "changelog";
+        QTest::newRow("German") << "share/kestrana64/translations/kestrana64_de.qm" << "translation";
         for (int size : {16, 24, 32, 48, 64, 128, 256, 512})
             QTest::newRow(qPrintable(QStringLiteral("icon %1").arg(size)))
                 << QStringLiteral("share/icons/hicolor/%1x%1/apps/kestrana64.png").arg(size) << "png";
@@ -74,8 +79,15 @@ private slots:
             QSettings entry(file, QSettings::IniFormat);
             entry.beginGroup("Desktop Entry");
             QCOMPARE(entry.value("Type").toString(), QString("Application"));
-            // No %f: any argument would start command-line mode instead of the window.
-            QCOMPARE(entry.value("Exec").toString(), QString("kestrana64"));
+            // "Open with": the window, with the files it was given loaded.
+            QCOMPARE(entry.value("Exec").toString(), QString("kestrana64 --window %F"));
+            // Read by hand: QSettings takes the ';' between the types for a comment.
+            QStringList types;
+            for (const QString &line : QString::fromUtf8(readAll(file)).split('\n'))
+                if (line.startsWith("MimeType="))
+                    types = line.mid(9).split(';', Qt::SkipEmptyParts);
+            for (const char *type : {"video/quicktime", "video/mp4", "application/mxf", "audio/x-wav", "image/x-adobe-dng"})
+                QVERIFY2(types.contains(type), type);
             QCOMPARE(entry.value("Icon").toString(), QString("kestrana64"));
             QCOMPARE(entry.value("Terminal").toString(), QString("false"));
         } else if (kind == "man") {
@@ -86,6 +98,29 @@ private slots:
             QVERIFY(roff.contains(QStringLiteral("Kestrana64 %1").arg(kProgramVersion)));
             for (const char *option : {"\\-tc", "\\-reel", "\\-fps", "\\-\\-version"})
                 QVERIFY2(roff.contains(option), option);
+        } else if (kind == "metainfo") {
+            if (!haveProgram("appstreamcli"))
+                QFAIL("appstreamcli (appstream) is needed to check the metainfo");
+            // Without the network: the machine that builds may have none.
+            const ToolResult r = runTool("appstreamcli", {"validate", "--no-net", file});
+            QVERIFY2(r.ok(), (r.out + r.err).constData());
+            const QString xml = QString::fromUtf8(readAll(file));
+            QVERIFY(xml.contains("<launchable type=\"desktop-id\">kestrana64.desktop</launchable>"));
+            QVERIFY(xml.contains("<screenshot"));
+        } else if (kind == "copyright") {
+            const QString text = QString::fromUtf8(readAll(file));
+            QVERIFY(text.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+            QVERIFY(text.contains("\nLicense: Expat\n"));
+            // The same terms as the licence at the top of the sources.
+            const QString mit = QString::fromUtf8(readAll(KESTRANA_SOURCE_DIR "/LICENSE"));
+            QVERIFY(mit.startsWith("MIT License"));
+            QVERIFY(text.simplified().contains(mit.section("\n\n", 2, 2).simplified()));
+        } else if (kind == "changelog") {
+            QVERIFY(gunzip(file).startsWith(QStringLiteral("kestrana64 (%1)").arg(kProgramVersion)));
+        } else if (kind == "translation") {
+            QTranslator german;
+            QVERIFY(german.load(file));
+            QCOMPARE(german.translate("MainWindow", "&File"), QStringLiteral("&Datei"));
         } else if (kind == "svg") {
             QVERIFY(readAll(file).contains("<svg"));
         } else {
@@ -117,19 +152,35 @@ private slots:
                     return true;
             return false;
         };
-        for (const char *pkg : {"ffmpeg", "libimage-exiftool-perl", "libqt5core5a", "libqt5gui5",
-                                "libqt5widgets5", "libqt5network5", "libzip4"})
+        for (const char *pkg : {"ffmpeg", "libqt5core5a", "libqt5gui5", "libqt5widgets5", "libqt5network5", "libzip4"})
             QVERIFY2(dependsOn(pkg), qPrintable(pkg + (" missing from " + depends.join(", "))));
+        // The program works without exiftool.
+        QVERIFY(!dependsOn("libimage-exiftool-perl"));
+        QVERIFY(field("Recommends").split(", ").contains("libimage-exiftool-perl"));
+        QCOMPARE(field("Maintainer"), QStringLiteral("Ostrelwick <kestrana64@ostrelwick.org>"));
 
         const QString listing = QString(runTool("dpkg-deb", {"-c", deb}).out);
         for (const char *path : {"./usr/bin/kestrana64", "./usr/share/kestrana64/manual.pdf",
                                  "./usr/share/applications/kestrana64.desktop", "./usr/share/man/man1/kestrana64.1.gz",
                                  "./usr/share/icons/hicolor/scalable/apps/kestrana64.svg",
-                                 "./usr/share/icons/hicolor/48x48/apps/kestrana64.png"})
+                                 "./usr/share/icons/hicolor/48x48/apps/kestrana64.png",
+                                 "./usr/share/doc/kestrana64/copyright", "./usr/share/doc/kestrana64/changelog.Debian.gz",
+                                 "./usr/share/metainfo/org.ostrelwick.Kestrana64.metainfo.xml",
+                                 "./usr/share/kestrana64/translations/kestrana64_de.qm"})
             QVERIFY2(listing.contains(QLatin1String(path)), path);
         // Nothing of the build or the tests is shipped.
         QVERIFY(!listing.contains("test_"));
         QVERIFY(!listing.contains("makedocs"));
+
+        // What Debian's checker finds wrong with it: no error.
+        if (!haveProgram("lintian"))
+            QFAIL("lintian is needed to check the package");
+        const ToolResult lint = runTool("lintian", {"--no-tag-display-limit", deb}, 600000);
+        QStringList errors;
+        for (const QString &line : QString::fromUtf8(lint.out).split('\n'))
+            if (line.startsWith("E: "))
+                errors << line;
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
     }
 };
 

@@ -75,7 +75,7 @@ class TestJobLock : public QObject {
     {
         m_ui->answers = {true};
         m_batch->render();
-        QVERIFY2(m_ui->warnings.size() == 1 && m_ui->warnings[0].startsWith("Warning: Changes should be done!\n\nChanged: 4 clips\n"),
+        QVERIFY2(m_ui->warnings.size() == 1 && m_ui->warnings[0].startsWith("Warning: Do It finished.\n\nChanged: 4 clips"),
                  qPrintable(m_ui->warnings.join('|')));
         QCOMPARE(m_batch->size(), 4);
         for (const QString &t : std::as_const(m_takes))
@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(sizes, QVector<int>{4});
         verifyJobResult(job);
         if (job == "Revert") {
-            QCOMPARE(m_ui->warnings, QStringList{"Warning: Revert should be done!\n\nReverted: 4 clips"});
+            QCOMPARE(m_ui->warnings, QStringList{"Warning: Revert finished.\n\nReverted: 4 clips"});
         } else {
             QCOMPARE(m_ui->warnings, QStringList{});
             QCOMPARE(m_ui->infos.last(), QStringLiteral("Saving attributes done"));
@@ -184,7 +184,7 @@ private slots:
 
         for (int i = 0; i < 3; ++i) // look, take, change and move
             m_watcher->checkfornew();
-        QCOMPARE(m_ui->infos.last(), QStringLiteral("Changes should be done!"));
+        QCOMPARE(m_ui->infos.last(), QStringLiteral("Changed and moved."));
         QCOMPARE(startOf(out() + "/S9.wav"), QStringLiteral("10:00:00:00"));
         verifyJobResult(job);
     }
@@ -243,10 +243,10 @@ private slots:
         QCOMPARE(m_ui->jobs, QStringList{job == "Save attributes" ? QStringLiteral("Saving attributes") : job});
         QCOMPARE(m_ui->questions.size(), job == "Do It" ? 1 : 0);
         if (job == "Do It")
-            QVERIFY2(m_ui->warnings.size() == 1 && m_ui->warnings[0].startsWith("Warning: Changes should be done!\n\nChanged: 4 clips\n"),
+            QVERIFY2(m_ui->warnings.size() == 1 && m_ui->warnings[0].startsWith("Warning: Do It finished.\n\nChanged: 4 clips"),
                      qPrintable(m_ui->warnings.join('|')));
         else if (job == "Revert")
-            QCOMPARE(m_ui->warnings, QStringList{"Warning: Revert should be done!\n\nReverted: 4 clips"});
+            QCOMPARE(m_ui->warnings, QStringList{"Warning: Revert finished.\n\nReverted: 4 clips"});
         else
             QCOMPARE(m_ui->warnings, QStringList{});
         verifyJobResult(job);

@@ -108,7 +108,7 @@ private slots:
         }
         QVERIFY(handledAt.first());
         QVERIFY(!w->jobProgress().dialog());
-        QVERIFY(m_warnings.value(0).startsWith("Changes should be done!\n\nChanged: 4 clips"));
+        QVERIFY(m_warnings.value(0).startsWith("Do It finished.\n\nChanged: 4 clips"));
     }
 
     // Cancel during the second clip: it is finished, the third and fourth
@@ -128,7 +128,8 @@ private slots:
         w->form().pushButton_render->click();
 
         QCOMPARE(m_warnings.size(), 1);
-        QVERIFY2(m_warnings[0].startsWith("Changes should be done!\n\nChanged: 2 clips\n"), qPrintable(m_warnings[0]));
+        // Said as it was: how far the job came before the Cancel.
+        QVERIFY2(m_warnings[0].startsWith("Cancelled after 2 of 4 clips.\n\nChanged: 2 clips\n"), qPrintable(m_warnings[0]));
         QVERIFY2(m_warnings[0].endsWith("Stopped by Cancel: 2 clips not touched"), qPrintable(m_warnings[0]));
         auto timeReference = [](const QString &path) {
             const QByteArray b = readAll(path);
@@ -149,7 +150,7 @@ private slots:
         QVERIFY(w->form().pushButton_revert->isEnabled());
         w->form().pushButton_revert->click();
         QCOMPARE(m_seen.first().title, QStringLiteral("Revert"));
-        QCOMPARE(m_warnings.value(0), QStringLiteral("Revert should be done!\n\nReverted: 2 clips\nNothing to revert: 2 clips"));
+        QCOMPARE(m_warnings.value(0), QStringLiteral("Revert finished.\n\nReverted: 2 clips\nNothing to revert: 2 clips"));
         QCOMPARE(readAll(takes[0]), untouched);
         QCOMPARE(readAll(takes[1]), untouched);
     }
@@ -274,10 +275,10 @@ private slots:
                 QVERIFY(!QFileInfo::exists(card() + QString("/S00%1.att").arg(i + 1)));
         }
         if (job == "pushButton_render")
-            QVERIFY2(m_warnings.size() == 1 && m_warnings[0].startsWith("Changes should be done!\n\nChanged: 4 clips"),
+            QVERIFY2(m_warnings.size() == 1 && m_warnings[0].startsWith("Do It finished.\n\nChanged: 4 clips"),
                      qPrintable(m_warnings.join('|')));
         else if (job == "pushButton_revert")
-            QCOMPARE(m_warnings, QStringList{"Revert should be done!\n\nReverted: 4 clips"});
+            QCOMPARE(m_warnings, QStringList{"Revert finished.\n\nReverted: 4 clips"});
         else
             QCOMPARE(m_warnings, QStringList{});
     }

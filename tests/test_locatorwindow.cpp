@@ -107,7 +107,7 @@ private slots:
         };
         w->form().actionPick_FFmpeg->trigger();
         QCOMPARE(title, QString("Pick FFmpeg:"));
-        QCOMPARE(m_warnings, QStringList{"happy happy joy joy: Ok, seems to work!"});
+        QCOMPARE(m_warnings, QStringList{"FFmpeg: FFmpeg and FFprobe found and working."});
         QCOMPARE(w->prefs().str("FFmpeg"), bin + "/ffmpeg");
         QCOMPARE(w->prefs().str("FFprobe"), bin + "/ffprobe");
         // The choice reaches the settings file when the window closes.

@@ -3,8 +3,13 @@
 #include "mywindow.h"
 #include "testsupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -127,21 +132,101 @@ private slots:
                                      "action59_94drop*", "action59_94_non_drop*", "action60*", "actionSame_as_source*",
                                      "actionforce_drop*", "actionforce_non_drop*", "actionPick_FFmpeg",
                                      "actionPick_Watchfolder", "actionPick_Watch_outputfolder", "actionWatch*"}));
-        QCOMPARE(w->form().menuFile->actions().size(), 4);
+        QCOMPARE(w->form().menuFile->actions().size(), 7);
         // File > "Verify copies (ASC MHL)..." checks the folder picked and says what it found.
         const int warned = int(m_warnings.size());
         w->folderPickHook = [] { return QStringLiteral("/"); };
         w->form().action_verify_mhl->trigger();
         QCOMPARE(m_warnings.mid(warned), QStringList{"Warning: Verification of / failed: no ASC MHL history (ascmhl/) in the folder"});
         w->folderPickHook = nullptr;
-        QCOMPARE(w->form().action_quit->text(), QStringLiteral("Quit"));
-        for (const char *name : {"pushButton_picksource", "pushButton_render", "pushButton_revert", "pushButton_saveatt",
-                                 "pushButton_loadatt", "pushButton_nameoptions", "checkBox_reelfile", "checkBox_reelfolder"})
-            QCOMPARE(w->findChild<QWidget *>(name)->focusPolicy(), Qt::ClickFocus);
-        QCOMPARE(w->form().checkBox_reload->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(w->form().action_quit->text(), QStringLiteral("&Quit"));
+        // Every button and box is reached by Tab, and has a name a screen
+        // reader can say.
+        for (QWidget *c : w->form().centralwidget->findChildren<QWidget *>()) {
+            if (!qobject_cast<QAbstractButton *>(c) && !qobject_cast<QComboBox *>(c) && !qobject_cast<QLineEdit *>(c))
+                continue;
+            if (c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            QVERIFY2(c->focusPolicy() & Qt::TabFocus, qPrintable(c->objectName()));
+            QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
+        }
         QVERIFY(!w->form().groupBox_aspect->isEnabled());
         QVERIFY(!w->form().pushButton_revert->isEnabled());
         QCOMPARE(w->windowTitle(), QStringLiteral("Kestrana64, version: 3.4.5"));
+    }
+
+    // The keyboard reaches the menus and the jobs: Alt+letter opens a menu
+    // (and types nothing into a field), the standard shortcuts run the jobs.
+    void keyboard()
+    {
+        auto w = makeWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        const struct { QAction *action; QKeySequence keys; } shortcuts[] = {
+            {w->form().action_pick_source, QKeySequence(Qt::CTRL | Qt::Key_O)},
+            {w->form().action_doit, QKeySequence(Qt::CTRL | Qt::Key_Return)},
+            {w->form().action_revert, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+            {w->form().action_quit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+            {w->form().actionOpen_the_manual, QKeySequence(Qt::Key_F1)},
+        };
+        for (const auto &s : shortcuts)
+            QVERIFY2(s.action->shortcuts().contains(s.keys), qPrintable(s.action->objectName()));
+        for (QMenu *m : {w->form().menuFile, w->form().menuSetup, w->form().menuHelp})
+            QVERIFY(m->title().startsWith('&'));
+
+        // Ctrl+O asks for a folder, Ctrl+Return runs Do It.
+        int picks = 0;
+        w->folderPickHook = [&picks] { ++picks; return QString(); };
+        QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(picks, 1);
+        m_warnings.clear();
+        QTest::keyClick(w.get(), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(m_warnings.size(), 1); // nothing is loaded: Do It says so
+
+        // Alt+S in the reel field opens Setup, the field keeps its text.
+        w->form().checkBox_customreelname->click();
+        w->form().lineEdit_reelname->setText("A001");
+        w->form().lineEdit_reelname->setFocus();
+        QTest::keyClick(w.get(), Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(w->form().menuSetup->isVisible());
+        QTest::keyClick(w->form().menuSetup, Qt::Key_Escape);
+        QCOMPARE(w->form().lineEdit_reelname->text(), QStringLiteral("A001"));
+        QTest::keyClick(w.get(), Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(w->form().menuFile->isVisible());
+        QTest::keyClick(w->form().menuFile, Qt::Key_Escape);
+        QTRY_VERIFY(!w->form().menuFile->isVisible());
+        QTest::keyClick(w->form().menubar, Qt::Key_Escape);
+        w->form().lineEdit_reelname->setFocus();
+
+        w->form().lineEdit_reelname->setFocus();
+        auto other = makeWindow();
+        other->show();
+        QVERIFY(QTest::qWaitForWindowActive(other.get()));
+        QTest::keyClick(other.get(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!other->isVisible());
+    }
+
+    // While watching, nobody may be at the screen: warnings go to the watch
+    // log and a question takes its safe answer, without a box that waits.
+    void watchingNeverWaitsForAPerson()
+    {
+        auto w = makeWindow();
+        bool asked = false;
+        w->askHook = [&asked](const QString &, const QString &) { asked = true; return true; };
+        QVERIFY(!w->watchLog()->isVisibleTo(w.get()));
+        w->prefs().setFlag("watch", true);
+        w->warnuser("/w/A001.mov: could not be read\nsecond line");
+        QVERIFY(!w->askuser("Overwrite?", "Warning"));
+        QVERIFY(!asked);
+        QVERIFY(m_warnings.isEmpty());
+        const QString log = w->watchLog()->toPlainText();
+        QVERIFY2(log.contains("/w/A001.mov: could not be read\nsecond line") && log.contains("Overwrite?"), qPrintable(log));
+        QVERIFY(w->watchLog()->isVisibleTo(w.get()));
+        QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("Overwrite?"));
+        // Not watching: the box again.
+        w->prefs().setFlag("watch", false);
+        w->warnuser("shown");
+        QCOMPARE(m_warnings, QStringList{"Warning: shown"});
     }
 
     void lineEditsWriteTheirKey()
@@ -318,28 +403,37 @@ private slots:
     void tableFillsTheWindow_data()
     {
         QTest::addColumn<QString>("os");
-        QTest::addColumn<int>("heightLoss");
         QTest::addColumn<int>("firstWidth");
-        QTest::newRow("linux") << "Linux" << 334 << 330;
-        QTest::newRow("windows") << "Windows" << 334 << 330;
-        QTest::newRow("mac") << "Darwin" << 310 << 330;
+        QTest::newRow("linux") << "Linux" << 330;
+        QTest::newRow("windows") << "Windows" << 330;
+        QTest::newRow("mac") << "Darwin" << 330;
     }
     void tableFillsTheWindow()
     {
         QFETCH(QString, os);
-        QFETCH(int, heightLoss);
         QFETCH(int, firstWidth);
         auto w = makeWindow(os);
-        w->resize(1500, 800);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QTableWidget *t = w->form().tableWidget;
-        QCOMPARE(t->size(), QSize(w->width() - 41, w->height() - heightLoss));
-        QCOMPARE(t->columnWidth(0), firstWidth);
-        int sum = 0;
-        for (int i = 0; i < 9; ++i)
-            sum += t->columnWidth(i);
-        QCOMPARE(sum, w->width() - 80);
+        for (const QSize size : {QSize(1500, 800), QSize(1100, 640)}) {
+            w->resize(size);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            QCoreApplication::processEvents();
+            // The table takes everything below the options, across the window.
+            QTableWidget *t = w->form().tableWidget;
+            QWidget *c = w->form().centralwidget;
+            const QRect r(t->mapTo(c, QPoint(0, 0)), t->size());
+            const QRect upper(w->form().groupBox_4->mapTo(c, QPoint(0, 0)), w->form().groupBox_4->size());
+            QVERIFY2(r.top() > upper.bottom() && r.top() - upper.bottom() < 20, qPrintable(QString::number(r.top())));
+            QVERIFY2(c->height() - r.bottom() < 20, qPrintable(QString::number(r.bottom())));
+            QVERIFY2(c->width() - r.width() < 40, qPrintable(QString::number(r.width())));
+            QCOMPARE(t->columnWidth(0), firstWidth);
+            // The last column fills what the others leave.
+            int sum = 0;
+            for (int i = 0; i < 9; ++i)
+                sum += t->columnWidth(i);
+            QVERIFY2(std::abs(sum - t->viewport()->width()) < 40,
+                     qPrintable(QString("%1 %2").arg(sum).arg(t->viewport()->width())));
+        }
     }
 
     void closingKeepsGeometry()
@@ -362,8 +456,11 @@ private slots:
         QCOMPARE(widths.size(), 9);
         QCOMPARE(widths[1], int64_t(111));
 
+        // Back at its size, as far as this screen holds it.
         auto again = makeWindow();
-        QCOMPARE(again->size(), QSize(1500, 700));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(again->size(), QSize(std::min(1500, screen.width()), std::min(700, screen.height() - 32))
+                                    .expandedTo(again->minimumSize()));
         QCOMPARE(again->form().tableWidget->columnWidth(1), 111);
     }
 
@@ -371,7 +468,7 @@ private slots:
     {
         auto w = makeWindow();
         w->show_about();
-        QCOMPARE(m_warnings, QStringList{"About: this is version 3.4.5"});
+        QCOMPARE(m_warnings, QStringList{"About Kestrana64: Kestrana64 version 3.4.5\nReleased under the MIT licence."});
         m_warnings.clear();
         QStringList opened;
         w->openHook = [&](const QString &p) {

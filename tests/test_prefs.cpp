@@ -73,6 +73,21 @@ void TestPrefs::firstStartWritesDefaults()
     QCOMPARE(p.patchlist().size(), 17);
     QCOMPARE(p.number("secs"), 0.0);
     QCOMPARE(p.integer("samples"), int64_t(0));
+    // Nothing beyond the timecode is rewritten until asked for, and a name
+    // made by the rename pattern carries no placeholder text.
+    QVERIFY(!p.flag("customreelname"));
+    QCOMPARE(p.str("reelname"), QString());
+    QVERIFY(!p.flag("renameclips"));
+    QCOMPARE(p.str("renameprefix") + p.str("renamesep4"), QString());
+
+    // What a user stored earlier keeps its values.
+    p.setFlag("customreelname", true);
+    p.setStr("reelname", "B007");
+    p.saveprefs();
+    Prefs again;
+    again.loadprefs();
+    QVERIFY(again.flag("customreelname"));
+    QCOMPARE(again.str("reelname"), QString("B007"));
     // A second save (as at close) now records prefpath.
     p.saveprefs();
     QVERIFY(test::readAll(folder() + "/preferences.json").contains("\"prefpath\""));
@@ -123,7 +138,7 @@ void TestPrefs::versionChangeKeepsValidTools()
     Prefs p;
     p.loadprefs();
     QCOMPARE(p.str("version"), QString("3.4.5"));
-    QCOMPARE(p.str("reelname"), QString("MyReelName"));
+    QCOMPARE(p.str("reelname"), QString());
     QCOMPARE(p.integer("myOwnKey"), int64_t(7));
     if (probeExists) {
         QCOMPARE(p.str("FFmpeg"), ff);
@@ -157,10 +172,11 @@ void TestPrefs::invalidFilesReset()
     Prefs p;
     p.loadprefs();
     QCOMPARE(p.str("version"), QString("3.4.5"));
-    QCOMPARE(p.str("reelname"), QString("MyReelName"));
+    QCOMPARE(p.str("reelname"), QString());
+    QVERIFY(!p.flag("customreelname"));
     const Json j = Json::parse(test::readAll(folder() + "/preferences.json").toStdString());
     QVERIFY(j.is_object());
-    QCOMPARE(j["reelname"].get<std::string>(), std::string("MyReelName"));
+    QCOMPARE(j["reelname"].get<std::string>(), std::string());
 }
 
 void TestPrefs::wrongKindsReadAsDefaults()

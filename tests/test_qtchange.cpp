@@ -53,7 +53,7 @@ QStringList revert(const std::vector<ClipRecord *> &todolist, UserInterface &ui)
         done.insert(key);
         revertFile(r->fullpath, [&ui](const QString &m) { ui.warnuser(m); });
     }
-    ui.warnuser(QStringLiteral("Revert should be done!"));
+    ui.warnuser(QStringLiteral("Revert finished."));
     return paths;
 }
 
@@ -344,7 +344,7 @@ private slots:
         QCOMPARE(revert({&rec, &rec}, *u), QStringList({path, path}));
         QCOMPARE(QFileInfo(path).size(), size2);
         QCOMPARE(timecodeStream(path).timecode, QStringLiteral("01:00:00:00"));
-        QVERIFY(u->warnings.last().contains("Revert should be done!"));
+        QVERIFY(u->warnings.last().contains("Revert finished."));
         QCOMPARE(topLevelAtoms(path).last().type, QByteArray("skip"));
         const QByteArray reverted = readAll(path);
         QVERIFY(!revertFile(path, {}));

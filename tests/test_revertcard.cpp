@@ -130,13 +130,14 @@ private slots:
         w->askHook = [](const QString &, const QString &) { return true; };
         fixNewTimecode(w->prefs());
         w->prefs().setStr("reelname", "NEWREEL");
+        w->prefs().setFlag("customreelname", true);
         w->prefs().setFlag("renameclips", true);
         w->getfiles({card});
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
         QCOMPARE(w->batch().size(), 9);
 
         w->form().pushButton_render->click();
-        QVERIFY2(m_warnings.size() == 1 && m_warnings[0].startsWith("Changes should be done!\n\nChanged: 9 clips\nRenamed: 7 clips\n"),
+        QVERIFY2(m_warnings.size() == 1 && m_warnings[0].startsWith("Do It finished.\n\nChanged: 9 clips\nRenamed: 7 clips\n"),
                  qPrintable(m_warnings.join("|")));
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
 
@@ -169,7 +170,7 @@ private slots:
         QVERIFY(w->form().pushButton_revert->isEnabled());
         w->form().pushButton_revert->click();
         QCOMPARE(m_warnings.size(), 1);
-        QCOMPARE(m_warnings[0], QString("Revert should be done!\n\nReverted: 8 clips\nRenamed back: 6 clips\n"
+        QCOMPARE(m_warnings[0], QString("Revert finished.\n\nReverted: 8 clips\nRenamed back: 6 clips\n"
                                         "Could not be reverted: 1 clip\n   %1: changed since by something else; left as it is")
                                     .arg(QFileInfo(touched).fileName()));
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
@@ -199,7 +200,7 @@ private slots:
         // A second Revert finds nothing left and changes nothing, names included.
         m_warnings.clear();
         w->form().pushButton_revert->click();
-        QCOMPARE(m_warnings.value(0), QString("Revert should be done!\n\nNothing to revert: 8 clips\n"
+        QCOMPARE(m_warnings.value(0), QString("Revert finished.\n\nNothing to revert: 8 clips\n"
                                               "Could not be reverted: 1 clip\n   %1: changed since by something else; left as it is")
                                           .arg(QFileInfo(touched).fileName()));
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
@@ -250,7 +251,7 @@ private slots:
         QCOMPARE(w->batch().size(), 5);
         m_warnings.clear();
         w->form().pushButton_render->click();
-        QVERIFY2(m_warnings.value(0).startsWith("Changes should be done!\n\nChanged: 5 clips\nRenamed: 4 clips\n"),
+        QVERIFY2(m_warnings.value(0).startsWith("Do It finished.\n\nChanged: 5 clips\nRenamed: 4 clips\n"),
                  qPrintable(m_warnings.join("|")));
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
         w.reset();
@@ -258,13 +259,13 @@ private slots:
 
         for (const QString &f : {movie, movie2, mxf, wav, dng[1]}) {
             const ToolResult r = runTool(programPath(), {"--revert", f});
-            QVERIFY2(r.exitCode == 0 && QString::fromUtf8(r.err).startsWith("Revert should be done!\n\nReverted: 1 clip\n"),
-                     qPrintable(f + ": " + QString::fromUtf8(r.err)));
+            QVERIFY2(r.exitCode == 0 && QString::fromUtf8(r.out).startsWith("Revert finished.\n\nReverted: 1 clip\n"),
+                     qPrintable(f + ": " + QString::fromUtf8(r.out + r.err)));
         }
         QCOMPARE(snapshot(card), before);
         for (const QString &f : {movie, movie2, mxf, wav, dng[0]}) {
             const ToolResult r = runTool(programPath(), {"--revert", f});
-            QCOMPARE(QString::fromUtf8(r.err), QString("Revert should be done!\n\nNothing to revert: 1 clip\n"));
+            QCOMPARE(QString::fromUtf8(r.out), QString("Revert finished.\n\nNothing to revert: 1 clip\n"));
             QCOMPARE(r.exitCode, 1);
         }
         QCOMPARE(snapshot(card), before);

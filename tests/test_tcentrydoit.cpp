@@ -217,7 +217,7 @@ private slots:
 
         w->form().pushButton_render->click();
         QCOMPARE(m_warnings.size(), 1);
-        QVERIFY2(m_warnings.first().startsWith("Warning: Changes should be done!"), qPrintable(m_warnings.first()));
+        QVERIFY2(m_warnings.first().startsWith("Warning: Do It finished."), qPrintable(m_warnings.first()));
         for (int i = 0; i < movies.size(); ++i)
             QCOMPARE(probedTimecode(card() + "/" + names[i] + ".mov"), labels[i]);
         QCOMPARE(probedTimeReference(card() + "/S001.wav"), QString::number(wavAfter));
@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(shown.value("A002"), QStringLiteral("01:00:00:13"));
         w->form().pushButton_render->click();
         QCOMPARE(m_warnings.size(), 1);
-        QVERIFY2(m_warnings.first().startsWith("Warning: Changes should be done!"), qPrintable(m_warnings.first()));
+        QVERIFY2(m_warnings.first().startsWith("Warning: Do It finished."), qPrintable(m_warnings.first()));
         QCOMPARE(probedTimecode(card() + "/A001.mov"), QStringLiteral("01:00:00:00"));
         QCOMPARE(probedTimecode(card() + "/A002.mov"), QStringLiteral("01:00:00:13"));
     }
@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(shown.value("A002"), QStringLiteral("10:00:00:00"));
         w->form().pushButton_render->click();
         QCOMPARE(m_warnings.size(), 1);
-        QVERIFY2(m_warnings.first().startsWith("Warning: Changes should be done!"), qPrintable(m_warnings.first()));
+        QVERIFY2(m_warnings.first().startsWith("Warning: Do It finished."), qPrintable(m_warnings.first()));
         QCOMPARE(probedTimecode(card() + "/A001.mov"), QStringLiteral("10:00:00;00"));
         QCOMPARE(probedTimecode(card() + "/A002.mov"), QStringLiteral("10:00:00:00"));
     }

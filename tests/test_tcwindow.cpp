@@ -158,10 +158,18 @@ private slots:
         Tc_input d(w.get(), "Set TC or offset:", "00:00:12:00");
         QCOMPARE(d.label_previewtc->text(), QStringLiteral("00:00:12:00"));
         QCOMPARE(d.label_previewsecs->text(), QStringLiteral("12.0"));
-        d.comboBox_whatformat->setCurrentIndex(1);
-        emit d.comboBox_whatformat->textActivated(QStringLiteral("Seconds"));
-        QCOMPARE(d.lineEdit_tc->text(), QString());
-        QCOMPARE(d.label_previewtc->text(), QStringLiteral("00:00:00:00"));
+        // Switching the format writes the value in the new one.
+        const struct { int index; const char *format, *shown; } steps[] = {
+            {1, "Seconds", "12.0"}, {2, "Samples", "576001"}, {0, "Timecode", "00:00:12:00"}, {2, "Samples", "576001"},
+            {1, "Seconds", "12.0"}};
+        for (const auto &step : steps) {
+            d.comboBox_whatformat->setCurrentIndex(step.index);
+            emit d.comboBox_whatformat->textActivated(QString::fromLatin1(step.format));
+            QCOMPARE(d.lineEdit_tc->text(), QString::fromLatin1(step.shown));
+            QCOMPARE(d.label_previewtc->text(), QStringLiteral("00:00:12:00"));
+            QCOMPARE(d.label_previewsamples->text(), QStringLiteral("576001"));
+        }
+        d.lineEdit_tc->clear();
         QTest::keyClicks(d.lineEdit_tc, "1,5");
         QCOMPARE(d.lineEdit_tc->text(), QStringLiteral("1.5"));
         QCOMPARE(d.label_previewtc->text(), QStringLiteral("00:00:01:13"));
@@ -494,10 +502,16 @@ private slots:
         w->show();
         w->getfiles({m_dir->path() + "/snd"});
         w->form().checkBox_renameclips->click();
+        w->form().checkBox_customreelname->click();
+        w->form().lineEdit_reelname->setText("MyReelName");
         settle(*w);
         QTableWidget *t = w->form().tableWidget;
         const QString date = w->batch().todolist.front()->creationdate.replace('-', '_');
-        QCOMPARE(t->item(0, 0)->text(), "S001\n will be: Myname_S001_" + date + "_MyReelName_00-00-00-00_before_ext");
+        QCOMPARE(t->item(0, 0)->text(), "S001\n will be: S001_" + date + "_MyReelName_00-00-00-00");
+        // However narrow the column, both ends of the new name show and the
+        // whole of it is in the tooltip.
+        QCOMPARE(t->textElideMode(), Qt::ElideMiddle);
+        QCOMPARE(t->item(0, 0)->toolTip(), t->item(0, 0)->text());
 
         w->form().pushButton_nameoptions->click();
         Renamewindow *r = nullptr;
@@ -507,11 +521,11 @@ private slots:
         QVERIFY(r);
         QVERIFY(!r->isModal());
         QCOMPARE(r->windowTitle(), QStringLiteral("Rename Options"));
-        QCOMPARE(r->lineEdit_renameprefix->text(), QStringLiteral("Myname_"));
+        QCOMPARE(r->lineEdit_renameprefix->text(), QString());
         QStringList shown;
         for (int k = 0; k < 4; ++k)
             shown << r->comboBox_renameoption[k]->currentText() << r->lineEdit_renamesep[k]->text();
-        QCOMPARE(shown, QStringList({"Original name", "_", "Creation date", "_", "Reelname", "_", "Timecode", "_before_ext"}));
+        QCOMPARE(shown, QStringList({"Original name", "_", "Creation date", "_", "Reelname", "_", "Timecode", ""}));
         QCOMPARE(r->comboBox_dateseperator->currentText(), QStringLiteral("_"));
         QCOMPARE(r->comboBox_tcseperator->currentText(), QStringLiteral("-"));
 
@@ -521,11 +535,11 @@ private slots:
         QTest::keyClicks(r->lineEdit_renamesep[3], "X");
         QCOMPARE(w->prefs().str("renamesep4"), QStringLiteral("X"));
         QCoreApplication::processEvents();
-        QCOMPARE(t->item(0, 0)->text(), "S001\n will be: Myname_S001_" + date + "_MyReelName_00-00-00-00X");
+        QCOMPARE(t->item(0, 0)->text(), "S001\n will be: S001_" + date + "_MyReelName_00-00-00-00X");
         QTest::keyClicks(r->lineEdit_renamesep[3], "Y");
         QCoreApplication::processEvents();
         QCOMPARE(w->prefs().str("renamesep4"), QStringLiteral("XY"));
-        QCOMPARE(t->item(0, 0)->text(), "S001\n will be: Myname_S001_" + date + "_MyReelName_00-00-00-00XY");
+        QCOMPARE(t->item(0, 0)->text(), "S001\n will be: S001_" + date + "_MyReelName_00-00-00-00XY");
 
         const int none = r->comboBox_renameoption[1]->findText("None");
         r->comboBox_renameoption[1]->setCurrentIndex(none);
@@ -533,7 +547,7 @@ private slots:
         r->comboBox_tcseperator->setCurrentIndex(2);
         emit r->comboBox_tcseperator->textActivated("None");
         QCoreApplication::processEvents();
-        QCOMPARE(t->item(0, 0)->text(), QStringLiteral("S001\n will be: Myname_S001__MyReelName_00000000XY"));
+        QCOMPARE(t->item(0, 0)->text(), QStringLiteral("S001\n will be: S001__MyReelName_00000000XY"));
 
         QTest::keyClick(r, Qt::Key_Escape);
         QVERIFY(!r->isVisible());

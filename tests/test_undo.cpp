@@ -389,15 +389,15 @@ private slots:
         QTest::addColumn<QString>("situation");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("report");
-        QTest::newRow("changed") << "changed" << 0 << "Revert should be done!\n\nReverted: 1 clip\n";
+        QTest::newRow("changed") << "changed" << 0 << "Revert finished.\n\nReverted: 1 clip\n";
         QTest::newRow("by its old name") << "renamed" << 0
-                                         << "Revert should be done!\n\nReverted: 1 clip\nRenamed back: 1 clip\n@OLD\n";
+                                         << "Revert finished.\n\nReverted: 1 clip\nRenamed back: 1 clip\n@OLD\n";
         QTest::newRow("changed since") << "touched" << 1
-                                       << "Revert should be done!\n\nCould not be reverted: 1 clip\n"
+                                       << "Revert finished.\n\nCould not be reverted: 1 clip\n"
                                           "   S001.wav: changed since by something else; left as it is\n";
-        QTest::newRow("never changed") << "untouched" << 1 << "Revert should be done!\n\nNothing to revert: 1 clip\n";
-        QTest::newRow("twice") << "twice" << 1 << "Revert should be done!\n\nNothing to revert: 1 clip\n";
-        QTest::newRow("renamed, twice") << "renamed twice" << 1 << "Revert should be done!\n\nNothing to revert: 1 clip\n";
+        QTest::newRow("never changed") << "untouched" << 1 << "Revert finished.\n\nNothing to revert: 1 clip\n";
+        QTest::newRow("twice") << "twice" << 1 << "Revert finished.\n\nNothing to revert: 1 clip\n";
+        QTest::newRow("renamed, twice") << "renamed twice" << 1 << "Revert finished.\n\nNothing to revert: 1 clip\n";
     }
     void commandLine()
     {
@@ -567,16 +567,16 @@ private slots:
         const QByteArray movedBytes = readAll(moved);
         ToolResult r = runTool(programPath(), {"--revert", moved});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(QString::fromUtf8(r.err).contains("moved.mov: its media moved since the change"), r.err.constData());
+        QVERIFY2(QString::fromUtf8(r.out + r.err).contains("moved.mov: its media moved since the change"), r.err.constData());
         QCOMPARE(readAll(moved), movedBytes);
 
         r = runTool(programPath(), {"--revert", movie});
-        QCOMPARE(QString::fromUtf8(r.err), QString("Revert should be done!\n\nReverted: 1 clip\n"));
+        QCOMPARE(QString::fromUtf8(r.out), QString("Revert finished.\n\nReverted: 1 clip\n"));
         QCOMPARE(timecode(movie), QString("01:00:00:00"));
         QCOMPARE(frameMd5(movie, "v") + frameMd5(movie, "a"), frames);
         const QByteArray reverted = readAll(movie);
         r = runTool(programPath(), {"--revert", movie});
-        QCOMPARE(QString::fromUtf8(r.err), QString("Revert should be done!\n\nNothing to revert: 1 clip\n"));
+        QCOMPARE(QString::fromUtf8(r.out), QString("Revert finished.\n\nNothing to revert: 1 clip\n"));
         QCOMPARE(readAll(movie), reverted);
     }
 

@@ -341,7 +341,7 @@ private slots:
         m_ui->prefs().setFlag("retainSub", retainSub);
         ticks(3); // look, take, change and move
         QVERIFY2(m_ui->warnings.isEmpty(), qPrintable(m_ui->warnings.join('\n')));
-        QCOMPARE(m_ui->infos.last(), QStringLiteral("Changes should be done!"));
+        QCOMPARE(m_ui->infos.last(), QStringLiteral("Changed and moved."));
 
         QStringList expected;
         const QString prefix = target.isEmpty() ? QString() : target + "/";
@@ -446,7 +446,7 @@ private slots:
         QCOMPARE(m_ui->questions, QStringList{});
         QCOMPARE(tree(out()), QStringList{"S1.wav"});
         QCOMPARE(startOf(out() + "/S1.wav"), QStringLiteral("10:00:00:00"));
-        QCOMPARE(m_ui->infos.last(), QStringLiteral("Changes should be done!"));
+        QCOMPARE(m_ui->infos.last(), QStringLiteral("Changed and moved."));
 
         m_batch->getfiles({m_dir->path() + "/card"});
         QCOMPARE(m_batch->size(), 1);
@@ -616,6 +616,28 @@ private slots:
         QCOMPARE(m_ui->warnings.size(), 1);
         QCOMPARE(m_batch->size(), 0);
         QCOMPARE(tree(in()), QStringList{"BROKEN.mov"});
+    }
+
+    // A clip refused while its writer was still at it (here: finished the
+    // moment it was read) is taken again once it holds still, without the
+    // user touching it; one that stays as it was refused stays left alone.
+    void refusedWhileWrittenTakenOnceStable()
+    {
+        put(in() + "/S1.wav", QByteArray(64, '\xff'));
+        startWatching();
+        bool finished = false;
+        m_ui->onWarning = [&](const QString &) {
+            if (!finished)
+                put(in() + "/S1.wav", wavBytes());
+            finished = true;
+        };
+        ticks(2);
+        QCOMPARE(m_ui->warnings.size(), 1);
+        QVERIFY(tree(out()).isEmpty());
+        ticks(4);
+        QCOMPARE(tree(out()), QStringList{"S1.wav"});
+        QCOMPARE(startOf(out() + "/S1.wav"), QStringLiteral("10:00:00:00"));
+        QCOMPARE(m_ui->warnings.size(), 1);
     }
 
     // The move never replaces what is at the target, and across file systems

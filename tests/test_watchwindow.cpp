@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QTimer>
+#include <QPlainTextEdit>
 #include <QtTest>
 #include <memory>
 
@@ -87,6 +88,7 @@ class TestWatchWindow : public QObject {
         auto w = makeWindow();
         Prefs &p = w->prefs();
         test::fixNewTimecode(p);
+        p.setFlag("customreelname", true);
         p.setStr("reelname", "NEWREEL");
         m_picks = QStringList{in(), out()};
         w->form().actionPick_Watchfolder->trigger();
@@ -94,6 +96,9 @@ class TestWatchWindow : public QObject {
         w->form().actionWatch->trigger();
         return w;
     }
+    // What the window said: message boxes and, while watching, its log.
+    QString said(Mywindow &w) const { return m_warnings.join('\n') + w.watchLog()->toPlainText(); }
+
     QString movie(const QString &name, double seconds = 0.2)
     {
         test::MovieOptions o;
@@ -197,8 +202,8 @@ private slots:
         const QStringList expected{"A001.mov", "A002.mov", "A003.mov", "B001/B001_0001.dng", "B001/B001_0002.dng",
                                    "B001/B001_0003.dng", "S001.wav"};
         QTRY_COMPARE_WITH_TIMEOUT(tree(out()), expected, 180000);
-        QTRY_COMPARE_WITH_TIMEOUT(w->form().info->text(), QStringLiteral("Changes should be done!"), 30000);
-        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
+        QTRY_COMPARE_WITH_TIMEOUT(w->form().info->text(), QStringLiteral("Changed and moved."), 30000);
+        QVERIFY2(said(*w).isEmpty(), qPrintable(said(*w)));
         QCOMPARE(QDir(in()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
 
         for (const QString &m : movies) {
@@ -228,7 +233,7 @@ private slots:
         copyInto(late, in() + "/A004.mov");
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out() + "/A004.mov"), 120000);
         QCOMPARE(probedTimecode(out() + "/A004.mov"), QStringLiteral("10:00:00:00"));
-        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
+        QVERIFY2(said(*again).isEmpty(), qPrintable(said(*again)));
     }
 
     // A movie written a chunk every 300 ms is taken only once complete.
@@ -260,7 +265,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out() + "/SLOW.mov"), 120000);
         QCOMPARE(written, chunks);
         QVERIFY(!takenEarly);
-        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
+        QVERIFY2(said(*w).isEmpty(), qPrintable(said(*w)));
         QCOMPARE(tree(in()), QStringList{});
         QCOMPARE(probedTimecode(out() + "/SLOW.mov"), QStringLiteral("10:00:00:00"));
         QCOMPARE(decodeErrors(out() + "/SLOW.mov"), QString());
@@ -282,16 +287,21 @@ private slots:
         const QString clip = in() + "/card/C001.mov";
         copyInto(m, clip);
 
-        QTRY_COMPARE_WITH_TIMEOUT(m_warnings.size(), 1, 120000);
-        QVERIFY2(m_warnings.first().contains(clip + ": changed, but creating the output folder " + out() + "/card failed"),
-                 qPrintable(m_warnings.first()));
+        // Nobody needs to be at the screen: the reason is in the watch log,
+        // no message box waits for a click.
+        QTRY_VERIFY_WITH_TIMEOUT(w->watchLog()->toPlainText().contains("These clips stay"), 120000);
+        QVERIFY(w->watchLog()->isVisibleTo(w.get()));
+        QVERIFY2(w->watchLog()->toPlainText().contains(clip + ": changed, but creating the output folder " + out() + "/card failed"),
+                 qPrintable(w->watchLog()->toPlainText()));
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
         QCOMPARE(w->form().info->text(), "Creating output folder:\n" + out() + "/card\n failed!");
         QCOMPARE(atomsOfType(clip, "free"), freeBefore + 1);
         const QByteArray once = QCryptographicHash::hash(test::readAll(clip), QCryptographicHash::Sha1);
 
         // Several more ticks: nothing taken, changed or said again.
         QTest::qWait(3500);
-        QCOMPARE(m_warnings.size(), 1);
+        QCOMPARE(w->watchLog()->toPlainText().count("These clips stay"), 1);
+        QVERIFY(m_warnings.isEmpty());
         QCOMPARE(w->form().info->text(), "Creating output folder:\n" + out() + "/card\n failed!");
         QCOMPARE(QCryptographicHash::hash(test::readAll(clip), QCryptographicHash::Sha1), once);
         QCOMPARE(atomsOfType(clip, "free"), freeBefore + 1);

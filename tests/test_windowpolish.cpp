@@ -6,15 +6,19 @@
 #include "testsupport.h"
 #include "theme.h"
 #include "wavfixture.h"
+#include "windowpolish.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace k64;
@@ -48,44 +52,77 @@ private slots:
         isolateSettings(*m_dir);
     }
 
-    // However small the user makes it, every control of the form stays whole
-    // inside the window and the table keeps rows to show.
-    void smallestWindowCutsNothingOff_data()
+    // On a laptop screen and on a small netbook-sized one, and however small
+    // the user makes the window: Do It, Revert and the timecode stay on the
+    // screen, every other control is either visible or reached by scrolling
+    // the options, and the table keeps rows to show.
+    void smallWindowsKeepEveryControl_data()
     {
         QTest::addColumn<QString>("os");
-        QTest::newRow("other systems") << "Linux";
-        QTest::newRow("macOS") << "Darwin";
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("wholeForm");
+        QTest::newRow("laptop") << "Linux" << QSize(1366, 768) << true;
+        QTest::newRow("laptop, macOS") << "Darwin" << QSize(1366, 768) << true;
+        QTest::newRow("netbook") << "Linux" << QSize(1024, 600) << false;
+        QTest::newRow("smallest") << "Linux" << QSize(10, 10) << false;
     }
-    void smallestWindowCutsNothingOff()
+    void smallWindowsKeepEveryControl()
     {
         QFETCH(QString, os);
+        QFETCH(QSize, screen);
+        QFETCH(bool, wholeForm);
         Mywindow w(nullptr, os);
+        QVERIFY(w.minimumSize().width() <= 1024 && w.minimumSize().height() <= 600 - 32);
         w.show();
-        w.resize(1000, 600);
-        QVERIFY(w.width() > 1000);
-        w.resize(10, 10);
-        QCOMPARE(w.size(), w.minimumSize());
+        // The available area of such a screen, less a title bar.
+        w.setGeometry(placeInside(QRect(0, 0, 1429, 753), QRect(QPoint(0, 0), screen), w.minimumSize()));
+        QVERIFY(w.width() <= std::max(screen.width(), w.minimumWidth()));
+        QVERIFY(w.height() <= std::max(screen.height() - 32, w.minimumHeight()));
         QCoreApplication::processEvents();
-        const QRect area = w.form().centralwidget->rect();
-        for (QWidget *c : w.form().centralwidget->findChildren<QWidget *>()) {
-            // The table may run under the status bar by a few pixels (its
-            // size follows the window by a fixed rule); its rows are checked below.
-            if (!c->isVisibleTo(&w) || c->parentWidget() != w.form().centralwidget || c == w.form().tableWidget)
+        QWidget *central = w.form().centralwidget;
+        const QRect area = central->rect();
+        auto inside = [&](QWidget *c) { return QRect(c->mapTo(central, QPoint(0, 0)), c->size()); };
+        for (QWidget *c : std::initializer_list<QWidget *>{w.form().pushButton_render, w.form().pushButton_revert,
+                                                           w.form().groupBox_4, static_cast<QWidget *>(w.form().scrollArea_form)}) {
+            QVERIFY2(area.contains(inside(c)), qPrintable(c->objectName()));
+        }
+        // Every control lies within the options, which scroll to all of them;
+        // on a laptop they need no scrolling.
+        QWidget *form = w.form().formwidget;
+        QScrollArea *scroll = w.form().scrollArea_form;
+        QVERIFY(form->width() >= form->minimumSizeHint().width());
+        QCOMPARE(scroll->horizontalScrollBar()->isVisible(), !wholeForm);
+        for (QWidget *c : form->findChildren<QWidget *>()) {
+            if (!c->isVisibleTo(&w) || c->objectName().startsWith(QLatin1String("qt_")))
                 continue;
-            const QRect r(c->mapTo(w.form().centralwidget, QPoint(0, 0)), c->size());
-            QVERIFY2(area.contains(r), qPrintable(c->objectName() + QString(" at %1,%2 %3x%4 outside %5x%6")
-                                                                        .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
-                                                                        .arg(area.width()).arg(area.height())));
+            const QRect r(c->mapTo(form, QPoint(0, 0)), c->size());
+            QVERIFY2(form->rect().contains(r), qPrintable(c->objectName()));
+            // Not squeezed below what it needs to show its text.
+            QVERIFY2(c->width() >= c->minimumSizeHint().width(), qPrintable(c->objectName()));
         }
-        for (QWidget *c : std::initializer_list<QWidget *>{w.form().pushButton_render, w.form().lineEdit_timecode,
-                                                           w.form().pushButton_revert}) {
-            const QRect r(c->mapTo(w.form().centralwidget, QPoint(0, 0)), c->size());
-            QVERIFY2(area.contains(r), qPrintable(c->objectName()));
-        }
+        QVERIFY(scroll->viewport()->height() >= form->height());
         QTableWidget *t = w.form().tableWidget;
-        const int visible = area.bottom() - t->mapTo(w.form().centralwidget, QPoint(0, 0)).y();
+        const int visible = area.bottom() - t->mapTo(central, QPoint(0, 0)).y();
         QVERIFY2(visible >= t->horizontalHeader()->height() + 3 * t->verticalHeader()->defaultSectionSize(),
                  qPrintable(QString::number(visible)));
+    }
+
+    // A saved place from a larger screen is brought back onto this one.
+    void placedInsideTheScreen_data()
+    {
+        QTest::addColumn<QRect>("wanted");
+        QTest::addColumn<QRect>("placed");
+        const QRect screen(0, 0, 1366, 768);
+        QTest::newRow("fits") << QRect(100, 100, 800, 600) << QRect(100, 100, 800, 600);
+        QTest::newRow("too large") << QRect(0, 0, 1429, 753) << QRect(0, 32, 1366, 736);
+        QTest::newRow("off to the right") << QRect(1800, 900, 800, 600) << QRect(566, 168, 800, 600);
+        QTest::newRow("above the top") << QRect(-50, -400, 800, 600) << QRect(0, 32, 800, 600);
+    }
+    void placedInsideTheScreen()
+    {
+        QFETCH(QRect, wanted);
+        QFETCH(QRect, placed);
+        QCOMPARE(placeInside(wanted, QRect(0, 0, 1366, 768), QSize(600, 400)), placed);
     }
 
     // A ticked box differs from an unticked one by a light tick inside its

@@ -4,6 +4,7 @@
 #include "options.h"
 #include "prefs/prefs.h"
 #include "theme.h"
+#include "translations.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -23,6 +24,7 @@ int runWindow(int argc, char *argv[], const QStringList &files)
     // The installed menu entry and icon, so the desktop shows the window under them.
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrana64"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kestrana64")));
+    k64::installTranslation(app);
     k64::applyTheme(app);
     k64::Mywindow window;
     window.show();

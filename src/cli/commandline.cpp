@@ -796,7 +796,7 @@ void CommandLine::revertFiles()
             }
         }
         JobReport rep;
-        rep.headline = QStringLiteral("Revert should be done!");
+        rep.headline = QStringLiteral("Revert finished.");
         {
             RecordedJob job(*this, QStringLiteral("Revert"), 1, RecordedJob::Kind::Revert);
             job.nextClip(1, target);

@@ -2,6 +2,7 @@
 // The fixed widget tree of the main window. It has no behaviour of its own; its
 // object names carry meaning, since the window binds every line edit, combo box
 // and check box to the preference that its name holds.
+#include <QCoreApplication>
 #include <QStringList>
 #include <QVector>
 
@@ -15,6 +16,7 @@ class QMainWindow;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QScrollArea;
 class QStatusBar;
 class QTableWidget;
 class QWidget;
@@ -22,6 +24,7 @@ class QWidget;
 namespace k64 {
 
 class Ui_MainWindow {
+    Q_DECLARE_TR_FUNCTIONS(MainWindow)
 public:
     // Builds every control inside `window` at its place.
     void setupUi(QMainWindow *window);
@@ -29,6 +32,10 @@ public:
     QWidget *centralwidget = nullptr;
     QMenuBar *menubar = nullptr;
     QStatusBar *statusbar = nullptr;
+    // The options, in a scroll area so a narrow window keeps them reachable;
+    // the Change! group stays outside it.
+    QScrollArea *scrollArea_form = nullptr;
+    QWidget *formwidget = nullptr;
 
     // Input
     QGroupBox *groupBox_2 = nullptr;
@@ -111,6 +118,8 @@ public:
     QMenu *menuHelp = nullptr;
     QAction *action_pick_source = nullptr;
     QAction *action_verify_mhl = nullptr;
+    QAction *action_doit = nullptr;
+    QAction *action_revert = nullptr;
     QAction *action_quit = nullptr;
     QAction *action23_976 = nullptr;
     QAction *action24 = nullptr;
@@ -133,6 +142,10 @@ public:
     QAction *actionWatch = nullptr;
     QAction *actionOpen_the_manual = nullptr;
     QAction *actionAbout = nullptr;
+
+private:
+    // Tooltips and accessible names.
+    void describeControls();
 };
 
 // Items that the binding step puts into the time-zone and colour combo boxes.

@@ -17,7 +17,16 @@
 #include "renamewindow.h"
 #include "tcfields.h"
 
+#include <cmath>
 #include <QAction>
+#include <QStatusBar>
+#include <QBoxLayout>
+#include <QGuiApplication>
+#include <QTime>
+#include <QScrollBar>
+#include <QScrollArea>
+#include <QScreen>
+#include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -48,6 +57,14 @@
 
 namespace k64 {
 
+namespace {
+
+// Seconds worked out from a timecode carry the binary rounding of the sum
+// (89.08899999999998); a person reads milliseconds.
+QString secondsForDisplay(double secs) { return formatNumber(std::round(secs * 1000.0) / 1000.0); }
+
+} // namespace
+
 Mywindow::Mywindow(QWidget *parent, const QString &os)
     : QMainWindow(parent), m_prefs(QString::fromLatin1(kProgramVersion), os)
 {
@@ -58,7 +75,8 @@ Mywindow::Mywindow(QWidget *parent, const QString &os)
         qCDebug(lcCore).noquote() << e.message();
     }
     ui.setupUi(this);
-    setWindowTitle(QStringLiteral("Kestrana64, version: ") + m_prefs.str(QStringLiteral("version")));
+    setWindowTitle(tr("Kestrana64, version: %1").arg(m_prefs.str(QStringLiteral("version"))));
+    addWatchLog();
     applySavedGeometry();
 
     connectActions();
@@ -71,7 +89,8 @@ Mywindow::Mywindow(QWidget *parent, const QString &os)
     setiface();
     ui.groupBox_aspect->setEnabled(false);
     ui.pushButton_revert->setEnabled(false);
-    setMinimumSize(minimumWindowSize(ui, isMacName(osName()) ? 310 : 334));
+    setMinimumSize(minimumWindowSize(ui));
+    fitIntoScreen();
     fitTable();
 
     // Watching saved as on starts again through the same checks as the menu
@@ -95,6 +114,46 @@ void Mywindow::showEvent(QShowEvent *event)
         QTimer::singleShot(600, this, &Mywindow::init_ff_test);
     }
     QMainWindow::showEvent(event);
+}
+
+void Mywindow::fitIntoScreen()
+{
+    const QScreen *screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect placed = placeInside(geometry(), screen->availableGeometry(), minimumSize());
+    resize(placed.size());
+    move(placed.topLeft());
+}
+
+void Mywindow::addWatchLog()
+{
+    // While watching nobody may be at the screen: what would be a message box
+    // is written here, and watching goes on.
+    m_watchLog = new QPlainTextEdit(ui.centralwidget);
+    m_watchLog->setObjectName(QStringLiteral("watchLog"));
+    m_watchLog->setReadOnly(true);
+    m_watchLog->setMaximumBlockCount(2000);
+    m_watchLog->setMaximumHeight(110);
+    m_watchLog->setAccessibleName(tr("Watch log"));
+    m_watchLog->setToolTip(tr("What happened while watching"));
+    m_watchLog->setVisible(false);
+    static_cast<QBoxLayout *>(ui.centralwidget->layout())->addWidget(m_watchLog);
+}
+
+void Mywindow::loadPaths(const QStringList &paths)
+{
+    QStringList existing;
+    for (const QString &p : paths) {
+        if (QFileInfo::exists(p))
+            existing << QFileInfo(p).absoluteFilePath();
+        else
+            warnuser(tr("%1: no such file or folder").arg(p));
+    }
+    if (!existing.isEmpty())
+        getfiles(existing);
 }
 
 void Mywindow::applySavedGeometry()
@@ -122,6 +181,10 @@ void Mywindow::info(const QString &text)
 
 void Mywindow::warnuser(const QString &text, const QString &kind)
 {
+    if (m_prefs.flag(QStringLiteral("watch"))) {
+        logWatch(text);
+        return;
+    }
     if (warnHook) {
         warnHook(text, kind);
         return;
@@ -129,8 +192,22 @@ void Mywindow::warnuser(const QString &text, const QString &kind)
     QMessageBox::about(this, kind, text);
 }
 
+void Mywindow::logWatch(const QString &text)
+{
+    const QString stamp = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    m_watchLog->appendPlainText(stamp + QLatin1Char(' ') + text);
+    m_watchLog->setVisible(true);
+    statusBar()->showMessage(text.section(QLatin1Char('\n'), 0, 0));
+}
+
 bool Mywindow::askuser(const QString &msg, const QString &kind)
 {
+    // A question while watching would stop the folder for as long as nobody
+    // answers; the safe answer is taken and logged.
+    if (m_prefs.flag(QStringLiteral("watch"))) {
+        logWatch(msg + QLatin1Char('\n') + tr("(answered No while watching)"));
+        return false;
+    }
     if (askHook)
         return askHook(msg, kind);
     return QMessageBox::question(this, kind, msg, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
@@ -139,30 +216,38 @@ bool Mywindow::askuser(const QString &msg, const QString &kind)
 
 // ---------------------------------------------------------------- wiring
 
+void Mywindow::doIt()
+{
+    // With "Copy first" the output folders are chosen before anything else;
+    // any result but 0 cancels. While a job runs the batch refuses at once.
+    if (m_prefs.flag(QStringLiteral("copyfirst")) && !m_prefs.flag(QStringLiteral("watch")) && !m_batch.runningJob()) {
+        Outfolderswindow folders(*this, this);
+        if (folders.exec() != 0) {
+            qCDebug(lcGui) << "cancelled";
+            return;
+        }
+    }
+    m_batch.render();
+}
+
 void Mywindow::connectActions()
 {
     connect(ui.pushButton_picksource, &QPushButton::clicked, this, &Mywindow::picksource);
     connect(ui.action_pick_source, &QAction::triggered, this, &Mywindow::picksource);
     connect(ui.action_verify_mhl, &QAction::triggered, this, &Mywindow::verifyHashList);
     connect(ui.action_quit, &QAction::triggered, this, &QWidget::close);
+    connect(ui.action_doit, &QAction::triggered, this, &Mywindow::doIt);
+    connect(ui.action_revert, &QAction::triggered, this, [this] {
+        if (ui.pushButton_revert->isEnabled())
+            m_batch.revertAll();
+    });
     connect(ui.actionOpen_the_manual, &QAction::triggered, this, &Mywindow::open_the_manual);
     connect(ui.actionAbout, &QAction::triggered, this, &Mywindow::show_about);
     connect(ui.actionWatch, &QAction::triggered, this, &Mywindow::watch);
     connect(ui.actionPick_Watchfolder, &QAction::triggered, this, &Mywindow::pick_watchfolder);
     connect(ui.actionPick_Watch_outputfolder, &QAction::triggered, this, &Mywindow::pick_watch_outputfolder);
     connect(ui.actionPick_FFmpeg, &QAction::triggered, this, &Mywindow::pickFFmpeg);
-    connect(ui.pushButton_render, &QPushButton::clicked, this, [this] {
-        // With "Copy first" the output folders are chosen before anything else;
-        // any result but 0 cancels. While a job runs the batch refuses at once.
-        if (m_prefs.flag(QStringLiteral("copyfirst")) && !m_prefs.flag(QStringLiteral("watch")) && !m_batch.runningJob()) {
-            Outfolderswindow folders(*this, this);
-            if (folders.exec() != 0) {
-                qCDebug(lcGui) << "cancelled";
-                return;
-            }
-        }
-        m_batch.render();
-    });
+    connect(ui.pushButton_render, &QPushButton::clicked, this, &Mywindow::doIt);
     connect(ui.pushButton_revert, &QPushButton::clicked, this, [this] { m_batch.revertAll(); });
     connect(ui.pushButton_saveatt, &QPushButton::clicked, this, [this] { m_batch.saveatt(); });
     connect(ui.pushButton_loadatt, &QPushButton::clicked, this, [this] { m_batch.loadatt(); });
@@ -307,9 +392,9 @@ void Mywindow::setiface()
     ui.checkBox_newhour->setEnabled(settings.output == OutputMode::RecRun);
 
     ui.lineEdit_timecode->setText(m_prefs.str(QStringLiteral("timecode")));
-    ui.label_samplessecs->setText(QStringLiteral("Tc as secs: ") + formatNumber(m_prefs.number(QStringLiteral("secs"))) +
-                                  QStringLiteral(", as samples: ") +
-                                  QString::number(m_prefs.integer(QStringLiteral("samples"))));
+    ui.label_samplessecs->setText(tr("Tc as secs: %1, as samples: %2")
+                                      .arg(secondsForDisplay(m_prefs.number(QStringLiteral("secs"))))
+                                      .arg(m_prefs.integer(QStringLiteral("samples"))));
 
     for (const auto &rec : m_batch.todolist)
         rec->setsourcefolder();
@@ -325,7 +410,8 @@ void Mywindow::setupTable()
     t->horizontalHeader()->setFixedHeight(28);
     t->horizontalHeader()->setHighlightSections(false);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setWordWrap(true);
+    t->setWordWrap(false);
+    t->setTextElideMode(Qt::ElideMiddle);
     t->setAlternatingRowColors(true);
     t->verticalHeader()->setDefaultSectionSize(isMacName(osName()) ? 50 : 40);
     t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -350,7 +436,7 @@ void Mywindow::setupTable()
     }
 
     t->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_sortAction = new QAction(QStringLiteral("Sort"), t);
+    m_sortAction = new QAction(tr("Sort"), t);
     m_sortAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
     m_sortAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(m_sortAction, &QAction::triggered, this, [this] { customsift(); });
@@ -402,10 +488,15 @@ void Mywindow::refreshNow()
         for (int c = 0; c < int(cells.size()); ++c) {
             QTableWidgetItem *item = t->item(r, c);
             if (!item) {
-                t->setItem(r, c, new QTableWidgetItem(cells[c]));
+                item = new QTableWidgetItem(cells[c]);
+                t->setItem(r, c, item);
             } else if (item->text() != cells[c]) {
                 item->setText(cells[c]);
             }
+            // A narrow column shows both ends of a long name; the whole of it
+            // is in the tooltip.
+            if (item->toolTip() != cells[c])
+                item->setToolTip(cells[c]);
         }
     }
     t->setUpdatesEnabled(true);
@@ -417,8 +508,7 @@ void Mywindow::refreshNow()
     if (order != 0)
         t->horizontalHeader()->setSortIndicator(m_sortColumn, order > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
     if (!keepStatus)
-        info(m_batch.size() == 1 ? QStringLiteral("1 file is loaded")
-                                 : QString::number(m_batch.size()) + QStringLiteral(" files are loaded"));
+        info(m_batch.size() == 1 ? tr("1 file is loaded") : tr("%1 files are loaded").arg(m_batch.size()));
 }
 
 void Mywindow::customsift(const QString &field)
@@ -474,17 +564,26 @@ void Mywindow::showclipinfo()
 
 void Mywindow::fitTable()
 {
-    const int w = width();
-    const int h = height();
+    // The options are as high as they need, with room for their scroll bar
+    // only while the window is too narrow to show them whole.
+    QScrollArea *area = ui.scrollArea_form;
+    const QSize form = ui.formwidget->minimumSizeHint();
+    const int groupsRight = ui.groupBox_4->sizeHint().width() + ui.centralwidget->layout()->spacing();
+    const int margins = ui.centralwidget->layout()->contentsMargins().left() + ui.centralwidget->layout()->contentsMargins().right();
+    const bool narrow = width() - margins - groupsRight < form.width();
+    area->setFixedHeight(form.height() + (narrow ? area->horizontalScrollBar()->sizeHint().height() : 0));
+
+    // The last column takes the width the others leave.
     QTableWidget *t = ui.tableWidget;
-    t->setFixedSize(std::max(0, w - 41), std::max(0, h - (isMacName(osName()) ? 310 : 334)));
     const int last = t->columnCount() - 1;
     if (last < 1)
         return;
     int others = 0;
     for (int i = 0; i < last; ++i)
         others += t->columnWidth(i);
-    t->setColumnWidth(last, std::max(40, w - 80 - others));
+    const int inside = width() - margins - 2 * t->frameWidth() - t->verticalHeader()->sizeHint().width() -
+                       t->verticalScrollBar()->sizeHint().width();
+    t->setColumnWidth(last, std::max(40, inside - others));
 }
 
 void Mywindow::resizeEvent(QResizeEvent *event)
@@ -501,7 +600,7 @@ void Mywindow::picksource()
     if (folderPickHook)
         folder = folderPickHook();
     else
-        folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select a folder."),
+        folder = QFileDialog::getExistingDirectory(this, tr("Select a folder"),
                                                    m_prefs.str(QStringLiteral("lastinputloc")));
     if (folder.isEmpty())
         return;
@@ -545,14 +644,17 @@ void Mywindow::watch()
 
 void Mywindow::showWatchState()
 {
-    ui.actionWatch->setChecked(m_prefs.flag(QStringLiteral("watch")));
+    const bool watching = m_prefs.flag(QStringLiteral("watch"));
+    ui.actionWatch->setChecked(watching);
+    if (watching)
+        m_watchLog->setVisible(true);
     ui.checkBox_reload->setChecked(m_prefs.flag(QStringLiteral("reload")));
 }
 
 void Mywindow::pickWatchFolder(const QString &key)
 {
     const QString folder = folderPickHook ? folderPickHook()
-                                          : QFileDialog::getExistingDirectory(this, QStringLiteral("Select a folder."),
+                                          : QFileDialog::getExistingDirectory(this, tr("Select a folder"),
                                                                               m_prefs.str(key));
     if (folder.isEmpty())
         return;
@@ -610,7 +712,7 @@ void Mywindow::open_file(const QString &path)
         started = QDesktopServices::openUrl(QUrl::fromLocalFile(normal));
     }
     if (!started)
-        warnuser(QStringLiteral("could not open ") + path);
+        warnuser(tr("could not open %1").arg(path));
 }
 
 void Mywindow::open_the_manual()
@@ -619,7 +721,7 @@ void Mywindow::open_the_manual()
         m_manual = std::make_unique<ManualFile>(QCoreApplication::applicationDirPath());
     const QString path = m_manual->path();
     if (path.isEmpty()) {
-        warnuser(QStringLiteral("could not open ") + m_manual->installedPath());
+        warnuser(tr("could not open %1").arg(m_manual->installedPath()));
         return;
     }
     open_file(path);
@@ -627,7 +729,8 @@ void Mywindow::open_the_manual()
 
 void Mywindow::show_about()
 {
-    warnuser(QStringLiteral("this is version ") + QString::fromLatin1(kProgramVersion), QStringLiteral("About"));
+    warnuser(tr("Kestrana64 version %1\nReleased under the MIT licence.").arg(QString::fromLatin1(kProgramVersion)),
+             tr("About Kestrana64"));
 }
 
 void Mywindow::init_ff_test()
@@ -636,7 +739,7 @@ void Mywindow::init_ff_test()
     QProcess p;
     p.start(m_prefs.str(QStringLiteral("exiftool")), QStringList{});
     if (!p.waitForStarted(5000)) {
-        info(QStringLiteral("Exiftool not found, but this is normally not a problem"));
+        info(tr("Exiftool not found, but this is normally not a problem"));
     } else {
         p.closeWriteChannel();
         if (!p.waitForFinished(10000)) {

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QAction;
+class QPlainTextEdit;
 
 namespace k64 {
 
@@ -58,6 +59,13 @@ public:
     // File > "Verify copies (ASC MHL)...": a copied card against its hash list.
     void verifyHashList();
     void getfiles(const QStringList &paths) { m_batch.getfiles(paths); }
+    // The files and folders a start with --window names (or "Open with"):
+    // loaded as a drop of them would be; missing ones are named.
+    void loadPaths(const QStringList &paths);
+    // "Do It": the button, the menu item and Ctrl+Return.
+    void doIt();
+    // Messages while watching; shown when watching or when it holds text.
+    QPlainTextEdit *watchLog() const { return m_watchLog; }
     void customsift(const QString &field = QString());
     void customsiftColumn(int column);
     void removeSelectedRows();
@@ -102,6 +110,9 @@ protected:
 
 private:
     void applySavedGeometry();
+    void fitIntoScreen();
+    void addWatchLog();
+    void logWatch(const QString &text);
     void bindControls();
     void setupTable();
     void connectActions();
@@ -116,6 +127,7 @@ private:
     JobProgressDialog m_progress{this};
     QStringList m_headerrefs;
     QAction *m_sortAction = nullptr;
+    QPlainTextEdit *m_watchLog = nullptr;
     bool m_exiftoolpresent = false;
     bool m_refreshPending = false;
     bool m_statusAfterRefresh = false;

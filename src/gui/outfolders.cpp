@@ -37,7 +37,9 @@ void Ui_Outfolders::setupUi(QDialog *dialog)
 
     label_doubleclick = new QLabel(QStringLiteral("Double click to toggle"), dialog);
     label_doubleclick->setObjectName(QStringLiteral("label_doubleclick"));
-    label_doubleclick->setGeometry(460, 30, 141, 16);
+    // As wide as its text in the dialog's font: a fixed box cut it off.
+    label_doubleclick->move(460, 30);
+    label_doubleclick->resize(label_doubleclick->sizeHint());
 
     tableWidget_outputfolders = new QTableWidget(dialog);
     tableWidget_outputfolders->setObjectName(QStringLiteral("tableWidget_outputfolders"));

@@ -131,9 +131,20 @@ void Tc_input::filtertext(const QString &text)
 
 void Tc_input::changeformat(const QString &)
 {
+    // The value typed so far is kept, written in the new format (the previews
+    // hold it in all three); only a field without a valid value starts empty.
+    const bool valid = !lineEdit_tc->text().isEmpty() && !label_previewsecs->text().isEmpty();
+    QString converted;
+    if (valid) {
+        switch (format()) {
+        case EntryFormat::Timecode: converted = label_previewtc->text(); break;
+        case EntryFormat::Seconds: converted = label_previewsecs->text(); break;
+        case EntryFormat::Samples: converted = label_previewsamples->text(); break;
+        }
+    }
     lineEdit_tc->clear();
     // Clearing an empty field raises no change; the previews still follow the format.
-    filtertext(QString());
+    filtertext(converted);
 }
 
 void Tc_input::accept()

@@ -2,28 +2,45 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLayout>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
 
 namespace k64 {
 
-QSize minimumWindowSize(const Ui_MainWindow &ui, int tableOffset)
+QSize minimumWindowSize(const Ui_MainWindow &ui)
 {
-    // The groups of the form have fixed places; the table below them takes
-    // the rest and keeps its header and three rows.
-    int right = 0;
-    for (QGroupBox *g : ui.centralwidget->findChildren<QGroupBox *>(QString(), Qt::FindDirectChildrenOnly))
-        right = std::max(right, g->geometry().right() + 1);
+    const QLayout *outer = ui.centralwidget->layout();
+    const QMargins m = outer->contentsMargins();
     const QTableWidget *t = ui.tableWidget;
-    const int rows = 3 * t->verticalHeader()->defaultSectionSize();
-    const int table = t->horizontalHeader()->height() + rows + 2 * t->frameWidth();
-    // The table is as wide as the window less 41 pixels, its left edge at the
-    // groups' left edge. Its height follows the window by a fixed rule, which
-    // the bars of some systems exceed by a few pixels: the rows must fit both.
+    const int table = t->horizontalHeader()->sizeHint().height() + 3 * t->verticalHeader()->defaultSectionSize() +
+                      2 * t->frameWidth() + t->horizontalScrollBar()->sizeHint().height();
+    const QSize change = ui.groupBox_4->minimumSizeHint();
+    const QSize form = ui.formwidget->minimumSizeHint();
+    // The options scroll sideways, so a few of their columns are enough.
+    const int width = m.left() + m.right() + change.width() + outer->spacing() + 360;
+    const int upper = std::max(change.height(), form.height() + ui.scrollArea_form->horizontalScrollBar()->sizeHint().height());
     const int bars = ui.menubar->sizeHint().height() + ui.statusbar->sizeHint().height();
-    const int byBars = bars + t->geometry().top() + table + 4;
-    return {right + 21, std::max(tableOffset + table, byBars)};
+    const int height = bars + m.top() + m.bottom() + upper + outer->spacing() + table;
+    return {width, height};
+}
+
+QRect placeInside(const QRect &wanted, const QRect &available, const QSize &minimum)
+{
+    if (!available.isValid())
+        return wanted;
+    // Room for a title bar the window system adds above the window.
+    const int titleBar = 32;
+    QSize size(std::min(wanted.width(), available.width()), std::min(wanted.height(), available.height() - titleBar));
+    size = size.expandedTo(minimum);
+    QPoint at = wanted.topLeft();
+    at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), available.top() + titleBar,
+                       std::max(available.top() + titleBar, available.bottom() + 1 - size.height())));
+    return {at, size};
 }
 
 int displayOrderBy(const Batch &batch, const QString &requested, TimecodeSource source)

@@ -4,14 +4,19 @@
 #include "batch/batch.h"
 #include "mainwin.h"
 
+#include <QRect>
 #include <QSize>
 
 namespace k64 {
 
-// The smallest window in which every control of the form is visible and the
-// table keeps a few rows. `tableOffset` is the height the window gives to
-// everything but the table (the form, menu and status bars).
-QSize minimumWindowSize(const Ui_MainWindow &ui, int tableOffset);
+// The smallest window in which the Change! group is whole, the options can be
+// scrolled to and the table keeps its header and three rows.
+QSize minimumWindowSize(const Ui_MainWindow &ui);
+
+// Where a window of `wanted` goes on a screen whose free area is `available`:
+// as large as wanted but no larger than the area (nor smaller than `minimum`),
+// moved so that as much as fits is inside it, its title bar first.
+QRect placeInside(const QRect &wanted, const QRect &available, const QSize &minimum);
 
 // Which way the display is in the order of a record field: 1 ascending, -1
 // descending, 0 neither (the values cannot be ordered, or rows moved since).

@@ -23,7 +23,12 @@ public:
     Prefs &prefs() override { return m_prefs; }
     const Prefs &prefs() const override { return m_prefs; }
     void info(const QString &text) override { infos << text; }
-    void warnuser(const QString &text, const QString &kind = QStringLiteral("Warning")) override { warnings << kind + ": " + text; }
+    void warnuser(const QString &text, const QString &kind = QStringLiteral("Warning")) override
+    {
+        warnings << kind + ": " + text;
+        if (onWarning)
+            onWarning(text);
+    }
     bool askuser(const QString &msg, const QString &kind) override
     {
         questions << kind + ": " + msg;
@@ -46,6 +51,8 @@ public:
     // Runs as clip `k` of a job comes next: where the window's progress
     // dialog lets the window handle events (timers, clicks) while a job runs.
     std::function<void(int k, const QString &name)> duringJob;
+    // Runs after each warning is recorded, as a user's reaction would.
+    std::function<void(const QString &text)> onWarning;
 
 private:
     struct Progress : JobProgress {

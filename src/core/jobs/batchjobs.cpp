@@ -172,7 +172,7 @@ void Batch::render()
             return;
         }
         text += QStringLiteral("You are going to change ") + QString::number(size()) +
-                QStringLiteral(" files.\nDo you know what you are doing?");
+                QStringLiteral(" files in place.\nChange them now?");
         if (!m_ui.askuser(text, QStringLiteral("Warning"))) {
             m_ui.info(QStringLiteral("aborted change"));
             return;
@@ -180,7 +180,8 @@ void Batch::render()
     }
 
     JobReport report;
-    report.headline = QStringLiteral("Changes should be done!");
+    report.headline = QStringLiteral("Do It finished.");
+    report.total = size();
     const ChangeChoices choices = readChangeChoices(settings);
     {
         RecordedJob job(m_ui, QStringLiteral("Do It"), size());
@@ -289,7 +290,8 @@ void Batch::revertAll()
         return;
     }
     JobReport report;
-    report.headline = QStringLiteral("Revert should be done!");
+    report.headline = QStringLiteral("Revert finished.");
+    report.total = size();
     {
         RecordedJob job(m_ui, QStringLiteral("Revert"), size(), RecordedJob::Kind::Revert);
         QSet<QString> done;

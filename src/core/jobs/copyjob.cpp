@@ -121,9 +121,9 @@ QString CopyJobResult::message() const
     if (cancelled)
         text = QStringLiteral("The copy job was cancelled. ") + counts();
     else if (failures.isEmpty())
-        text = QStringLiteral("Changes should be done! ") + counts();
+        text = QStringLiteral("Copied and changed. ") + counts();
     else
-        text = QStringLiteral("Changes should be done, except for these clips. ") + counts();
+        text = QStringLiteral("Copied and changed, except for these clips. ") + counts();
     if (!failures.isEmpty()) {
         text += QStringLiteral("\n");
         for (const CopyFailure &f : failures)

@@ -42,7 +42,9 @@ QString JobReport::text() const
         lines << QStringLiteral("Not touched after the failure: ") + clips(untouched);
     if (lines.isEmpty())
         lines << QStringLiteral("Nothing was changed.");
-    QString t = headline + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+    const QString first = cancelled ? QStringLiteral("Cancelled after %1 of %2 clips.").arg(total - untouched).arg(total)
+                                    : headline;
+    QString t = first + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
     return t + tail;
 }
 

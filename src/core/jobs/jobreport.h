@@ -7,8 +7,10 @@
 namespace k64 {
 
 struct JobReport {
-    // The first line: "Changes should be done!", "Revert should be done!".
+    // The first line: "Do It finished.", "Revert finished."; a cancelled job
+    // says instead how far it came.
     QString headline;
+    int total = 0;            // clips the job was started with
 
     int changed = 0;
     int renamed = 0;

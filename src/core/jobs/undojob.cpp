@@ -409,7 +409,7 @@ CommandLineRevert revertFromCommandLine(UserInterface &ui, const QString &path)
             return {path + QStringLiteral(" No such file"), 1};
     }
     JobReport report;
-    report.headline = QStringLiteral("Revert should be done!");
+    report.headline = QStringLiteral("Revert finished.");
     {
         RecordedJob job(ui, QStringLiteral("Revert"), 1, RecordedJob::Kind::Revert);
         job.nextClip(1, target);

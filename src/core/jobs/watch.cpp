@@ -343,7 +343,12 @@ QStringList Watcher::leftAlone() const
 void Watcher::remember(const QString &key, bool sequence, bool handled, const QString &reason, QVector<Outcome> &report)
 {
     Remembered &r = m_leftAlone[key];
-    r.stamp = stampOf(key, sequence);
+    // A clip refused unchanged is compared with the state in which it was
+    // taken: one that went on being written after that differs from it, and is
+    // taken again once it holds still. A clip we changed is compared with the
+    // state we left it in.
+    const auto taken = m_takenAt.constFind(key);
+    r.stamp = !handled && taken != m_takenAt.cend() ? *taken : stampOf(key, sequence);
     r.handled = r.handled || handled;
     r.reason = reason;
     report << Outcome{key, reason};
@@ -429,8 +434,11 @@ void Watcher::gather(const QVector<WatchedClip> &ready)
 {
     Prefs &prefs = m_ui.prefs();
     QStringList paths;
-    for (const WatchedClip &c : ready)
+    m_takenAt.clear();
+    for (const WatchedClip &c : ready) {
         paths << c.loadPath;
+        m_takenAt.insert(c.key, c.stamp);
+    }
     m_batch.getfiles(paths);
     prefs.setStr(QStringLiteral("lastinputloc"), prefs.str(QStringLiteral("watchfolder")));
 
@@ -563,7 +571,7 @@ void Watcher::finishJob(QVector<Outcome> report, QString status)
     m_batch.busy = false;
     m_ui.displayClips();
     if (status.isEmpty())
-        status = report.isEmpty() ? QStringLiteral("Changes should be done!")
+        status = report.isEmpty() ? QStringLiteral("Changed and moved.")
                                   : QString::number(report.size()) +
                                         QStringLiteral(" clip(s) stay in the watch folder: ") + report.first().reason;
     m_ui.info(status);

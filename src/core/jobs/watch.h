@@ -134,6 +134,8 @@ private:
     QTimer m_timer;
     QHash<QString, ClipStamp> m_lastSeen;
     QHash<QString, Remembered> m_leftAlone;
+    // The stamps of the clips of the last batch taken, as they were taken.
+    QHash<QString, ClipStamp> m_takenAt;
     bool m_inTick = false;
     bool m_reported = false; // the status line holds a job's result
     // The copy job of "Copy first" owns its records while it runs, so that

@@ -58,13 +58,15 @@ Json buildDefaults(const QString &os)
     d["essencetimecodes"] = true;
     d["sourcefolderdepth"] = "0";
     d["case"] = "Case Insensitive";
-    d["reelname"] = "MyReelName";
+    d["reelname"] = "";
     d["timecode"] = "00:00:00:00";
     // Samples since midnight, counted from 0; "samplesorigin" says so (see loadprefs).
     d["samples"] = 0;
     d["samplesorigin"] = 0;
     d["secs"] = 0.0;
-    d["customreelname"] = true;
+    // Off on a first start: a reel name typed once would otherwise replace
+    // every camera's own on the first Do It.
+    d["customreelname"] = false;
     d["reelfile"] = false;
     d["reelfolder"] = false;
     d["custompackagename"] = false;
@@ -85,11 +87,11 @@ Json buildDefaults(const QString &os)
     d["renameclips"] = false;
     d["tcseperator"] = "-";
     d["dateseperator"] = "_";
-    d["renameprefix"] = "Myname_";
+    d["renameprefix"] = "";
     d["renamesep1"] = "_";
     d["renamesep2"] = "_";
     d["renamesep3"] = "_";
-    d["renamesep4"] = "_before_ext";
+    d["renamesep4"] = "";
     d["renameoption1"] = "Original name";
     d["renameoption2"] = "Creation date";
     d["renameoption3"] = "Reelname";

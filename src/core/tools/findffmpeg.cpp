@@ -370,7 +370,7 @@ void FindFFmpeg::usePicked(const QString &chosen)
     if (probeOk)
         p.setStr(QStringLiteral("FFprobe"), probe);
     if (ffmpegOk && probeOk) {
-        m_ui.warnuser(QStringLiteral("Ok, seems to work!"), QStringLiteral("happy happy joy joy"));
+        m_ui.warnuser(QStringLiteral("FFmpeg and FFprobe found and working."), QStringLiteral("FFmpeg"));
         return;
     }
     m_ui.warnuser(QStringLiteral("FFmpeg / FFprobe could not be found!<br>Download it from here:<br><br>"
