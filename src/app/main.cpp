@@ -29,11 +29,12 @@ int runWindow(int argc, char *argv[], const QStringList &files)
     k64::Mywindow window;
     window.show();
     if (!files.isEmpty()) {
-        // Loaded once the window is up, as a drop onto it would be.
+        // Loaded once the window is up, as a drop onto it would be; a name
+        // that is not there is said in the window.
         QStringList absolute;
         for (const QString &f : files)
             absolute << QFileInfo(f).absoluteFilePath();
-        QTimer::singleShot(0, &window, [&window, absolute] { window.getfiles(absolute); });
+        QTimer::singleShot(0, &window, [&window, absolute] { window.loadPaths(absolute); });
     }
     return app.exec();
 }
