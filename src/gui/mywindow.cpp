@@ -381,7 +381,9 @@ void Mywindow::setiface()
     ui.lineEdit_customspeed->setEnabled(settings.speed.choice == SpeedChoice::Custom);
     ui.lineEdit_customaspect->setEnabled(settings.aspect.choice == AspectChoice::Custom);
 
-    const bool sourceTc = settings.source == TimecodeSource::SourceTc;
+    // Time zone and jam time shape only clock times; a timecode read from the
+    // clip or from its LTC is taken as it is.
+    const bool sourceTc = settings.source == TimecodeSource::SourceTc || settings.source == TimecodeSource::Ltc;
     for (QWidget *w : std::initializer_list<QWidget *>{ui.comboBox_timezone, ui.label_timezone, ui.checkBox_assumenondrop,
                                                        ui.lineEdit_jamtime})
         w->setEnabled(!sourceTc);
