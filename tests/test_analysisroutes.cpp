@@ -338,7 +338,7 @@ void TestAnalysisRoutes::dropFrameLabelsAsProbeReads()
     expected.removeAll("TAG:reel_name=R001");
     QCOMPARE(after, expected);
     const ToolResult report = runTool(programPath(), {file});
-    QCOMPARE(QString::fromUtf8(report.err), "tc:\t" + label + "\nreelname:\tR001\n");
+    QCOMPARE(QString::fromUtf8(report.out), file + "\ttc:\t" + label + "\treelname:\tR001\n");
 }
 
 void TestAnalysisRoutes::unusualMoviesDefer_data()

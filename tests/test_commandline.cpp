@@ -240,7 +240,7 @@ void TestCommandLine::changesWholeCard()
         QVERIFY2(p.out.contains("11:00:00:00") && !p.out.contains("01:00:00:00"), p.out.constData());
     }
     const QByteArray w = readAll(c + "/sub/deeper/S001.wav");
-    QCOMPARE(le64(w, w.indexOf("bext") + 346), uint64_t(11) * 3600 * 48000 + 1);
+    QCOMPARE(le64(w, w.indexOf("bext") + 346), uint64_t(11) * 3600 * 48000);
 
     // Without subfolders only the card's own clips; a reel on a WAV exits 3.
     r = runTool(programPath(), {c, "--subfolders", "off", "-reel", "B001"});
@@ -333,7 +333,7 @@ void TestCommandLine::jsonChange()
         if (wav) {
             // The time reference as bext holds it, before and after.
             QCOMPARE(QString::fromStdString(ch["before"]["places"][0]["value"]), QStringLiteral("172800001"));
-            QCOMPARE(QString::fromStdString(ch["after"]["places"][0]["value"]), QString::number(uint64_t(12) * 3600 * 48000 + 1));
+            QCOMPARE(QString::fromStdString(ch["after"]["places"][0]["value"]), QString::number(uint64_t(12) * 3600 * 48000));
         } else {
             QCOMPARE(QString::fromStdString(ch["before"]["places"][0]["value"]), QStringLiteral("01:00:00:00"));
             QCOMPARE(QString::fromStdString(ch["after"]["places"][0]["value"]), QStringLiteral("12:00:00:00"));

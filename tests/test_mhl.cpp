@@ -212,7 +212,7 @@ private slots:
         writeAll(victim, bytes);
         v = verifyCommand(path("A/2026-01-02"));
         QCOMPARE(v.exitCode, 1);
-        QVERIFY2(QString::fromUtf8(v.err).contains("Changed (1):\n    Clips/-n it's \"q\" é 02.wav: "), v.err.constData());
+        QVERIFY2(QString::fromUtf8(v.out).contains("Changed (1):\n    Clips/-n it's \"q\" é 02.wav: "), v.out.constData());
         QCOMPARE(generations(path("A/2026-01-02")).size(), 3);
         QVERIFY(readAll(path("A/2026-01-02/ascmhl/") + generations(path("A/2026-01-02")).last()).contains("action=\"failed\""));
         problems = checkHistory(path("A/2026-01-02"));
@@ -370,7 +370,7 @@ private slots:
         } else {
             v = verifyCommand(root);
         }
-        const QString err = QString::fromUtf8(v.err);
+        const QString err = QString::fromUtf8(v.out + v.err);
         QCOMPARE(v.exitCode, status);
         QVERIFY2(err.contains(says), qPrintable(err));
         // A check that read the files adds a generation; one that could not

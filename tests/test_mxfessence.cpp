@@ -244,7 +244,7 @@ private slots:
         const QSet<qint64> allowed = touchable(path);
 
         const ToolResult r = runTool(programPath(), {path, "-tc", newTC}, 120000);
-        QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("ok\n"));
+        QVERIFY2(r.exitCode == 0 && r.out.startsWith("ok: "), qPrintable(QString::fromUtf8(r.out + r.err)));
 
         const QByteArray after = readAll(path);
         QCOMPARE(after.size(), before.size());
@@ -287,7 +287,7 @@ private slots:
         const MxfPositions header = readMxfPositions(path);
         if (commandLine) {
             const ToolResult r = runTool(programPath(), {path, "-tc", "10:00:00:00", "--essence-tc", "off"}, 120000);
-            QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("ok\n"));
+            QVERIFY2(r.exitCode == 0 && r.out.startsWith("ok: "), qPrintable(QString::fromUtf8(r.out + r.err)));
         } else {
             ScriptedUi ui;
             ui.prefs().setFlag(QStringLiteral("essencetimecodes"), false);
@@ -309,8 +309,8 @@ private slots:
         const QString path = copyOf(m_fixtures["mpeg2 25"], "badopt.mxf");
         const QByteArray before = readAll(path);
         const ToolResult r = runTool(programPath(), {path, "-tc", "10:00:00:00", "--essence-tc", "maybe"}, 120000);
-        QCOMPARE(r.exitCode, 1);
-        QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("--essence-tc takes on or off\n"));
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("kestrana64: --essence-tc: \"maybe\" is not one of on, off\n"));
         QCOMPARE(readAll(path), before);
     }
 
@@ -367,7 +367,7 @@ private slots:
         const ToolResult r = runTool(programPath(), {path, "-tc", "10:00:00:00"}, 120000);
         QCOMPARE(r.exitCode, 1);
         const QString err = QString::fromUtf8(r.err);
-        QVERIFY2(err.startsWith("error\n") && err.contains(path) && err.contains(reason), qPrintable(err));
+        QVERIFY2(err.startsWith("error, could not change: ") && err.contains(path) && err.contains(reason), qPrintable(err));
         QCOMPARE(readAll(path), b);
         QVERIFY(!QFileInfo::exists(journalPathFor(path)));
     }
@@ -384,7 +384,7 @@ private slots:
         writeAll(path, b);
         const int systems = readMxfEssenceTimecodes(path).codes.size();
         const ToolResult r = runTool(programPath(), {path, "-tc", "10:00:00:00"}, 120000);
-        QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("ok\n"));
+        QVERIFY2(r.exitCode == 0 && r.out.startsWith("ok: "), qPrintable(QString::fromUtf8(r.out + r.err)));
         const QByteArray after = readAll(path);
         QCOMPARE(after.mid(sound.value, sound.length), b.mid(sound.value, sound.length));
         const MxfEssenceTimecodes now = readMxfEssenceTimecodes(path);
@@ -411,7 +411,7 @@ private slots:
                                           .arg(systems[4].value + 41)}));
 
         const ToolResult r = runTool(programPath(), {path, "-tc", "02:00:00:00"}, 120000);
-        QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("ok\n"));
+        QVERIFY2(r.exitCode == 0 && r.out.startsWith("ok: "), qPrintable(QString::fromUtf8(r.out + r.err)));
         const QStringList after = mxfEssenceDisagreements(readMxfEssenceTimecodes(path), int64_t(readMxfPositions(path).start), false);
         QCOMPARE(after, QStringList({QStringLiteral("the system item at offset %1 reads 16:00:00:00 after 02:00:00:02").arg(at),
                                      QStringLiteral("the system item at offset %1 reads 02:00:00:04 after 16:00:00:00")

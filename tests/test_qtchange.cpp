@@ -949,7 +949,7 @@ private slots:
         // (ffmpeg counts the second take's track at the first one's rate: two tracks that disagree.)
         QVERIFY2(before.filter("codec_tag_string=tmcd|tag:timecode=").size() == 2, qPrintable(before.join('\n')));
         ToolResult r = runTool(programPath(), {path, "-reel", "R7"});
-        QCOMPARE(QString::fromUtf8(r.err).trimmed(), QStringLiteral("ok"));
+        QVERIFY2(r.exitCode == 0 && r.out.startsWith("ok: "), qPrintable(QString::fromUtf8(r.out + r.err)));
         QStringList after = timecodes();
         QCOMPARE(after.size(), before.size());
         for (QString &line : after) {

@@ -111,7 +111,7 @@ void TestReadOnly::refused()
     }
     const QString err = QString::fromUtf8(r.err);
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(err.startsWith("error\n") && err.contains(QFileInfo(file).fileName()) && err.contains(reason), qPrintable(err));
+    QVERIFY2(err.startsWith("error, could not change: ") && err.contains(QFileInfo(file).fileName()) && err.contains(reason), qPrintable(err));
     QCOMPARE(readAll(file), before);
 }
 

@@ -139,12 +139,12 @@ void TestSequenceCommandLine::dngWithoutTimeCodes()
     const ToolResult r = runTool(programPath(), {frames[0], "-tc", "10:00:00:00", "-reel", "A002"}, 60000);
     const QString err = QString::fromUtf8(r.err);
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(err.startsWith("error\n") && err.contains("frame_0001.dng") && err.contains("no TimeCodes tag"), qPrintable(err));
+    QVERIFY2(err.startsWith("error, could not change: ") && err.contains("frame_0001.dng") && err.contains("no TimeCodes tag"), qPrintable(err));
     for (int i = 0; i < frames.size(); ++i)
         QCOMPARE(readAll(frames[i]), before[i]);
 
     const ToolResult reel = runTool(programPath(), {frames[0], "-reel", "A002"}, 60000);
-    QCOMPARE(QString::fromUtf8(reel.err), QStringLiteral("ok\n"));
+    QVERIFY2(reel.exitCode == 0 && reel.out.startsWith("ok: "), qPrintable(QString::fromUtf8(reel.out + reel.err)));
     QCOMPARE(exiftoolValues(frames, "ReelName"), (QStringList{"A002", "A002"}));
     QCOMPARE(exiftoolValues(frames, "TimeCodes"), (QStringList{"", ""}));
     readable();

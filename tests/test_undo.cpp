@@ -544,7 +544,7 @@ private slots:
         QVERIFY(QFile::copy(movie, moved));
         for (const QString &f : {movie, moved}) {
             const ToolResult r = runTool(programPath(), {f, "-tc", "10:00:00:00"});
-            QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("ok\n"));
+            QVERIFY2(r.exitCode == 0 && r.out.startsWith("ok: "), qPrintable(QString::fromUtf8(r.out + r.err)));
         }
         QVERIFY(QDir(store()).removeRecursively()); // as an older version left it
 
