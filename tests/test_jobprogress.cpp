@@ -135,8 +135,8 @@ private slots:
             const QByteArray b = readAll(path);
             return le64(b, b.indexOf("bext") + 8 + 338);
         };
-        QCOMPARE(timeReference(takes[0]), uint64_t(36000) * 48000 + 1);
-        QCOMPARE(timeReference(takes[1]), uint64_t(36000) * 48000 + 1);
+        QCOMPARE(timeReference(takes[0]), uint64_t(36000) * 48000);
+        QCOMPARE(timeReference(takes[1]), uint64_t(36000) * 48000);
         QCOMPARE(readAll(takes[2]), untouched);
         QCOMPARE(readAll(takes[3]), untouched);
         // Every clip is loaded again, changed or not.

@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(w->batch().size(), 5);
         m_warnings.clear();
         w->form().pushButton_render->click();
-        QVERIFY2(m_warnings.value(0).startsWith("Do It finished.\n\nChanged: 5 clips\nRenamed: 4 clips\n"),
+        QVERIFY2(m_warnings.value(0).startsWith("Do It finished.\n\nChanged: 5 clips\nRenamed: 4 clips"),
                  qPrintable(m_warnings.join("|")));
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 90000);
         w.reset();

@@ -4,6 +4,7 @@
 #include "theme.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QtTest>
 
 using namespace k64;
@@ -65,9 +66,15 @@ void TestStartup::geometryRestoredOnlyFromFourNumbers()
         list.push_back(v);
     writePrefsWith("mainPos", list);
     Mywindow w;
-    if (applied) {
-        QCOMPARE(w.pos(), QPoint(40, 50));
-        QCOMPARE(w.size(), QSize(1500, 820)); // stored as height before width
+    const QRect stored(QPoint(40, 50), QSize(1500, 820)); // stored as height before width
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    if (applied && screen.contains(stored)) {
+        QCOMPARE(w.pos(), stored.topLeft());
+        QCOMPARE(w.size(), stored.size());
+    } else if (applied) {
+        // A stored place the screen cannot hold is brought onto it, as large as it can be.
+        QVERIFY2(screen.contains(w.geometry().topLeft()), qPrintable(QString("%1,%2").arg(w.x()).arg(w.y())));
+        QVERIFY(w.width() <= std::max(screen.width(), w.minimumSizeHint().width()));
     } else {
         QVERIFY(w.size() != QSize(1500, 820));
     }

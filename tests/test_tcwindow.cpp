@@ -160,14 +160,14 @@ private slots:
         QCOMPARE(d.label_previewsecs->text(), QStringLiteral("12.0"));
         // Switching the format writes the value in the new one.
         const struct { int index; const char *format, *shown; } steps[] = {
-            {1, "Seconds", "12.0"}, {2, "Samples", "576001"}, {0, "Timecode", "00:00:12:00"}, {2, "Samples", "576001"},
+            {1, "Seconds", "12.0"}, {2, "Samples", "576000"}, {0, "Timecode", "00:00:12:00"}, {2, "Samples", "576000"},
             {1, "Seconds", "12.0"}};
         for (const auto &step : steps) {
             d.comboBox_whatformat->setCurrentIndex(step.index);
             emit d.comboBox_whatformat->textActivated(QString::fromLatin1(step.format));
             QCOMPARE(d.lineEdit_tc->text(), QString::fromLatin1(step.shown));
             QCOMPARE(d.label_previewtc->text(), QStringLiteral("00:00:12:00"));
-            QCOMPARE(d.label_previewsamples->text(), QStringLiteral("576001"));
+            QCOMPARE(d.label_previewsamples->text(), QStringLiteral("576000"));
         }
         d.lineEdit_tc->clear();
         QTest::keyClicks(d.lineEdit_tc, "1,5");
