@@ -12,6 +12,9 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFileInfo>
 #include <QSet>
 #include <QtTest>
@@ -253,6 +256,19 @@ private slots:
                 QVERIFY2(allowed.contains(i), qPrintable(QStringLiteral("byte %1 changed").arg(i)));
         QCOMPARE(mediainfoFirstFrames(path), QStringList(QVector<QString>(places, newTC).toList()));
         QCOMPARE(framemd5(path), pictures);
+
+        // The report shows the essence's first codes beside the header's, all at the new start.
+        const ToolResult report = runTool(programPath(), {path, "--json"}, 120000);
+        QCOMPARE(report.exitCode, 0);
+        const QJsonObject clip = QJsonDocument::fromJson(report.out).object().value("clips").toArray().at(0).toObject();
+        QStringList essence;
+        for (const QJsonValue v : clip.value("places").toArray()) {
+            const QJsonObject place = v.toObject();
+            if (place.value("where").toString().startsWith("first "))
+                essence << place.value("where").toString() + "=" + place.value("value").toString();
+        }
+        QVERIFY2(!essence.isEmpty() && essence.filter("=" + newTC).size() == essence.size(), qPrintable(essence.join(", ")));
+        QVERIFY2(clip.value("startsAgree").toBool(), report.out.constData());
 
         const MxfPositions changed = readMxfPositions(path);
         const int64_t offset = int64_t(changed.start) - int64_t(header.start);

@@ -2,6 +2,7 @@
 
 #include "clips/kinds.h"
 #include "common/error.h"
+#include "formats/mxf/mxfessence.h"
 #include "formats/mxf/mxfreader.h"
 #include "formats/mxf/mxftimecode.h"
 #include "formats/quicktime/atomtree.h"
@@ -246,6 +247,44 @@ void quickTimePlaces(const QString &path, ClipPlaces &out)
     movieItems(r, *moov, out.places);
 }
 
+// The essence's own timecodes (system items, MPEG-2 GOP headers): the first of
+// each kind is the place a reader of the essence takes the start from; where the
+// codes do not run on from the header's start is said with it.
+void mxfEssencePlaces(const QString &path, const MxfReader &reader, ClipPlaces &out)
+{
+    MxfEssenceTimecodes codes;
+    try {
+        codes = readMxfEssenceTimecodes(path);
+    } catch (const std::exception &e) {
+        out.places << unreadable(Holds::Start, QStringLiteral("essence timecodes"), QString::fromUtf8(e.what()));
+        return;
+    }
+    QStringList disagreements;
+    for (const auto &entry : reader.report()) {
+        const QVariantMap &m = entry.second;
+        if (entry.first != MxfReader::kFooterTimecode && m.contains(QStringLiteral("Start"))) {
+            disagreements = mxfEssenceDisagreements(codes, m.value(QStringLiteral("Start")).toLongLong(), m.value(QStringLiteral("Drop")).toBool());
+            break;
+        }
+    }
+    for (const MxfEssenceKind kind : {MxfEssenceKind::SystemItem, MxfEssenceKind::GopHeader}) {
+        const MxfEssenceCode *first = nullptr;
+        int count = 0;
+        for (const MxfEssenceCode &c : codes.codes)
+            if (c.kind == kind && count++ == 0)
+                first = &c;
+        if (!first)
+            continue;
+        const QString label = mxfEssenceLabel(codes.base, first->dropFrame, first->frames);
+        TimecodePlace p = place(Holds::Start,
+                                kind == MxfEssenceKind::SystemItem ? QStringLiteral("first system item") : QStringLiteral("first MPEG-2 GOP header"),
+                                label, label);
+        p.details << QStringLiteral("%1 codes in the essence").arg(count) << QStringLiteral("at byte %1").arg(first->pos);
+        p.details << disagreements;
+        out.places << p;
+    }
+}
+
 void mxfPlaces(const QString &path, const QString &rate, ClipPlaces &out)
 {
     out.kind = QStringLiteral("MXF");
@@ -278,6 +317,7 @@ void mxfPlaces(const QString &path, const QString &rate, ClipPlaces &out)
                   << QStringLiteral("at byte %1").arg(m.value(QStringLiteral("StartPos")).toLongLong());
         out.places << p;
     }
+    mxfEssencePlaces(path, reader, out);
 }
 
 void wavPlaces(const QString &path, ClipPlaces &out)
