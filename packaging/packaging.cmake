@@ -59,6 +59,10 @@ add_custom_target(desktop-files ALL
           ${CMAKE_BINARY_DIR}/changelog.Debian.gz)
 
 install(TARGETS kestrana64 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window, in the package's private folder where the program looks for it.
+# Not executable, as Debian ships shared objects.
+install(TARGETS kestrana64-window LIBRARY DESTINATION ${KESTRANA_WINDOW_MODULE_DIR}
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES ${QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrana64/translations)
 # Not under share/doc: minimal systems leave that folder out, and the window
 # must find its manual.
@@ -93,8 +97,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The Qt 5 libraries and the rest of what the program links come from the
-# program itself; the outside programs it runs are named here.
+# The Qt 5 libraries and the rest of what the program and its window module
+# link come from those files themselves; the outside programs it runs are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Without exiftool everything works; only movies without a timecode track lose
 # the recorded creation time exiftool reads ("Media Create Date").

@@ -1,6 +1,7 @@
 // What `cmake --install` puts where a desktop looks for it (program, manual,
 // menu entry, icons, man page), that the installed program finds its manual
 // and names its version, and the Debian package CPack makes from it.
+#include "loadedlibraries.h"
 #include "manualfile.h"
 #include "prefs/prefs.h"
 #include "testsupport.h"
@@ -41,6 +42,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("kind");
         QTest::newRow("program") << "bin/kestrana64" << "program";
+        QTest::newRow("window") << KESTRANA_WINDOW_MODULE_DIR "/kestrana64-window.so" << "window";
         QTest::newRow("manual") << "share/kestrana64/manual.pdf" << "pdf";
         QTest::newRow("menu entry") << "share/applications/kestrana64.desktop" << "desktop";
         QTest::newRow("man page") << "share/man/man1/kestrana64.1.gz" << "man";
@@ -64,6 +66,14 @@ private slots:
             const ToolResult v = runTool(file, {"--version"});
             QCOMPARE(v.exitCode, 0);
             QCOMPARE(QString(v.out), QStringLiteral("kestrana64 %1\n").arg(kProgramVersion));
+        } else if (kind == "window") {
+            QVERIFY(!QFileInfo(file).isExecutable());
+            // The installed program opens its window from the installed module,
+            // as the menu entry starts it.
+            const LoadedRun run = runWatchingLibraries(m_prefix + "/bin/kestrana64", {"--window"},
+                                                       {"kestrana64-window.so", "libqoffscreen.so"}, 1000);
+            QVERIFY2(run.stillRunning, run.err.constData());
+            QVERIFY2(run.libraries.contains(QFileInfo(file).canonicalFilePath()), qPrintable(run.listing()));
         } else if (kind == "pdf") {
             const QByteArray pdf = readAll(file);
             QVERIFY(pdf.startsWith("%PDF-"));
@@ -160,6 +170,7 @@ private slots:
         QCOMPARE(field("Maintainer"), QStringLiteral("Ostrelwick <kestrana64@ostrelwick.org>"));
 
         const QString listing = QString(runTool("dpkg-deb", {"-c", deb}).out);
+        QVERIFY2(listing.contains("./usr/" KESTRANA_WINDOW_MODULE_DIR "/kestrana64-window.so"), qPrintable(listing));
         for (const char *path : {"./usr/bin/kestrana64", "./usr/share/kestrana64/manual.pdf",
                                  "./usr/share/applications/kestrana64.desktop", "./usr/share/man/man1/kestrana64.1.gz",
                                  "./usr/share/icons/hicolor/scalable/apps/kestrana64.svg",

@@ -8,6 +8,10 @@
 // land under a temporary name until complete, and a downloaded program is run
 // only after it matches the checksum its site publishes beside it, or after
 // the user agreed to run it unchecked.
+//
+// The texts and files (findffmpeg.cpp) are in the core; secureAddress and the
+// locator class (ffmpeglocator.cpp) need Qt Network and live in
+// kestrana_locator, which the command line does not load.
 #include "ui/userinterface.h"
 
 #include <QByteArray>
