@@ -78,7 +78,7 @@ private slots:
             check(c, "comboBox");
         for (auto *c : w->findChildren<QCheckBox *>())
             check(c, "checkBox");
-        QCOMPARE(bound, 5 + 11 + 10);
+        QCOMPARE(bound, 5 + 11 + 11);
         for (int n = 0; n <= 16; ++n) {
             auto *box = w->findChild<QCheckBox *>(QStringLiteral("checkBox_ch_%1").arg(n));
             QVERIFY(box);
