@@ -237,6 +237,23 @@ private slots:
     // A clip that fails while the job runs: a warning names it and why, the
     // clips before it keep their change, the ones after are untouched, and
     // the list stays.
+    // A reel the movie cannot hold as typed: the table shows what will be
+    // written, and that is what is written.
+    void reelShownAsWritten()
+    {
+        makeMovie("A001.mov");
+        auto w = makeWindow();
+        w->prefs().setStr("reelname", "Day 01/a:b");
+        w->getfiles({m_dir->path() + "/card"});
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
+        QCoreApplication::processEvents();
+        QTableWidget *t = w->form().tableWidget;
+        QCOMPARE(t->item(0, 8)->text().section('\n', 1), QStringLiteral("Day 01_a_b"));
+        w->form().pushButton_render->click();
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
+        QCOMPARE(w->batch().todolist[0]->reelname, QStringLiteral("Day 01_a_b"));
+    }
+
     // The box "MXF essence timecodes follow" is the stored preference: off,
     // the next Do It moves only the header's start and leaves the codes in the
     // pictures; on again, the next Do It moves those codes with the start.
