@@ -302,7 +302,6 @@ void Mywindow::bindControls()
             continue;
         edit->setText(m_prefs.str(key));
         connect(edit, &QLineEdit::textChanged, this, [this, key](const QString &text) { setpref(key, text.toStdString()); });
-        edit->installEventFilter(this);
         if (key == QLatin1String("customspeed"))
             edit->setValidator(new WholeNumberValidator(36000, edit));
         else if (key == QLatin1String("customaspect"))
@@ -310,6 +309,9 @@ void Mywindow::bindControls()
         if (isTimecodeField(edit))
             edit->setAcceptDrops(false);
     }
+
+    for (QLineEdit *edit : ui.centralwidget->findChildren<QLineEdit *>())
+        edit->installEventFilter(this);
 
     ui.comboBox_timezone->clear();
     ui.comboBox_timezone->addItems(timezoneItems());
@@ -685,6 +687,12 @@ void Mywindow::dropEvent(QDropEvent *event)
 
 bool Mywindow::eventFilter(QObject *source, QEvent *event)
 {
+    // A text field claims Ctrl+Z whether or not it has typing to undo; with
+    // none, the key goes on to Revert as it does from anywhere else.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo)) {
+        if (auto *edit = qobject_cast<QLineEdit *>(source); edit && (edit->isReadOnly() || !edit->isUndoAvailable()))
+            return true;
+    }
     if (source == ui.tableWidget) {
         if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Z)
             return true;
