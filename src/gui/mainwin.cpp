@@ -1,5 +1,6 @@
 #include "mainwin.h"
 
+#include "choicetexts.h"
 #include "prefs/settings.h"
 
 #include <QAction>
@@ -40,7 +41,7 @@ W *make(QWidget *parent, const char *name, const QString &text = QString())
 QComboBox *combo(QWidget *parent, const char *name, const QStringList &items)
 {
     QComboBox *c = make<QComboBox>(parent, name);
-    c->addItems(items);
+    addChoices(c, items);
     return c;
 }
 

@@ -1,6 +1,7 @@
 #include "mywindow.h"
 
 #include "common/logging.h"
+#include "choicetexts.h"
 #include "outfolderswindow.h"
 
 #include "clips/kinds.h"
@@ -322,13 +323,18 @@ void Mywindow::bindControls()
         const QStringList colours = colourItems(key);
         if (!colours.isEmpty()) {
             box->clear();
-            box->addItems(colours);
+            addChoices(box, colours);
         }
+        // Items carry their stored label as data; boxes without (time zone,
+        // folder depth) store their text.
         const Json v = m_prefs.value(key);
-        const int idx = v.is_string() ? box->findText(m_prefs.str(key), Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;
+        int idx = -1;
+        for (int i = 0; v.is_string() && idx < 0 && i < box->count(); ++i)
+            if (choiceLabel(box, i) == m_prefs.str(key))
+                idx = i;
         box->setCurrentIndex(idx >= 0 ? idx : 0);
         connect(box, QOverload<int>::of(&QComboBox::activated), this,
-                [this, key, box](int i) { setpref(key, box->itemText(i).toStdString()); });
+                [this, key, box](int i) { setpref(key, choiceLabel(box, i).toStdString()); });
     }
 
     const QVector<bool> patch = m_prefs.patchlist();
