@@ -152,7 +152,7 @@
     <message>
         <location filename="../src/gui/mainwin.cpp" line="300"/>
         <source>Source folder depth: (&apos;card&apos;, for Reelname)</source>
-        <translation>Tiefe der Karte (für den Reelname):</translation>
+        <translation>Kartentiefe (für Reelname):</translation>
     </message>
     <message>
         <location filename="../src/gui/mainwin.cpp" line="306"/>
@@ -703,7 +703,7 @@
     <message>
         <location filename="../src/gui/choicetexts.cpp" line="23"/>
         <source>Flag as selected</source>
-        <translation>Wie ausgewählt markieren</translation>
+        <translation>Auswahl markieren</translation>
     </message>
     <message>
         <location filename="../src/gui/choicetexts.cpp" line="24"/>
@@ -713,7 +713,7 @@
     <message>
         <location filename="../src/gui/choicetexts.cpp" line="25"/>
         <source>Case Insensitive</source>
-        <translation>Schreibung belassen</translation>
+        <translation>Unverändert</translation>
     </message>
     <message>
         <location filename="../src/gui/choicetexts.cpp" line="26"/>
