@@ -1,12 +1,16 @@
 // "Do It" from the window on real clips made by ffmpeg: loaded, analysed,
 // changed in place and loaded again; a clip that fails while the job runs, and
 // a clip whose analysis fails.
+#include "clips/change.h"
 #include "clips/recordfactory.h"
+#include "formats/mxf/mxfessence.h"
+#include "formats/mxf/mxftimecode.h"
 #include "ltcfixture.h"
 #include "mywindow.h"
 #include "testsupport.h"
 #include "windowuser.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -233,6 +237,78 @@ private slots:
     // A clip that fails while the job runs: a warning names it and why, the
     // clips before it keep their change, the ones after are untouched, and
     // the list stays.
+    // A reel the movie cannot hold as typed: the table shows what will be
+    // written, and that is what is written.
+    void reelShownAsWritten()
+    {
+        makeMovie("A001.mov");
+        auto w = makeWindow();
+        w->prefs().setStr("reelname", "Day 01/a:b");
+        w->getfiles({m_dir->path() + "/card"});
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
+        QCoreApplication::processEvents();
+        QTableWidget *t = w->form().tableWidget;
+        QCOMPARE(t->item(0, 8)->text().section('\n', 1), QStringLiteral("Day 01_a_b"));
+        w->form().pushButton_render->click();
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
+        QCOMPARE(w->batch().todolist[0]->reelname, QStringLiteral("Day 01_a_b"));
+    }
+
+    // The box "MXF essence timecodes follow" is the stored preference: off,
+    // the next Do It moves only the header's start and leaves the codes in the
+    // pictures; on again, the next Do It moves those codes with the start.
+    void essenceTimecodesFollowTheBox()
+    {
+        const QString path = m_dir->path() + "/card/M001.mxf";
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const auto made = test::runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25",
+                                                  "-t", "0.2", "-c:v", "mpeg2video", "-timecode", "01:00:00:00", path});
+        QVERIFY2(made.ok(), made.err.constData());
+        auto firstCode = [&path] {
+            const MxfEssenceTimecodes codes = readMxfEssenceTimecodes(path);
+            return codes.codes.isEmpty() ? QString() : mxfEssenceLabel(codes.base, codes.codes[0].dropFrame, codes.codes[0].frames);
+        };
+        auto headerStart = [&path] {
+            const MxfPositions header = readMxfPositions(path);
+            return mxfEssenceLabel(header.base, header.dropFrame, int64_t(header.start));
+        };
+        QCOMPARE(firstCode(), QStringLiteral("01:00:00:00"));
+
+        auto w = makeWindow();
+        w->prefs().setFlag("customreelname", false);
+        QCheckBox *box = w->form().checkBox_essencetimecodes;
+        QVERIFY(box->isChecked());
+        QVERIFY(readChangeChoices(readJobSettings(w->prefs())).mxfEssenceTimecodes);
+        box->click();
+        QVERIFY(!w->prefs().flag("essencetimecodes"));
+        QVERIFY(!readChangeChoices(readJobSettings(w->prefs())).mxfEssenceTimecodes);
+
+        w->getfiles({m_dir->path() + "/card"});
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
+        QCoreApplication::processEvents();
+        w->form().pushButton_render->click();
+        QCOMPARE(m_user.warnings, QStringList{"Warning: Do It finished.\n\nChanged: 1 clip"});
+        QCOMPARE(headerStart(), QStringLiteral("10:00:00:00"));
+        QCOMPARE(firstCode(), QStringLiteral("01:00:00:00"));
+
+        // Ticked again, a new start moves the codes from where they are by
+        // as much as the header's start moves.
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
+        QCoreApplication::processEvents();
+        box->click();
+        QVERIFY(w->prefs().flag("essencetimecodes"));
+        w->prefs().setStr("timecode", "11:00:00:00");
+        w->prefs().set("secs", 39600.0);
+        w->displayClips();
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
+        QCoreApplication::processEvents();
+        m_user.warnings.clear();
+        w->form().pushButton_render->click();
+        QCOMPARE(m_user.warnings, QStringList{"Warning: Do It finished.\n\nChanged: 1 clip"});
+        QCOMPARE(headerStart(), QStringLiteral("11:00:00:00"));
+        QCOMPARE(firstCode(), QStringLiteral("02:00:00:00"));
+    }
+
     void failureStopsTheJobAtThatClip()
     {
         const QString a = makeWav("S001.wav");

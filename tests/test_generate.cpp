@@ -565,6 +565,16 @@ void TestGenerate::reel_data()
                                                      << clip("/v/CARD/A/A001.mxf") << "";
     QTest::newRow("WAV own empty reel") << own << wavClip("/v/SND/A/S1.wav", 1, 10) << "";
     QTest::newRow("not analysed still gets one") << custom << unanalysed(a) << "MyReelName";
+    // A reel written is cleaned for its kind; the clip's own reel, kept, is
+    // not written and stays as read.
+    QTest::newRow("QuickTime reel cleaned") << with(custom, {{"reelname", "Day 01/a:b"}}) << a << "Day 01_a_b";
+    QTest::newRow("DNG reel cleaned to ASCII") << with(custom, {{"reelname", QString::fromUtf8("Día 01/a")}})
+                                                << clip("/v/CARD/A001/A001_0001.dng") << "Dia 01_a";
+    QTest::newRow("case applied before cleaning") << with(custom, {{"reelname", "day:1"}, {"case", "UPPERCASE"}}) << a << "DAY_1";
+    ClipSpec slashed = a;
+    slashed.reel = QStringLiteral("Day/01");
+    QTest::newRow("own reel kept as read") << own << slashed << "Day/01";
+    QTest::newRow("own reel plus clip name cleaned") << with(own, {{"reelfile", true}}) << slashed << "Day_01A001C003";
 }
 
 void TestGenerate::reel()

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QSignalSpy>
 #include <QtTest>
 #include <memory>
 
@@ -78,7 +79,7 @@ private slots:
             check(c, "comboBox");
         for (auto *c : w->findChildren<QCheckBox *>())
             check(c, "checkBox");
-        QCOMPARE(bound, 5 + 11 + 10);
+        QCOMPARE(bound, 5 + 11 + 11);
         for (int n = 0; n <= 16; ++n) {
             auto *box = w->findChild<QCheckBox *>(QStringLiteral("checkBox_ch_%1").arg(n));
             QVERIFY(box);
@@ -204,6 +205,42 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(other.get()));
         QTest::keyClick(other.get(), Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!other->isVisible());
+    }
+
+    // Ctrl+Z reaches Revert from a text field that has no typing of its own
+    // to undo, and from the table; a field with typing undoes that first.
+    void undoKeyReachesRevert()
+    {
+        auto w = makeWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QSignalSpy reverts(w->form().action_revert, &QAction::triggered);
+        QLineEdit *reel = w->form().lineEdit_reelname;
+        reel->setEnabled(true);
+        const struct { QWidget *focus; const char *what; } places[] = {
+            {reel, "untouched reel field"},
+            {w->form().lineEdit_timecode, "timecode field"},
+            {w->form().lineEdit_jamtime, "jam time field"},
+            {w->form().tableWidget, "table"},
+        };
+        for (const auto &p : places) {
+            p.focus->setEnabled(true);
+            p.focus->setFocus();
+            QTRY_VERIFY(p.focus->hasFocus());
+            const int before = int(reverts.size());
+            QTest::keyClick(p.focus, Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY2(reverts.size() == before + 1, p.what);
+        }
+
+        reel->setFocus();
+        QTRY_VERIFY(reel->hasFocus());
+        QTest::keyClicks(reel, "A1");
+        const int before = int(reverts.size());
+        QTest::keyClick(reel, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(reel->text(), QString());
+        QCOMPARE(int(reverts.size()), before);
+        QTest::keyClick(reel, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(int(reverts.size()), before + 1);
     }
 
     // While watching, nobody may be at the screen: warnings go to the watch

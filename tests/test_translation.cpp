@@ -1,12 +1,14 @@
 // The window in the user's language: under LANG=de_DE.UTF-8 the translation
 // built from translations/kestrana64_de.ts is found beside the program and
 // the window speaks German; a language without a translation leaves English.
+#include "jobs/jobreport.h"
 #include "mywindow.h"
 #include "testsupport.h"
 #include "translations.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -69,6 +71,57 @@ private slots:
             QVERIFY2(!keys.contains(key), qPrintable(m->title()));
             keys.insert(key);
         }
+    }
+
+    // The choices show in German and are stored in English, the words the
+    // core and stored preferences read; every choice made of words has its
+    // translation. The core's closing messages speak German in the window.
+    void choicesAndClosingMessages()
+    {
+        QVERIFY(installTranslation(*qApp));
+        {
+            Prefs p;
+            p.loadprefs();
+            p.setStr("outputtimecode", "Increase by:");
+            p.saveprefs();
+        }
+        Mywindow w;
+        QStringList warnings;
+        w.warnHook = [&warnings](const QString &text, const QString &) { warnings << text; };
+        QComboBox *source = w.form().comboBox_inputtimecode;
+        QCOMPARE(source->itemText(0), QStringLiteral("Quell-TC"));
+        QCOMPARE(w.form().comboBox_outputtimecode->currentText(), QStringLiteral("Erhöhen um:"));
+        const int ltc = source->findText(QStringLiteral("LTC im Ton"));
+        QVERIFY(ltc >= 0);
+        source->setCurrentIndex(ltc);
+        emit source->activated(ltc);
+        QCOMPARE(w.prefs().str("inputtimecode"), QStringLiteral("LTC on audio"));
+
+        const QRegularExpression words(QStringLiteral("[A-Za-z]{2,}"));
+        for (QComboBox *box : {w.form().comboBox_inputtimecode, w.form().comboBox_outputtimecode,
+                               w.form().comboBox_flagtracks, w.form().comboBox_case, w.form().comboBox_newspeed,
+                               w.form().comboBox_aspect, w.form().comboBox_colourprimaries})
+            for (int i = 0; i < box->count(); ++i) {
+                const QString stored = box->itemData(i).toString();
+                if (stored.contains(words) && !stored.contains(QLatin1String("ITU")) && !stored.contains(QLatin1String("SMPTE")) &&
+                    !stored.contains(QLatin1String("FILM")) && !stored.contains(QLatin1String("DCI")) &&
+                    !stored.contains(QLatin1String("P3")))
+                    QVERIFY2(box->itemText(i) != stored, qPrintable(box->objectName() + ": " + stored));
+            }
+
+        // Revert with nothing loaded, and a job's report.
+        w.batch().revertAll();
+        QCOMPARE(warnings, QStringList{"noch nichts zu tun …"});
+        JobReport r;
+        r.headline = QCoreApplication::translate("k64::JobReport", "Do It finished.");
+        r.total = 3;
+        r.changed = 1;
+        r.failed << "A002.mov: gone";
+        r.untouched = 1;
+        QCOMPARE(r.text(), QStringLiteral("Ausführen beendet.\n\nGeändert: 1 Clip\nFehlgeschlagen: 1 Clip\n   A002.mov: gone\n"
+                                          "Nach dem Fehler nicht angefasst: 1 Clip"));
+        r.cancelled = true;
+        QVERIFY(r.text().startsWith(QStringLiteral("Abgebrochen nach 2 von 3 Clips.")));
     }
 
     void noTranslationLeavesEnglish()

@@ -9,6 +9,7 @@
 #include "clips/kinds.h"
 #include "clips/mediaparser.h"
 #include "clips/recordfactory.h"
+#include "clips/reelname.h"
 #include "clips/waveparser.h"
 #include "formats/quicktime/tmcdtrack.h"
 #include "formats/sequence/imagesequence.h"
@@ -625,13 +626,8 @@ void CommandLine::changeClips()
         QString reel = reelNotWritten(rec);
         if (reel.isEmpty() && reelAsked && isKind(rec.ext, ClipKind::Mxf)) {
             // The generation gives an MXF clip no reel at all; the one asked for is said.
-            QString asked = settings.customReel ? settings.reelName : rec.reelname;
-            if (settings.reelWithFile)
-                asked += rec.basename;
-            if (settings.reelWithFolder)
-                asked += rec.sourcefolder;
-            asked = settings.reelCase == ReelCase::Upper ? fullUpper(asked) : settings.reelCase == ReelCase::Lower ? fullLower(asked) : asked;
-            reel = QStringLiteral("%1: the reel name \"%2\" was not written: the reel name of an MXF file is not changed").arg(c.path, asked);
+            reel = QStringLiteral("%1: the reel name \"%2\" was not written: the reel name of an MXF file is not changed")
+                       .arg(c.path, askedReel(rec, settings));
         }
         if (!reel.isEmpty())
             c.notWritten << reel.mid(reel.indexOf(QStringLiteral(": ")) + 2);
@@ -641,6 +637,16 @@ void CommandLine::changeClips()
                 (reelText.isEmpty() || reelText == QLatin1String("NA") || !reel.isEmpty() ? QString() : QStringLiteral("\treelname:\t") + reelText));
         if (!json && rec.ltc && rec.ltc->found())
             say(c.path + QStringLiteral("\tLTC:\t") + rec.ltc->summary());
+        // A reel the file could not hold as asked is written cleaned, and said so.
+        if (reel.isEmpty() && reelAsked && rec.takesReel()) {
+            const QString asked = askedReel(rec, settings);
+            const QString rule = reelNameRule(kindOf(rec.ext)->kind);
+            if (asked != reelText && asked != rec.reelname && reelText.isEmpty())
+                complain(QStringLiteral("%1: reel name \"%2\" not written: nothing of it is left once cleaned; %3")
+                             .arg(c.path, asked, rule));
+            else if (asked != reelText && asked != rec.reelname)
+                complain(QStringLiteral("%1: reel name \"%2\" written as \"%3\": %4").arg(c.path, asked, reelText, rule));
+        }
         for (const QString &n : std::as_const(c.notWritten))
             complain(c.path + QStringLiteral(": ") + n);
     }

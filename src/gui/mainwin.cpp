@@ -1,5 +1,6 @@
 #include "mainwin.h"
 
+#include "choicetexts.h"
 #include "prefs/settings.h"
 
 #include <QAction>
@@ -40,7 +41,7 @@ W *make(QWidget *parent, const char *name, const QString &text = QString())
 QComboBox *combo(QWidget *parent, const char *name, const QStringList &items)
 {
     QComboBox *c = make<QComboBox>(parent, name);
-    c->addItems(items);
+    addChoices(c, items);
     return c;
 }
 
@@ -277,13 +278,16 @@ void Ui_MainWindow::setupUi(QMainWindow *window)
         lineEdit_timecode->setFixedWidth(96);
         checkBox_newhour = make<QCheckBox>(groupBox_5, "checkBox_newhour", tr("new ho&ur per Source"));
         label_samplessecs = make<QLabel>(groupBox_5, "label_samplessecs", tr("samples:"));
+        checkBox_essencetimecodes =
+            make<QCheckBox>(groupBox_5, "checkBox_essencetimecodes", tr("MXF &essence timecodes follow"));
         l->addWidget(label_arrow, 0, 0, 1, 2);
         l->addWidget(comboBox_outputtimecode, 1, 0);
         l->addWidget(lineEdit_timecode, 1, 1);
         l->addWidget(checkBox_newhour, 2, 0, 1, 2);
         l->addWidget(label_samplessecs, 3, 0, 1, 2);
+        l->addWidget(checkBox_essencetimecodes, 4, 0, 1, 2);
         l->setColumnStretch(0, 1);
-        l->setRowStretch(4, 1);
+        l->setRowStretch(5, 1);
     }
 
     // Reel name
@@ -457,6 +461,9 @@ void Ui_MainWindow::describeControls()
         {lineEdit_timecode, tr("Timecode"),
          tr("The new start timecode: arrow keys change it, a double click opens the entry dialog")},
         {checkBox_newhour, tr("New hour per source"), tr("Start each source folder at the next full hour")},
+        {checkBox_essencetimecodes, tr("MXF essence timecodes follow"),
+         tr("Move the timecodes inside an MXF file's pictures (system items, MPEG-2 GOP headers) by the same "
+            "amount as its start; off changes only the header")},
         {checkBox_customreelname, tr("Custom reel name"),
          tr("Write the reel name typed beside instead of the clip's own")},
         {lineEdit_reelname, tr("Reel name"), tr("The reel name written when Custom Reelname is ticked")},

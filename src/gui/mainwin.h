@@ -85,6 +85,7 @@ public:
     QLineEdit *lineEdit_timecode = nullptr;
     QCheckBox *checkBox_newhour = nullptr;
     QLabel *label_samplessecs = nullptr;
+    QCheckBox *checkBox_essencetimecodes = nullptr;
 
     // Reel name
     QGroupBox *groupBox = nullptr;

@@ -1,6 +1,7 @@
 #include "mywindow.h"
 
 #include "common/logging.h"
+#include "choicetexts.h"
 #include "outfolderswindow.h"
 
 #include "clips/kinds.h"
@@ -302,7 +303,6 @@ void Mywindow::bindControls()
             continue;
         edit->setText(m_prefs.str(key));
         connect(edit, &QLineEdit::textChanged, this, [this, key](const QString &text) { setpref(key, text.toStdString()); });
-        edit->installEventFilter(this);
         if (key == QLatin1String("customspeed"))
             edit->setValidator(new WholeNumberValidator(36000, edit));
         else if (key == QLatin1String("customaspect"))
@@ -310,6 +310,9 @@ void Mywindow::bindControls()
         if (isTimecodeField(edit))
             edit->setAcceptDrops(false);
     }
+
+    for (QLineEdit *edit : ui.centralwidget->findChildren<QLineEdit *>())
+        edit->installEventFilter(this);
 
     ui.comboBox_timezone->clear();
     ui.comboBox_timezone->addItems(timezoneItems());
@@ -320,13 +323,18 @@ void Mywindow::bindControls()
         const QStringList colours = colourItems(key);
         if (!colours.isEmpty()) {
             box->clear();
-            box->addItems(colours);
+            addChoices(box, colours);
         }
+        // Items carry their stored label as data; boxes without (time zone,
+        // folder depth) store their text.
         const Json v = m_prefs.value(key);
-        const int idx = v.is_string() ? box->findText(m_prefs.str(key), Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;
+        int idx = -1;
+        for (int i = 0; v.is_string() && idx < 0 && i < box->count(); ++i)
+            if (choiceLabel(box, i) == m_prefs.str(key))
+                idx = i;
         box->setCurrentIndex(idx >= 0 ? idx : 0);
         connect(box, QOverload<int>::of(&QComboBox::activated), this,
-                [this, key, box](int i) { setpref(key, box->itemText(i).toStdString()); });
+                [this, key, box](int i) { setpref(key, choiceLabel(box, i).toStdString()); });
     }
 
     const QVector<bool> patch = m_prefs.patchlist();
@@ -685,6 +693,12 @@ void Mywindow::dropEvent(QDropEvent *event)
 
 bool Mywindow::eventFilter(QObject *source, QEvent *event)
 {
+    // A text field claims Ctrl+Z whether or not it has typing to undo; with
+    // none, the key goes on to Revert as it does from anywhere else.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo)) {
+        if (auto *edit = qobject_cast<QLineEdit *>(source); edit && (edit->isReadOnly() || !edit->isUndoAvailable()))
+            return true;
+    }
     if (source == ui.tableWidget) {
         if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Z)
             return true;

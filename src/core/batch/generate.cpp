@@ -1,6 +1,7 @@
 #include "generate.h"
 
 #include "clips/kinds.h"
+#include "clips/reelname.h"
 #include "common/error.h"
 #include "common/numfmt.h"
 #include "batch/framerate.h"
@@ -341,18 +342,27 @@ QString fullLower(const QString &text)
     return out;
 }
 
+QString askedReel(const ClipRecord &clip, const Settings &settings)
+{
+    QString reel = settings.customReel ? settings.reelName : clip.reelname;
+    if (settings.reelWithFile)
+        reel += clip.basename;
+    if (settings.reelWithFolder)
+        reel += clip.sourcefolder;
+    if (settings.reelCase == ReelCase::Upper)
+        reel = fullUpper(reel);
+    else if (settings.reelCase == ReelCase::Lower)
+        reel = fullLower(reel);
+    return reel;
+}
+
 void generateReelname(const ClipList &todolist, const Settings &settings)
 {
     for (ClipRecord *clip : todolist) {
-        QString reel = settings.customReel ? settings.reelName : clip->reelname;
-        if (settings.reelWithFile)
-            reel += clip->basename;
-        if (settings.reelWithFolder)
-            reel += clip->sourcefolder;
-        if (settings.reelCase == ReelCase::Upper)
-            reel = fullUpper(reel);
-        else if (settings.reelCase == ReelCase::Lower)
-            reel = fullLower(reel);
+        QString reel = askedReel(*clip, settings);
+        const KindInfo *kind = kindOf(clip->ext);
+        if (kind && reel != clip->reelname)
+            reel = cleanReelName(reel, kind->kind);
         // An MXF file's reel name is never rewritten; no placeholder text
         // may end up in its file name. Sound files keep the generated reel for
         // their names, and the job's report says it was not written.

@@ -30,8 +30,13 @@ struct GenerationResult {
 // clip without readable LTC, or with LTC at a rate other than its own, is
 // refused and the run goes on with the next.
 GenerationResult generateNewtc(const ClipList &todolist, const Settings &settings);
-// `newReel` of every clip, analysed or not.
+// The new reel of every clip, analysed or not, cleaned for what its kind can
+// hold (clips/reelname.h). A clip that keeps its own reel keeps it as read:
+// nothing new is written, so nothing is cleaned.
 void generateReelname(const ClipList &todolist, const Settings &settings);
+// The reel the settings make for `clip` before it is cleaned: the custom or
+// the clip's own, with clip and folder names added, in the case chosen.
+QString askedReel(const ClipRecord &clip, const Settings &settings);
 // `newname` (without extension), unique per source folder.
 GenerationResult generateNewname(const ClipList &todolist, const Settings &settings,
                                  const QStringList &imagebasedlist = imagebasedExtensions());

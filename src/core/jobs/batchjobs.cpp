@@ -11,6 +11,7 @@
 #include "clips/change.h"
 #include "clips/kinds.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -171,16 +172,15 @@ void Batch::render()
             refuse(text);
             return;
         }
-        text += QStringLiteral("You are going to change ") + QString::number(size()) +
-                QStringLiteral(" files in place.\nChange them now?");
+        text += QCoreApplication::translate("k64::JobReport", "You are going to change %1 files in place.\nChange them now?").arg(size());
         if (!m_ui.askuser(text, QStringLiteral("Warning"))) {
-            m_ui.info(QStringLiteral("aborted change"));
+            m_ui.info(QCoreApplication::translate("k64::JobReport", "aborted change"));
             return;
         }
     }
 
     JobReport report;
-    report.headline = QStringLiteral("Do It finished.");
+    report.headline = QCoreApplication::translate("k64::JobReport", "Do It finished.");
     report.total = size();
     const ChangeChoices choices = readChangeChoices(settings);
     {
@@ -211,8 +211,8 @@ void Batch::render()
                 // was and the ones after it are not touched.
                 const Error *err = dynamic_cast<const Error *>(&e);
                 const QString reason = err ? err->reason() : QString::fromLocal8Bit(e.what());
-                report.headline = QStringLiteral("Changing ") + rec.fullpath + QStringLiteral(" failed:\n") + reason +
-                                  QStringLiteral("\n\nThe clips before it are changed, the clips after it are untouched.");
+                report.headline = QCoreApplication::translate("k64::JobReport", "Changing %1 failed:\n%2\n\nThe clips before it are changed, the clips after it are untouched.")
+                                      .arg(rec.fullpath, reason);
                 report.failed << QFileInfo(rec.fullpath).fileName() + QStringLiteral(": ") + reason;
                 report.untouched = size() - k;
                 failedAt = true;
@@ -236,8 +236,9 @@ void Batch::render()
         m_ui.displayClips();
 
     if (settings.source != TimecodeSource::SourceTc && prefs.flag(QStringLiteral("reload")))
-        report.tail = QStringLiteral("\n\nMind you,\n'Assume TC to be from'  is set to:\n     ") + label(settings.source) +
-                      QStringLiteral(".\nYou might want to switch that to 'Source TC'.");
+        report.tail = QCoreApplication::translate("k64::JobReport", "\n\nMind you,\n'Assume TC to be from'  is set to:\n     %1.\nYou might want to switch that to '%2'.")
+                          .arg(QCoreApplication::translate("k64::Choices", label(settings.source).toUtf8().constData()),
+                               QCoreApplication::translate("k64::Choices", "Source TC"));
     m_ui.warnuser(report.text());
     busy = false;
 }
@@ -286,11 +287,11 @@ void Batch::revertAll()
         return;
     if (todolist.empty()) {
         lock.reset();
-        m_ui.warnuser(QStringLiteral("nothing to do yet..."));
+        m_ui.warnuser(QCoreApplication::translate("k64::JobReport", "nothing to do yet..."));
         return;
     }
     JobReport report;
-    report.headline = QStringLiteral("Revert finished.");
+    report.headline = QCoreApplication::translate("k64::JobReport", "Revert finished.");
     report.total = size();
     {
         RecordedJob job(m_ui, QStringLiteral("Revert"), size(), RecordedJob::Kind::Revert);

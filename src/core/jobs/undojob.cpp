@@ -5,6 +5,7 @@
 #include "io/safewrite.h"
 #include "jobs/jobreport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -409,7 +410,7 @@ CommandLineRevert revertFromCommandLine(UserInterface &ui, const QString &path)
             return {path + QStringLiteral(" No such file"), 1};
     }
     JobReport report;
-    report.headline = QStringLiteral("Revert finished.");
+    report.headline = QCoreApplication::translate("k64::JobReport", "Revert finished.");
     {
         RecordedJob job(ui, QStringLiteral("Revert"), 1, RecordedJob::Kind::Revert);
         job.nextClip(1, target);
