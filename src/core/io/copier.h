@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -32,6 +33,10 @@ struct CopierTestHooks {
     std::function<void(const QString &temporaryPath, int64_t size)> afterData;
     // Bytes a second at which to copy a source file (0: as fast as it goes).
     std::function<int64_t(const QString &sourcePath)> pace;
+    // Called in a copy's writer before each write to its temporary file: a
+    // test may hold it there, as a drive that stops taking data holds the
+    // write. It runs on a thread the copier may leave behind.
+    std::function<void(const QString &temporaryPath, int64_t offset)> beforeWrite;
 };
 CopierTestHooks &copierTestHooks();
 
@@ -57,6 +62,11 @@ public:
 
     // Hashes each copy's read-back adds to xxHash64, for the hash lists.
     HashKinds extra;
+    // A copy whose drive has not finished a write or a read back for this
+    // long fails with that reason; its thread is left to wake on its own
+    // and the other folders go on.
+    static constexpr std::chrono::milliseconds kStallLimit{60000};
+    std::chrono::milliseconds stallLimit = kStallLimit;
 
     std::vector<Target> targets;
     QString sourceError;                // the source could not be read: every copy failed
@@ -71,6 +81,8 @@ public:
 
 private:
     struct Buffers;
+    struct FileState;
+    struct Out;
     bool copyFile(const QString &rel, const std::atomic<bool> *cancel, Buffers &buffers);
 
     QString m_source;

@@ -408,6 +408,7 @@ void CopyJob::startCopier(ClipCopies &c)
         }
     c.copier = std::make_shared<ClipCopier>(QFileInfo(c.source).absolutePath(), c.files, roots);
     c.copier->extra = m_settings.mhlHashes;
+    c.copier->stallLimit = stallLimit;
     auto copier = c.copier;
     auto cancel = m_cancel;
     c.copierDone = inThread<bool>([copier, cancel] {

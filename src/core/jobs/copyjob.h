@@ -132,6 +132,9 @@ public:
     // Shows the job in the user interface's progress (the window's dialog),
     // whose Cancel stops it as `stop()` does. Set before `start()`.
     bool withProgress = false;
+    // How long a drive may sit in one write or read back before its copy
+    // fails with that reason (tests shorten it).
+    std::chrono::milliseconds stallLimit = ClipCopier::kStallLimit;
 
     // Starts the copies of the next clip, or ends the job.
     void createclip();
