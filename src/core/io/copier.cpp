@@ -75,16 +75,64 @@ void dropDirect(int fd)
 #endif
 }
 
-// A new file for a copy, written past the cache where the file system allows
-// it. A leftover of ours under the same hidden name (a job that died) is
-// replaced; nothing else is ever opened.
+#ifdef SYNC_FILE_RANGE_WRITE
+// Copies are written through the cache and flushed range by range: the
+// system keeps the disk busy with several writes at once, where a direct
+// write waits for each block before the next one goes.
+constexpr bool kFlushRanges = true;
+#else
+constexpr bool kFlushRanges = false;
+#endif
+// Ranges of a copy on their way to the disk at once; the writer waits for the
+// oldest before it takes the next block.
+constexpr int64_t kRangesInFlight = 2;
+
+// Waits until a written range is on the disk, then drops it from the cache,
+// so that its read back comes from the disk.
+bool settleRange(int fd, int64_t offset, int64_t length, int &error)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (length > 0 &&
+        ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
+        error = errno;
+        return false;
+    }
+    if (length > 0)
+        ::posix_fadvise(fd, offset, length, POSIX_FADV_DONTNEED);
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+    Q_UNUSED(error);
+#endif
+    return true;
+}
+
+// Starts writing a range out without waiting for it.
+void startRange(int fd, int64_t offset, int64_t length)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (length > 0)
+        ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+#endif
+}
+
+// A new file for a copy: written through the cache and flushed in ranges
+// where the system allows it, else past the cache where the file system
+// allows that. A leftover of ours under the same hidden name (a job that
+// died) is replaced; nothing else is ever opened.
 int createTemporary(const QByteArray &name, int &error)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         int fd = -1;
 #ifdef O_DIRECT
-        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_DIRECT, 0600);
-        if (fd < 0 && errno == EINVAL)
+        if (!kFlushRanges)
+            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_DIRECT, 0600);
+        if (kFlushRanges || (fd < 0 && errno == EINVAL))
 #endif
             fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
@@ -254,7 +302,8 @@ struct ClipCopier::Out {
     int wfd = -1;
     std::shared_ptr<Aligned> readBuffer;
     std::unique_ptr<DiskHasher> reader;
-    int64_t written = 0; // chunks
+    int64_t written = 0; // chunks handed to the system: their slots are free
+    int64_t durable = 0; // chunks on the disk and out of the cache: these may be read back
     bool writerDone = false;
     bool readerDone = false;
     bool sealed = false;
@@ -414,13 +463,37 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
     auto writer = [beginCall, endCall](std::shared_ptr<FileState> sp, std::shared_ptr<Out> op) {
         FileState &s = *sp;
         Out &o = *op;
-        for (int64_t k = 0; k < s.chunks; ++k) {
+        auto fail = [&](int error) {
+            std::lock_guard lock(s.m);
+            if (o.error.isEmpty())
+                o.error = o.finalPath + QStringLiteral(": ") + systemError(error);
+        };
+        auto rangeLength = [&](int64_t k) { return std::min(s.chunk, s.size - k * s.chunk); };
+        // Waits for the range of chunk `k` and lets the reader have it.
+        auto settle = [&](int64_t k) {
+            int error = 0;
+            beginCall(s, o, false);
+            const bool ok = settleRange(o.wfd, k * s.chunk, rangeLength(k), error);
+            endCall(s, o);
+            if (!ok) {
+                fail(error);
+                return false;
+            }
+            std::lock_guard lock(s.m);
+            o.durable = k + 1;
+            s.cv.notify_all();
+            return o.error.isEmpty();
+        };
+        bool ok = true;
+        for (int64_t k = 0; k < s.chunks && ok; ++k) {
             int64_t length = 0;
             {
                 std::unique_lock lock(s.m);
                 s.cv.wait(lock, [&] { return s.chunksRead > k || s.abort || !o.error.isEmpty(); });
-                if (s.abort || !o.error.isEmpty())
+                if (s.abort || !o.error.isEmpty()) {
+                    ok = false;
                     break;
+                }
                 length = s.lengths[k % kSlots];
             }
             // A direct write takes whole blocks: the read left zeros past the
@@ -430,32 +503,48 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
             beginCall(s, o, false);
             if (copierTestHooks().beforeWrite)
                 copierTestHooks().beforeWrite(QFile::decodeName(o.temporary), k * s.chunk);
-            const bool ok = writeAll(o.wfd, s.ring[size_t(k % kSlots)]->p, asked, k * s.chunk, error);
+            ok = writeAll(o.wfd, s.ring[size_t(k % kSlots)]->p, asked, k * s.chunk, error);
+            if (ok && kFlushRanges)
+                startRange(o.wfd, k * s.chunk, length);
             endCall(s, o);
-            std::lock_guard lock(s.m);
-            if (!ok && o.error.isEmpty())
-                o.error = o.finalPath + QStringLiteral(": ") + systemError(error);
-            if (!ok || !o.error.isEmpty())
+            if (!ok) {
+                fail(error);
                 break;
-            o.written = k + 1;
-            s.cv.notify_all();
+            }
+            {
+                std::lock_guard lock(s.m);
+                if (!o.error.isEmpty()) {
+                    ok = false;
+                    break;
+                }
+                o.written = k + 1;
+                // Written past the cache, the block is on the disk already.
+                if (!kFlushRanges)
+                    o.durable = k + 1;
+                s.cv.notify_all();
+            }
+            if (kFlushRanges && k + 1 >= kRangesInFlight)
+                ok = settle(k + 1 - kRangesInFlight);
         }
         bool abandoned = false;
         {
             std::lock_guard lock(s.m);
             abandoned = o.abandoned;
         }
-        if (!abandoned) {
-            beginCall(s, o, false);
-            int error = 0;
-            const bool cut = ::ftruncate(o.wfd, s.size) == 0;
-            if (!cut)
-                error = errno;
-            endCall(s, o);
-            std::lock_guard lock(s.m);
-            if (!cut && o.error.isEmpty())
-                o.error = o.finalPath + QStringLiteral(": ") + systemError(error);
-            abandoned = o.abandoned;
+        if (ok && !abandoned) {
+            if (kFlushRanges)
+                for (int64_t k = std::max<int64_t>(0, s.chunks - kRangesInFlight + 1); k < s.chunks && ok; ++k)
+                    ok = settle(k);
+            if (ok) {
+                beginCall(s, o, false);
+                int error = 0;
+                const bool cut = ::ftruncate(o.wfd, s.size) == 0;
+                if (!cut)
+                    error = errno;
+                endCall(s, o);
+                if (!cut)
+                    fail(error);
+            }
         }
         std::lock_guard lock(s.m);
         o.writerDone = true;
@@ -478,10 +567,10 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
             bool sealed = false;
             {
                 std::unique_lock lock(s.m);
-                s.cv.wait(lock, [&] { return s.abort || !o.error.isEmpty() || o.sealed || o.written != seen; });
+                s.cv.wait(lock, [&] { return s.abort || !o.error.isEmpty() || o.sealed || o.durable != seen; });
                 if (s.abort || !o.error.isEmpty())
                     break;
-                written = o.written;
+                written = o.durable;
                 sealed = o.sealed;
                 seen = written;
             }

@@ -3,14 +3,20 @@
 // the disk while it is being made.
 //
 // The source is read once, past the system's cache, and hashed as it is
-// read; each block goes to every folder side by side, written past the cache
-// too where the file system allows it, and a reader per folder reads each
-// written block back from the disk and hashes it. A copy is written under a
-// hidden temporary name and takes its real name only once all of it has been
-// read back with the source's hash and size, and never by replacing a file
-// that is there: a copy that fails or differs never stands under the clip's
-// name, and its temporary file is removed. Times, permissions and, where
-// allowed, the owner are kept, as a copy program's archive mode keeps them.
+// read; each block goes to every folder side by side. Where the system can
+// flush a file in ranges (Linux), a copy is written through the cache with
+// two ranges on their way to the disk at once; each range is waited for,
+// dropped from the cache and only then read back from the disk and hashed
+// by a reader per folder. Elsewhere copies are written past the cache where
+// the file system allows it, and read back block by block the same way. A
+// copy is written under a hidden temporary name and takes its real name only
+// once all of it has been read back with the source's hash and size, and
+// never by replacing a file that is there: a copy that fails or differs
+// never stands under the clip's name, and its temporary file is removed.
+// Times, permissions and, where allowed, the owner are kept, as a copy
+// program's archive mode keeps them. The files' names and sizes are made
+// durable by the caller with one flush of the file system per clip, before
+// the copies count as proven.
 #include "io/filehash.h"
 
 #include <QString>
