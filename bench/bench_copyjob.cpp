@@ -1,15 +1,18 @@
-// The copy job against plain cp, on a 2 GB file and on a 500-frame DNG
-// folder, each copied to two output folders on this machine: wall time and
-// MB/s of the job (the copies, the source hashed as it is read, every copy
-// read back from the disk while it is written, the flush), the share of it
+// The copy job against what a DIT compares it with, on a 2 GB file and on a
+// 500-frame DNG folder, each copied to two output folders on this machine:
+// wall time and MB/s of the job (the copies, the source hashed as it is
+// read, every copy read back from the disk, the flush), the share of it
 // spent waiting for proof once the copies were made, how many files were
-// proven while being copied, and two cp runs side by side to the same places
-// followed by sync.
+// proven while being copied; and as anchors two cp runs side by side to the
+// same places followed by sync, the same with rsync -a, and cp + sync with
+// every copy read back through xxhsum. Each figure also as a share of the
+// disk's raw write speed (dd with direct I/O).
 //
 //   ./dev bench bench_copyjob [WORKDIR] [--size MB] [--frames N] [--frame-mb MB] [--pairs N]
 //
-// The two contenders run in pairs, alternating which goes first; the figures
-// are medians.
+// The contenders run in rounds, rotating which goes first; the figures are
+// medians, and the ratios medians of each round's job / anchor. The load
+// average is printed beside them: on a shared machine they are noisy.
 //
 // Caches are dropped before each run where the system allows it (root with a
 // writable /proc/sys/vm/drop_caches); otherwise the source may come from
@@ -21,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -98,19 +102,77 @@ Figures runJob(const QString &source, const QString &a, const QString &b)
     return f;
 }
 
-double runCp(const QString &what, const QString &a, const QString &b, bool folder)
+// Two runs of a copy program side by side to the two folders, then sync.
+double runPair(const QString &program, const QStringList &args1, const QStringList &args2)
 {
     QElapsedTimer t;
     t.start();
     QProcess p1, p2;
-    const QStringList args1 = folder ? QStringList{"-r", "--", what, a} : QStringList{"--", what, a};
-    const QStringList args2 = folder ? QStringList{"-r", "--", what, b} : QStringList{"--", what, b};
-    p1.start("cp", args1);
-    p2.start("cp", args2);
+    p1.start(program, args1);
+    p2.start(program, args2);
     p1.waitForFinished(-1);
     p2.waitForFinished(-1);
+    if (p1.exitCode() != 0 || p2.exitCode() != 0)
+        std::printf("  %s failed: %s\n", qPrintable(program), (p1.readAllStandardError() + p2.readAllStandardError()).constData());
     runTool("sync", {}, -1);
     return double(t.nsecsElapsed()) / 1e9;
+}
+
+double runCp(const QString &what, const QString &a, const QString &b, bool folder)
+{
+    const QStringList args1 = folder ? QStringList{"-r", "--", what, a} : QStringList{"--", what, a};
+    const QStringList args2 = folder ? QStringList{"-r", "--", what, b} : QStringList{"--", what, b};
+    return runPair("cp", args1, args2);
+}
+
+double runRsync(const QString &what, const QString &a, const QString &b)
+{
+    return runPair("rsync", {"-a", "--", what, a}, {"-a", "--", what, b});
+}
+
+// What a DIT does by hand: cp to both folders, sync, and every copy read
+// back from the disk (caches dropped where allowed) through xxhsum.
+double runCpXxhsum(const QString &what, const QString &a, const QString &b, bool folder, bool &cold)
+{
+    QElapsedTimer t;
+    t.start();
+    runCp(what, a, b, folder);
+    cold = dropCaches() && cold;
+    QStringList files;
+    for (const QString &root : {a, b}) {
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+    }
+    files.sort();
+    // Both folders read at once, as the job reads both back at once.
+    const int half = int(files.size() / 2);
+    QProcess p1, p2;
+    p1.start("xxhsum", QStringList{"-H64", "--"} + files.mid(0, half));
+    p2.start("xxhsum", QStringList{"-H64", "--"} + files.mid(half));
+    p1.waitForFinished(-1);
+    p2.waitForFinished(-1);
+    if (p1.exitCode() != 0 || p2.exitCode() != 0)
+        std::printf("  xxhsum failed: %s\n", (p1.readAllStandardError() + p2.readAllStandardError()).constData());
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+// The disk's raw write speed in MB/s: dd past the cache with large blocks.
+double rawDiskSpeed(const QString &root, qint64 mb)
+{
+    const QString out = root + "/dd.bin";
+    QElapsedTimer t;
+    t.start();
+    const ToolResult r = runTool("dd", {"if=/dev/zero", "of=" + out, "bs=8M", QString("count=%1").arg(std::max<qint64>(1, mb / 8)),
+                                        "oflag=direct", "conv=fsync"},
+                                 -1);
+    const double s = double(t.nsecsElapsed()) / 1e9;
+    QFile::remove(out);
+    if (!r.ok()) {
+        std::printf("dd with direct I/O failed: %s\n", r.err.constData());
+        return 0;
+    }
+    return double(std::max<qint64>(1, mb / 8) * 8) / s;
 }
 
 double median(std::vector<double> v)
@@ -122,41 +184,71 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Runs the job and the cp pair `pairs` times, alternating which goes first,
-// each on emptied target folders.
-void compare(const char *name, double mb, int pairs, const std::function<Figures()> &job, const std::function<double()> &cp,
-             const std::function<void()> &clean)
+QString loadAverage()
 {
-    std::vector<double> jobs, cps, ratios, shares;
+    QFile f("/proc/loadavg");
+    if (!f.open(QIODevice::ReadOnly))
+        return "unknown";
+    return QString::fromLatin1(f.readAll()).section(' ', 0, 2);
+}
+
+struct Anchor {
+    const char *name;
+    std::function<double(bool &cold)> run;
+};
+
+// Runs the job and every anchor `pairs` times, rotating which goes first,
+// each on emptied target folders with the caches dropped; the ratios pair
+// the job with each anchor of the same round.
+void compare(const char *name, double mb, int pairs, double rawMbs, const std::function<Figures()> &job,
+             const std::vector<Anchor> &anchors, const std::function<void()> &clean)
+{
+    const size_t n = anchors.size() + 1;
+    std::vector<std::vector<double>> times(n), ratios(n);
+    std::vector<double> shares;
     bool cold = true;
     int failures = 0;
     int followed = 0, readAfter = 0;
+    const QString loadBefore = loadAverage();
     for (int i = 0; i < pairs; ++i) {
-        Figures j;
-        double c = 0;
-        for (int turn = 0; turn < 2; ++turn) {
+        std::vector<double> round(n);
+        for (size_t turn = 0; turn < n; ++turn) {
+            const size_t who = (turn + size_t(i)) % n;
             clean();
             cold = dropCaches() && cold;
-            if ((turn == 0) == (i % 2 == 0))
-                j = job();
-            else
-                c = cp();
+            if (who == 0) {
+                const Figures j = job();
+                failures += j.failures;
+                followed += j.followed;
+                readAfter += j.readAfter;
+                round[0] = j.seconds;
+                shares.push_back(j.verify / j.seconds);
+            } else {
+                round[who] = anchors[who - 1].run(cold);
+            }
         }
-        failures += j.failures;
-        followed += j.followed;
-        readAfter += j.readAfter;
-        jobs.push_back(j.seconds);
-        cps.push_back(c);
-        ratios.push_back(j.seconds / c);
-        shares.push_back(j.verify / j.seconds);
+        for (size_t k = 0; k < n; ++k) {
+            times[k].push_back(round[k]);
+            ratios[k].push_back(round[0] / round[k]);
+        }
     }
     clean();
-    std::printf("%s (%.0f MB to two folders, %d pairs, %s cache)\n", name, mb, pairs, cold ? "cold" : "warm");
-    std::printf("  copy job:    median %7.2f s  %8.1f MB/s  waiting for hashes %4.1f %% of it%s\n", median(jobs),
-                2 * mb / median(jobs), 100.0 * median(shares), failures ? "  (COPIES FAILED)" : "");
-    std::printf("               files read back while copying %d, after copying %d\n", followed, readAfter);
-    std::printf("  cp x2+sync:  median %7.2f s  %8.1f MB/s\n", median(cps), 2 * mb / median(cps));
-    std::printf("  job / cp:    median of pairs %.2f\n", median(ratios));
+    std::printf("%s (%.0f MB to two folders, %d rounds, %s cache, load average %s before, %s after)\n", name, mb, pairs,
+                cold ? "cold" : "warm (caches could not be dropped)", qPrintable(loadBefore), qPrintable(loadAverage()));
+    auto line = [&](const char *label, size_t k) {
+        const double m = median(times[k]);
+        std::printf("  %-22s median %7.2f s  %8.1f MB/s written", label, m, 2 * mb / m);
+        if (rawMbs > 0)
+            std::printf("  %5.1f %% of dd", 100.0 * 2 * mb / m / rawMbs);
+        if (k > 0)
+            std::printf("  job / this: %.2f", median(ratios[k]));
+        std::printf("\n");
+    };
+    line("copy job (verified):", 0);
+    std::printf("  %-22s waiting for hashes %4.1f %% of it; files read back while copying %d, after %d%s\n", "", 100.0 * median(shares),
+                followed, readAfter, failures ? "  (COPIES FAILED)" : "");
+    for (size_t k = 1; k < n; ++k)
+        line(anchors[k - 1].name, k);
 }
 
 } // namespace
@@ -195,13 +287,19 @@ int main(int argc, char **argv)
         };
     };
     const QStringList outs{"/jobA", "/jobB", "/cpA", "/cpB"};
+    const double raw = rawDiskSpeed(root, std::min<qint64>(sizeMb, 2048));
+    std::printf("raw disk write speed (dd oflag=direct, 8 MB blocks): %.1f MB/s\n", raw);
+    const QString a = root + "/cpA", b = root + "/cpB";
 
     // One large file.
     QDir().mkpath(root + "/card");
     const QString big = root + "/card/A001.mov";
     writeData(big, sizeMb << 20, 1);
-    compare("single file", double(sizeMb), pairs, [&] { return runJob(big, root + "/jobA", root + "/jobB"); },
-            [&] { return runCp(big, root + "/cpA/A001.mov", root + "/cpB/A001.mov", false); }, wipe(outs));
+    compare("single file", double(sizeMb), pairs, raw, [&] { return runJob(big, root + "/jobA", root + "/jobB"); },
+            {{"cp x2 + sync:", [&](bool &) { return runCp(big, a + "/A001.mov", b + "/A001.mov", false); }},
+             {"rsync -a x2 + sync:", [&](bool &) { return runRsync(big, a + "/", b + "/"); }},
+             {"cp x2 + sync + xxhsum:", [&](bool &cold) { return runCpXxhsum(big, a + "/A001.mov", b + "/A001.mov", false, cold); }}},
+            wipe(outs));
     QFile::remove(big);
 
     // A folder of frames.
@@ -209,8 +307,12 @@ int main(int argc, char **argv)
     QDir().mkpath(seq);
     for (int i = 1; i <= frames; ++i)
         writeData(seq + QString("/S001_%1.dng").arg(i, 6, 10, QChar('0')), frameMb << 20, uint64_t(i) + 10);
-    compare(qPrintable(QString("frame folder, %1 frames").arg(frames)), double(frames * frameMb), pairs,
+    compare(qPrintable(QString("frame folder, %1 frames").arg(frames)), double(frames * frameMb), pairs, raw,
             [&] { return runJob(seq + "/S001_000001.dng", root + "/jobA", root + "/jobB"); },
-            [&] { return runCp(seq, root + "/cpA", root + "/cpB", true); }, wipe(outs));
+            {{"cp x2 + sync:", [&](bool &) { return runCp(seq, a, b, true); }},
+             {"rsync -a x2 + sync:", [&](bool &) { return runRsync(seq, a + "/", b + "/"); }},
+             {"cp x2 + sync + xxhsum:", [&](bool &cold) { return runCpXxhsum(seq, a, b, true, cold); }}},
+            wipe(outs));
+    QDir(seq).removeRecursively();
     return 0;
 }

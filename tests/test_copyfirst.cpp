@@ -21,7 +21,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace k64;
@@ -124,7 +126,7 @@ class TestCopyFirst : public QObject {
     }
     // Loads the card, then presses "Do It" and answers the output folders
     // dialog by adding A and B and pressing `button`.
-    void doIt(Mywindow &w, QDialogButtonBox::StandardButton button)
+    void doIt(Mywindow &w, QDialogButtonBox::StandardButton button, const QString &ending = "Copy job done!")
     {
         w.getfiles({path("card")});
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(w), 60000);
@@ -150,7 +152,7 @@ class TestCopyFirst : public QObject {
         w.form().pushButton_render->click();
         QVERIFY(answered);
         if (button == QDialogButtonBox::Ok)
-            QTRY_VERIFY_WITH_TIMEOUT(w.form().info->text().startsWith("Copy job done!"), 120000);
+            QTRY_VERIFY_WITH_TIMEOUT(w.form().info->text().startsWith(ending), 120000);
         poll.stop();
     }
 
@@ -245,6 +247,73 @@ private slots:
         QCOMPARE(hashes(path("A/" + date())), card);
         QCOMPARE(probeTimecode(b + "A001.mov").first, QStringLiteral("10:00:00:00"));
         QCOMPARE(hashes(path("card")), card);
+    }
+
+    // Cancel in the progress dialog while a larger movie is half copied: its
+    // copies and temporaries go, the clips proven before it stay, are named
+    // in the closing message and stand in each folder's hash list, and the
+    // clips after it are not started.
+    void cancelWhileCopying()
+    {
+        const QString big = path("card/C001.mov");
+        const auto made = runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=640x480:rate=25", "-t", "2",
+                                             "-c:v", "mpeg4", "-q:v", "1", big});
+        QVERIFY2(made.ok(), made.err.constData());
+        // Twenty seconds for it: long enough to be caught in the middle.
+        m_faults->slow(QFileInfo(big).size() / 20 + 1, "/card/C001.mov");
+        auto w = makeWindow();
+        const QString a = path("A/" + date()), b = path("B/" + date());
+        bool pressed = false;
+        QTimer press;
+        connect(&press, &QTimer::timeout, this, [&] {
+            QProgressDialog *dialog = w->jobProgress().dialog();
+            if (pressed || !dialog || !dialog->isVisible() || !QFileInfo::exists(a + "/.C001.mov.k64copy") ||
+                !QFileInfo::exists(b + "/.C001.mov.k64copy"))
+                return;
+            QPushButton *cancel = dialog->findChild<QPushButton *>();
+            QVERIFY(cancel);
+            pressed = true;
+            cancel->click();
+        });
+        press.start(20);
+        doIt(*w, QDialogButtonBox::Ok, "Copy job cancelled!");
+        press.stop();
+        QVERIFY(pressed);
+
+        QCOMPARE(w->form().info->text(), QStringLiteral("Copy job cancelled! 1 of 5 clips failed. 4 copied, 4 verified, 2 changed, 2 failed."));
+        const QString message = m_warnings.last();
+        QVERIFY2(message.startsWith("Warning: The copy job was cancelled. 4 copied, 4 verified, 2 changed, 2 failed."), qPrintable(message));
+        for (const QString &folder : {path("A"), path("B")})
+            QVERIFY2(message.contains(big + "\n    in " + folder + ": cancelled"), qPrintable(message));
+        const QString kept = "These proven copies stay:\n" + a + "/A001.mov\n" + b + "/A001.mov\n" + a + "/A002 take 'é'.mov\n" + b +
+                             "/A002 take 'é'.mov\n\n";
+        QVERIFY2(message.contains(kept), qPrintable(message));
+        QVERIFY(!w->jobProgress().dialog());
+
+        // Each folder holds exactly the proven copies, no temporary and
+        // nothing of the cancelled clip, and its hash list lists exactly them.
+        const QSet<QString> proven{"A001.mov", "A002 take 'é'.mov"};
+        const QRegularExpression listed("<path[^>]*>([^<]+)</path>");
+        for (const QString &root : {a, b}) {
+            QSet<QString> onDisk;
+            QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString rel = QDir(root).relativeFilePath(it.next());
+                if (!rel.startsWith("ascmhl/"))
+                    onDisk.insert(rel);
+            }
+            QCOMPARE(onDisk, proven);
+            const QStringList manifests = QDir(root + "/ascmhl").entryList({"*.mhl"}, QDir::Files);
+            QCOMPARE(manifests.size(), 1);
+            QFile f(root + "/ascmhl/" + manifests.first());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QSet<QString> inList;
+            for (auto m = listed.globalMatch(QString::fromUtf8(f.readAll())); m.hasNext();)
+                inList.insert(m.next().captured(1).replace("&apos;", "'"));
+            QCOMPARE(inList, proven);
+            const ToolResult check = runTool("python3", {KESTRANA_SOURCE_DIR "/tests/mhlcheck.py", root});
+            QVERIFY2(check.ok(), check.out.constData());
+        }
     }
 
     // Cancel in the dialog: nothing is copied, the stored folders stay.

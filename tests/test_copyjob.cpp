@@ -412,6 +412,56 @@ private slots:
         QCOMPARE(readAll(src), before);
     }
 
+    // A drive that stops taking data in the middle of a copy: that copy fails
+    // once the (shortened) limit has passed, with the reason, its folder and
+    // file; its temporary goes; the other folder's copy is proven and the
+    // next clip copied to both; and the job ends while the stuck write still
+    // has not returned.
+    void stalledDrive()
+    {
+        ScriptedUi ui;
+        FakeBatch batch;
+        const QString first = file("card/A001.mov", pattern(20 << 20, 9));
+        const QString second = file("card/A002.mov", pattern(300000, 5));
+        batch.add<FakeClip>(ui, first);
+        batch.add<FakeClip>(ui, second);
+        QDir().mkpath(path("A"));
+        QDir().mkpath(path("B"));
+        CopierFaults faults;
+        const QString stuck = path("B/2026-01-02/.A001.mov.k64copy");
+        faults.stall(stuck);
+        CopyJob job(ui);
+        job.stallLimit = std::chrono::milliseconds(1000);
+        bool done = false;
+        CopyJobResult result;
+        job.onFinished = [&](const CopyJobResult &r) {
+            done = true;
+            result = r;
+        };
+        QVERIFY(job.start(batch.list(), {{path("A"), false}, {path("B"), false}}, settings()));
+        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+        QCOMPARE(faults.stalled(), 1);
+
+        QVERIFY2(result.failures.size() == 1, qPrintable(failuresText(result)));
+        QCOMPARE(result.failures[0].clip, first);
+        QCOMPARE(result.failures[0].folder, path("B"));
+        QCOMPARE(result.failures[0].reason,
+                 "the drive of " + path("B/2026-01-02") + " did not take any data for 1 s (A001.mov)");
+        QVERIFY(result.message().contains(first + "\n    in " + path("B") + ": the drive of "));
+        QCOMPARE(readAll(path("A/2026-01-02/A001.mov")), readAll(first));
+        QVERIFY(!QFileInfo::exists(path("B/2026-01-02/A001.mov")));
+        QTRY_VERIFY(!QFileInfo::exists(stuck));
+        for (const QString &out : {path("A/2026-01-02/A002.mov"), path("B/2026-01-02/A002.mov")})
+            QCOMPARE(readAll(out), readAll(second));
+
+        // The write left behind wakes to nothing of the job: it only closes
+        // and removes what is its own.
+        faults.release();
+        QCOMPARE(faults.stalled(), 0);
+        QTest::qWait(200);
+        QCOMPARE(QDir(path("B/2026-01-02")).entryList(QDir::Files | QDir::Hidden), QStringList{"A002.mov"});
+    }
+
     // The Windows branch with a stand-in robocopy: statuses below 8 count as
     // done, a failure gets exactly one second attempt without "/J", and a
     // failed second attempt is a failed copy.

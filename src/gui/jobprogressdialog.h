@@ -23,6 +23,7 @@ public:
     bool nextClip(int k, const QString &name) override;
     void inside(const QString &what) override;
     void end() override;
+    bool stopRequested() const override { return m_dialog && m_dialog->wasCanceled(); }
 
     // The dialog while a job runs, else null.
     QProgressDialog *dialog() const { return m_dialog; }

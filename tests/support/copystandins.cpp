@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <sys/resource.h>
 
@@ -95,8 +98,17 @@ CopyJobRun runCopyJob(UserInterface &ui, const ClipList &clips, const OutputFold
 
 CopierFaults::CopierFaults() { copierTestHooks() = CopierTestHooks(); }
 
+struct CopierFaults::Hold {
+    std::mutex m;
+    std::condition_variable cv;
+    bool released = false;
+    int inside = 0;
+};
+
 CopierFaults::~CopierFaults()
 {
+    // A thread the copier left behind may still be in the hook.
+    release();
     copierTestHooks() = CopierTestHooks();
     if (m_limited) {
         struct rlimit r {};
@@ -137,6 +149,42 @@ void CopierFaults::occupy(const QString &at, const QByteArray &data)
 void CopierFaults::slow(int64_t bytesPerSecond, const QString &at)
 {
     copierTestHooks().pace = [bytesPerSecond, at](const QString &source) { return source.contains(at) ? bytesPerSecond : 0; };
+}
+
+void CopierFaults::stall(const QString &at)
+{
+    m_hold = std::make_shared<Hold>();
+    copierTestHooks().beforeWrite = [hold = m_hold, at](const QString &temporary, int64_t) {
+        if (!temporary.contains(at))
+            return;
+        std::unique_lock lock(hold->m);
+        ++hold->inside;
+        hold->cv.wait(lock, [&] { return hold->released; });
+        --hold->inside;
+        hold->cv.notify_all();
+    };
+}
+
+int CopierFaults::stalled() const
+{
+    if (!m_hold)
+        return 0;
+    std::lock_guard lock(m_hold->m);
+    return m_hold->inside;
+}
+
+void CopierFaults::release()
+{
+    if (!m_hold)
+        return;
+    {
+        std::unique_lock lock(m_hold->m);
+        m_hold->released = true;
+        m_hold->cv.notify_all();
+        m_hold->cv.wait_for(lock, std::chrono::seconds(10), [this] { return m_hold->inside == 0; });
+    }
+    // Out of the hook's last lines as well.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 void CopierFaults::limitFileSize(int64_t bytes)

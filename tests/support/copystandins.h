@@ -8,6 +8,7 @@
 #include <QVector>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "jobs/copyjob.h"
 
@@ -58,8 +59,17 @@ public:
     void slow(int64_t bytesPerSecond, const QString &at = QString());
     // No file of this process may grow past `bytes`, as on a full disk.
     void limitFileSize(int64_t bytes);
+    // Writes to copies whose path holds `at` hang, as on a drive that stops
+    // taking data, until `release()` (or the object goes).
+    void stall(const QString &at);
+    // Writes held by `stall` right now.
+    int stalled() const;
+    // Lets the held writes go on and waits until they have left the hook.
+    void release();
 
 private:
+    struct Hold;
+    std::shared_ptr<Hold> m_hold;
     bool m_limited = false;
     unsigned long long m_oldLimit = 0;
 };

@@ -75,16 +75,64 @@ void dropDirect(int fd)
 #endif
 }
 
-// A new file for a copy, written past the cache where the file system allows
-// it. A leftover of ours under the same hidden name (a job that died) is
-// replaced; nothing else is ever opened.
+#ifdef SYNC_FILE_RANGE_WRITE
+// Copies are written through the cache and flushed range by range: the
+// system keeps the disk busy with several writes at once, where a direct
+// write waits for each block before the next one goes.
+constexpr bool kFlushRanges = true;
+#else
+constexpr bool kFlushRanges = false;
+#endif
+// Ranges of a copy on their way to the disk at once; the writer waits for the
+// oldest before it takes the next block.
+constexpr int64_t kRangesInFlight = 2;
+
+// Waits until a written range is on the disk, then drops it from the cache,
+// so that its read back comes from the disk.
+bool settleRange(int fd, int64_t offset, int64_t length, int &error)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (length > 0 &&
+        ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
+        error = errno;
+        return false;
+    }
+    if (length > 0)
+        ::posix_fadvise(fd, offset, length, POSIX_FADV_DONTNEED);
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+    Q_UNUSED(error);
+#endif
+    return true;
+}
+
+// Starts writing a range out without waiting for it.
+void startRange(int fd, int64_t offset, int64_t length)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (length > 0)
+        ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+#endif
+}
+
+// A new file for a copy: written through the cache and flushed in ranges
+// where the system allows it, else past the cache where the file system
+// allows that. A leftover of ours under the same hidden name (a job that
+// died) is replaced; nothing else is ever opened.
 int createTemporary(const QByteArray &name, int &error)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         int fd = -1;
 #ifdef O_DIRECT
-        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_DIRECT, 0600);
-        if (fd < 0 && errno == EINVAL)
+        if (!kFlushRanges)
+            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_DIRECT, 0600);
+        if (kFlushRanges || (fd < 0 && errno == EINVAL))
 #endif
             fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
@@ -211,21 +259,69 @@ ClipCopier::ClipCopier(const QString &sourceRoot, const QStringList &files, cons
     }
 }
 
+// Blocks are shared with the threads that write and read them: a thread left
+// behind on a stalled drive keeps what it writes from, and the next file gets
+// new ones.
 struct ClipCopier::Buffers {
-    std::vector<std::unique_ptr<Aligned>> ring, readBack;
+    std::vector<std::shared_ptr<Aligned>> ring, readBack;
     bool make(int64_t chunk, size_t folders)
     {
-        if (!ring.empty())
-            return true;
-        for (int i = 0; i < kSlots; ++i)
-            ring.push_back(std::make_unique<Aligned>(chunk));
-        for (size_t i = 0; i < folders; ++i)
-            readBack.push_back(std::make_unique<Aligned>(chunk));
+        if (ring.empty())
+            for (int i = 0; i < kSlots; ++i)
+                ring.push_back(std::make_shared<Aligned>(chunk));
+        readBack.resize(folders);
+        for (auto &b : readBack)
+            if (!b)
+                b = std::make_shared<Aligned>(chunk);
         for (auto *list : {&ring, &readBack})
             for (auto &b : *list)
                 if (!b->p)
                     return false;
         return true;
+    }
+};
+
+// What the source's reader and a file's writers and readers share. A thread
+// stuck in a system call on a stalled drive may outlive the copy of the file
+// (and the copier): it holds this, and whatever it touches when it wakes is
+// here.
+struct ClipCopier::FileState {
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<std::shared_ptr<Aligned>> ring;
+    int64_t chunk = 0, size = 0, chunks = 0;
+    int64_t chunksRead = 0;
+    int64_t lengths[kSlots] = {};
+    bool abort = false;
+};
+
+struct ClipCopier::Out {
+    QString root; // the target's folder, for messages
+    QString finalPath;
+    QByteArray temporary, final;
+    int wfd = -1;
+    std::shared_ptr<Aligned> readBuffer;
+    std::unique_ptr<DiskHasher> reader;
+    int64_t written = 0; // chunks handed to the system: their slots are free
+    int64_t durable = 0; // chunks on the disk and out of the cache: these may be read back
+    bool writerDone = false;
+    bool readerDone = false;
+    bool sealed = false;
+    QString error;
+    FileHash read;
+    // The watchdog's view: a system call on the drive and when it began.
+    int calls = 0;
+    bool reading = false;
+    std::chrono::steady_clock::time_point callStarted;
+    // Left to its threads: they close and remove what is theirs when they wake.
+    bool abandoned = false;
+    std::atomic<bool> removed{false};
+
+    // Removes the temporary file once, whoever comes first.
+    void remove()
+    {
+        if (!removed.exchange(true))
+            ::unlink(temporary.constData());
     }
 };
 
@@ -278,6 +374,7 @@ void ClipCopier::run(const std::atomic<bool> *cancel)
 
 bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, Buffers &buffers)
 {
+    using Clock = std::chrono::steady_clock;
     const int64_t kChunk = m_chunk;
     const QString sourcePath = m_source + QLatin1Char('/') + rel;
     QString openError;
@@ -298,21 +395,16 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
         sourceError = rel + QStringLiteral(": ") + systemError(code);
         return false;
     }
-    const int64_t size = srcStat.st_size;
-    const int64_t chunks = (size + kChunk - 1) / kChunk;
+    auto state = std::make_shared<FileState>();
+    state->chunk = kChunk;
+    state->size = srcStat.st_size;
+    state->chunks = (state->size + kChunk - 1) / kChunk;
+    state->ring = buffers.ring;
+    const int64_t size = state->size;
+    const int64_t chunks = state->chunks;
 
-    struct Out {
-        Target *target = nullptr;
-        QByteArray temporary, final;
-        int wfd = -1;
-        std::unique_ptr<DiskHasher> reader;
-        int64_t written = 0; // chunks
-        bool writerDone = false;
-        bool sealed = false;
-        QString error;
-        FileHash read;
-    };
-    std::vector<std::unique_ptr<Out>> outs;
+    std::vector<std::shared_ptr<Out>> outs;
+    std::vector<Target *> outTargets;
     std::unique_lock targetsLock(m_mutex);
     for (Target &t : targets) {
         if (!t.error.isEmpty())
@@ -327,8 +419,9 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
             t.error = fi.absolutePath() + QStringLiteral(": the folder cannot be made");
             continue;
         }
-        auto o = std::make_unique<Out>();
-        o->target = &t;
+        auto o = std::make_shared<Out>();
+        o->root = t.root;
+        o->finalPath = finalPath;
         o->final = finalName;
         o->temporary = QFile::encodeName(fi.absolutePath() + QLatin1Char('/') + temporaryName(fi.fileName()));
         int error = 0;
@@ -345,69 +438,144 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
             t.error = finalPath + QStringLiteral(": ") + readError;
             continue;
         }
-        o->reader = std::make_unique<DiskHasher>(rfd, buffers.readBack[size_t(&t - &targets[0])]->p, kChunk, extra);
+        o->readBuffer = buffers.readBack[size_t(&t - &targets[0])];
+        o->reader = std::make_unique<DiskHasher>(rfd, o->readBuffer->p, kChunk, extra);
         outs.push_back(std::move(o));
+        outTargets.push_back(&t);
     }
     targetsLock.unlock();
     if (outs.empty())
         return true;
-    const auto &ring = buffers.ring;
 
-    std::mutex m;
-    std::condition_variable cv;
-    int64_t chunksRead = 0;
-    int64_t lengths[kSlots] = {};
-    bool abort = false;
+    // Each thread holds the state and its copy; neither the copier nor this
+    // call's stack is touched from it.
+    auto beginCall = [](FileState &s, Out &o, bool reading) {
+        std::lock_guard lock(s.m);
+        ++o.calls;
+        o.reading = reading;
+        o.callStarted = Clock::now();
+    };
+    auto endCall = [](FileState &s, Out &o) {
+        std::lock_guard lock(s.m);
+        --o.calls;
+    };
 
-    auto writer = [&](Out &o) {
-        for (int64_t k = 0; k < chunks; ++k) {
+    auto writer = [beginCall, endCall](std::shared_ptr<FileState> sp, std::shared_ptr<Out> op) {
+        FileState &s = *sp;
+        Out &o = *op;
+        auto fail = [&](int error) {
+            std::lock_guard lock(s.m);
+            if (o.error.isEmpty())
+                o.error = o.finalPath + QStringLiteral(": ") + systemError(error);
+        };
+        auto rangeLength = [&](int64_t k) { return std::min(s.chunk, s.size - k * s.chunk); };
+        // Waits for the range of chunk `k` and lets the reader have it.
+        auto settle = [&](int64_t k) {
+            int error = 0;
+            beginCall(s, o, false);
+            const bool ok = settleRange(o.wfd, k * s.chunk, rangeLength(k), error);
+            endCall(s, o);
+            if (!ok) {
+                fail(error);
+                return false;
+            }
+            std::lock_guard lock(s.m);
+            o.durable = k + 1;
+            s.cv.notify_all();
+            return o.error.isEmpty();
+        };
+        bool ok = true;
+        for (int64_t k = 0; k < s.chunks && ok; ++k) {
             int64_t length = 0;
             {
-                std::unique_lock lock(m);
-                cv.wait(lock, [&] { return chunksRead > k || abort || !o.error.isEmpty(); });
-                if (abort || !o.error.isEmpty())
+                std::unique_lock lock(s.m);
+                s.cv.wait(lock, [&] { return s.chunksRead > k || s.abort || !o.error.isEmpty(); });
+                if (s.abort || !o.error.isEmpty()) {
+                    ok = false;
                     break;
-                length = lengths[k % kSlots];
+                }
+                length = s.lengths[k % kSlots];
             }
             // A direct write takes whole blocks: the read left zeros past the
             // data, and the file is cut to its size at the end.
             const int64_t asked = direct(o.wfd) ? (length + kAlign - 1) / kAlign * kAlign : length;
             int error = 0;
-            const bool ok = writeAll(o.wfd, ring[size_t(k % kSlots)]->p, asked, k * kChunk, error);
-            std::lock_guard lock(m);
+            beginCall(s, o, false);
+            if (copierTestHooks().beforeWrite)
+                copierTestHooks().beforeWrite(QFile::decodeName(o.temporary), k * s.chunk);
+            ok = writeAll(o.wfd, s.ring[size_t(k % kSlots)]->p, asked, k * s.chunk, error);
+            if (ok && kFlushRanges)
+                startRange(o.wfd, k * s.chunk, length);
+            endCall(s, o);
             if (!ok) {
-                o.error = QFile::decodeName(o.final) + QStringLiteral(": ") + systemError(error);
+                fail(error);
                 break;
             }
-            o.written = k + 1;
-            cv.notify_all();
+            {
+                std::lock_guard lock(s.m);
+                if (!o.error.isEmpty()) {
+                    ok = false;
+                    break;
+                }
+                o.written = k + 1;
+                // Written past the cache, the block is on the disk already.
+                if (!kFlushRanges)
+                    o.durable = k + 1;
+                s.cv.notify_all();
+            }
+            if (kFlushRanges && k + 1 >= kRangesInFlight)
+                ok = settle(k + 1 - kRangesInFlight);
         }
-        int error = 0;
-        const bool cut = ::ftruncate(o.wfd, size) == 0;
-        if (!cut)
-            error = errno;
-        std::lock_guard lock(m);
-        if (!cut && o.error.isEmpty())
-            o.error = QFile::decodeName(o.final) + QStringLiteral(": ") + systemError(error);
+        bool abandoned = false;
+        {
+            std::lock_guard lock(s.m);
+            abandoned = o.abandoned;
+        }
+        if (ok && !abandoned) {
+            if (kFlushRanges)
+                for (int64_t k = std::max<int64_t>(0, s.chunks - kRangesInFlight + 1); k < s.chunks && ok; ++k)
+                    ok = settle(k);
+            if (ok) {
+                beginCall(s, o, false);
+                int error = 0;
+                const bool cut = ::ftruncate(o.wfd, s.size) == 0;
+                if (!cut)
+                    error = errno;
+                endCall(s, o);
+                if (!cut)
+                    fail(error);
+            }
+        }
+        std::lock_guard lock(s.m);
         o.writerDone = true;
-        cv.notify_all();
+        s.cv.notify_all();
+        if (o.abandoned) {
+            // Nobody else closes it: a descriptor closed under a write in
+            // progress could be another file's by the time the write ends.
+            ::close(o.wfd);
+            o.wfd = -1;
+            o.remove();
+        }
     };
 
-    auto reader = [&](Out &o) {
+    auto reader = [beginCall, endCall](std::shared_ptr<FileState> sp, std::shared_ptr<Out> op) {
+        FileState &s = *sp;
+        Out &o = *op;
         int64_t seen = -1;
         for (;;) {
             int64_t written = 0;
             bool sealed = false;
             {
-                std::unique_lock lock(m);
-                cv.wait(lock, [&] { return abort || !o.error.isEmpty() || o.sealed || o.written != seen; });
-                if (abort || !o.error.isEmpty())
-                    return;
-                written = o.written;
+                std::unique_lock lock(s.m);
+                s.cv.wait(lock, [&] { return s.abort || !o.error.isEmpty() || o.sealed || o.durable != seen; });
+                if (s.abort || !o.error.isEmpty())
+                    break;
+                written = o.durable;
                 sealed = o.sealed;
                 seen = written;
             }
             bool ok = true;
+            beginCall(s, o, true);
             if (sealed) {
                 ok = o.reader->advance(INT64_MAX, true);
                 if (ok)
@@ -415,38 +583,65 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
             } else {
                 // Never the block that holds the last byte written so far: it
                 // is read only once the whole file is written and sealed.
-                ok = o.reader->advance(std::min(written * kChunk, size) - 1, false);
+                ok = o.reader->advance(std::min(written * s.chunk, s.size) - 1, false);
             }
+            endCall(s, o);
             if (!ok) {
-                std::lock_guard lock(m);
-                o.error = QFile::decodeName(o.final) + QStringLiteral(": cannot read the copy back: ") + o.reader->error;
-                cv.notify_all();
-                return;
+                std::lock_guard lock(s.m);
+                if (o.error.isEmpty())
+                    o.error = o.finalPath + QStringLiteral(": cannot read the copy back: ") + o.reader->error;
+                break;
             }
             if (sealed)
-                return;
+                break;
         }
+        std::lock_guard lock(s.m);
+        o.readerDone = true;
+        s.cv.notify_all();
     };
 
     std::vector<std::thread> threads;
     for (auto &o : outs) {
-        threads.emplace_back(writer, std::ref(*o));
-        threads.emplace_back(reader, std::ref(*o));
+        threads.emplace_back(writer, state, o);
+        threads.emplace_back(reader, state, o);
     }
+
+    // The watchdog: a copy whose drive has been inside one write or read
+    // for the limit fails, and nothing waits for it any more.
+    const auto tick = std::clamp<std::chrono::milliseconds>(stallLimit / 4, std::chrono::milliseconds(5), std::chrono::milliseconds(1000));
+    const qint64 limitSeconds = std::max<qint64>(1, qint64(std::chrono::duration_cast<std::chrono::seconds>(stallLimit).count()));
+    auto watch = [&] {
+        const auto now = Clock::now();
+        for (auto &o : outs) {
+            if (o->calls == 0 || o->abandoned || now - o->callStarted < stallLimit)
+                continue;
+            o->abandoned = true;
+            const QString what = o->reading ? QStringLiteral("did not give back any data") : QStringLiteral("did not take any data");
+            o->error = QStringLiteral("the drive of %1 %2 for %3 s (%4)").arg(o->root, what).arg(limitSeconds).arg(rel);
+            state->cv.notify_all();
+        }
+    };
+    auto waitWatching = [&](std::unique_lock<std::mutex> &lock, const std::function<bool()> &done) {
+        while (!done()) {
+            watch();
+            if (!done())
+                state->cv.wait_for(lock, tick);
+        }
+    };
 
     std::unique_ptr<XXH64_state_t, decltype(&XXH64_freeState)> hash(XXH64_createState(), &XXH64_freeState);
     if (hash)
         XXH64_reset(hash.get(), 0);
     const int64_t perSecond = copierTestHooks().pace ? copierTestHooks().pace(sourcePath) : 0;
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = Clock::now();
     QString readFailure;
     int64_t hashed = 0;
     for (int64_t k = 0; k < chunks && readFailure.isEmpty(); ++k) {
         {
-            std::unique_lock lock(m);
+            std::unique_lock lock(state->m);
             // The slot is free once every folder still writing has written
             // the block it held.
-            cv.wait(lock, [&] {
+            waitWatching(lock, [&] {
                 for (auto &o : outs)
                     if (!o->writerDone && o->error.isEmpty() && o->written < k - kSlots + 1)
                         return false;
@@ -462,7 +657,7 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
             readFailure = QStringLiteral("cancelled");
             break;
         }
-        char *buf = ring[size_t(k % kSlots)]->p;
+        char *buf = state->ring[size_t(k % kSlots)]->p;
         const int64_t want = std::min(kChunk, size - k * kChunk);
         int64_t got = 0;
         int error = 0;
@@ -481,41 +676,70 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
         copied += want;
         if (perSecond > 0) {
             const auto due = started + std::chrono::microseconds(int64_t(double(k * kChunk + want) * 1e6 / double(perSecond)));
-            while (std::chrono::steady_clock::now() < due && !(cancel && cancel->load()))
+            while (Clock::now() < due && !(cancel && cancel->load()))
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         if (cancel && cancel->load()) {
             readFailure = QStringLiteral("cancelled");
             break;
         }
-        std::lock_guard lock(m);
-        lengths[k % kSlots] = want;
-        chunksRead = k + 1;
-        cv.notify_all();
+        std::lock_guard lock(state->m);
+        state->lengths[k % kSlots] = want;
+        state->chunksRead = k + 1;
+        state->cv.notify_all();
     }
     if (!readFailure.isEmpty()) {
-        std::lock_guard lock(m);
-        abort = true;
-        cv.notify_all();
+        std::lock_guard lock(state->m);
+        state->abort = true;
+        state->cv.notify_all();
     }
     {
         // Seal each copy once its writer is done, after the stand-in for a
         // faulty disk has had its turn: only then is the last block read.
-        std::unique_lock lock(m);
+        std::unique_lock lock(state->m);
         for (auto &o : outs) {
-            cv.wait(lock, [&] { return o->writerDone; });
-            if (abort || !o->error.isEmpty())
+            waitWatching(lock, [&] { return o->writerDone || o->abandoned; });
+            if (state->abort || !o->error.isEmpty())
                 continue;
             lock.unlock();
             if (copierTestHooks().afterData)
                 copierTestHooks().afterData(QFile::decodeName(o->temporary), size);
             lock.lock();
             o->sealed = true;
-            cv.notify_all();
+            state->cv.notify_all();
+        }
+        // Every copy read back, failed or left behind.
+        waitWatching(lock, [&] {
+            for (auto &o : outs)
+                if (!o->abandoned && !(o->writerDone && o->readerDone))
+                    return false;
+            return true;
+        });
+    }
+    bool anyAbandoned = false;
+    for (size_t i = 0; i < outs.size(); ++i) {
+        bool abandoned = false;
+        {
+            std::lock_guard lock(state->m);
+            abandoned = outs[i]->abandoned;
+        }
+        anyAbandoned = anyAbandoned || abandoned;
+        if (abandoned) {
+            threads[2 * i].detach();
+            threads[2 * i + 1].detach();
+            // Removed now where the drive still takes that, else by its
+            // writer when it wakes; neither waits for the other.
+            std::thread([o = outs[i]] { o->remove(); }).detach();
+        } else {
+            threads[2 * i].join();
+            threads[2 * i + 1].join();
         }
     }
-    for (std::thread &t : threads)
-        t.join();
+    if (anyAbandoned) {
+        // Threads left behind may still write from or read into these.
+        buffers.ring.clear();
+        buffers.readBack.clear();
+    }
 
     // A source that changed while it was read was not copied as it stands.
     struct stat after {};
@@ -534,40 +758,51 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
     if (src.ok)
         source[rel] = src;
 
-    for (auto &o : outs) {
-        Target &t = *o->target;
+    for (size_t i = 0; i < outs.size(); ++i) {
+        Out &o = *outs[i];
+        Target &t = *outTargets[i];
+        bool abandoned = false;
+        {
+            std::lock_guard stateLock(state->m);
+            abandoned = o.abandoned;
+        }
+        if (abandoned) {
+            t.error = o.error;
+            continue;
+        }
         bool placed = false;
-        if (src.ok && o->error.isEmpty()) {
-            if (o->read.size != src.size || o->read.hash != src.hash) {
+        if (src.ok && o.error.isEmpty()) {
+            if (o.read.size != src.size || o.read.hash != src.hash) {
                 t.error = QStringLiteral("copy differs from the source");
                 t.failedFile = rel;
             } else {
                 // Archive mode: the source's times and permissions, and its
                 // owner where this process may give it.
-                const bool owned = ::fchown(o->wfd, srcStat.st_uid, srcStat.st_gid) == 0;
+                const bool owned = ::fchown(o.wfd, srcStat.st_uid, srcStat.st_gid) == 0;
                 Q_UNUSED(owned);
-                ::fchmod(o->wfd, srcStat.st_mode & 07777);
+                ::fchmod(o.wfd, srcStat.st_mode & 07777);
                 const struct timespec times[2] = {accessTime(srcStat), modificationTime(srcStat)};
                 int error = 0;
                 // Made durable with the whole folder once the clip is copied:
                 // one flush instead of one per frame.
-                if (::futimens(o->wfd, times) != 0) {
+                if (::futimens(o.wfd, times) != 0) {
                     error = errno;
-                    t.error = QFile::decodeName(o->final) + QStringLiteral(": ") + systemError(error);
-                } else if (!placeCopy(o->temporary, o->final, error)) {
-                    t.error = QFile::decodeName(o->final) + QStringLiteral(": ") +
+                    t.error = o.finalPath + QStringLiteral(": ") + systemError(error);
+                } else if (!placeCopy(o.temporary, o.final, error)) {
+                    t.error = o.finalPath + QStringLiteral(": ") +
                               (error == EEXIST ? QStringLiteral("a file appeared there while the copy was made") : systemError(error));
                 } else {
                     placed = true;
-                    t.proven[rel] = o->read;
+                    t.proven[rel] = o.read;
                 }
             }
-        } else if (!o->error.isEmpty()) {
-            t.error = o->error;
+        } else if (!o.error.isEmpty()) {
+            t.error = o.error;
         }
-        ::close(o->wfd);
+        ::close(o.wfd);
+        o.wfd = -1;
         if (!placed)
-            ::unlink(o->temporary.constData());
+            o.remove();
     }
     if (!readFailure.isEmpty()) {
         if (readFailure != QStringLiteral("cancelled"))

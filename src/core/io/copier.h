@@ -3,19 +3,26 @@
 // the disk while it is being made.
 //
 // The source is read once, past the system's cache, and hashed as it is
-// read; each block goes to every folder side by side, written past the cache
-// too where the file system allows it, and a reader per folder reads each
-// written block back from the disk and hashes it. A copy is written under a
-// hidden temporary name and takes its real name only once all of it has been
-// read back with the source's hash and size, and never by replacing a file
-// that is there: a copy that fails or differs never stands under the clip's
-// name, and its temporary file is removed. Times, permissions and, where
-// allowed, the owner are kept, as a copy program's archive mode keeps them.
+// read; each block goes to every folder side by side. Where the system can
+// flush a file in ranges (Linux), a copy is written through the cache with
+// two ranges on their way to the disk at once; each range is waited for,
+// dropped from the cache and only then read back from the disk and hashed
+// by a reader per folder. Elsewhere copies are written past the cache where
+// the file system allows it, and read back block by block the same way. A
+// copy is written under a hidden temporary name and takes its real name only
+// once all of it has been read back with the source's hash and size, and
+// never by replacing a file that is there: a copy that fails or differs
+// never stands under the clip's name, and its temporary file is removed.
+// Times, permissions and, where allowed, the owner are kept, as a copy
+// program's archive mode keeps them. The files' names and sizes are made
+// durable by the caller with one flush of the file system per clip, before
+// the copies count as proven.
 #include "io/filehash.h"
 
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -32,6 +39,10 @@ struct CopierTestHooks {
     std::function<void(const QString &temporaryPath, int64_t size)> afterData;
     // Bytes a second at which to copy a source file (0: as fast as it goes).
     std::function<int64_t(const QString &sourcePath)> pace;
+    // Called in a copy's writer before each write to its temporary file: a
+    // test may hold it there, as a drive that stops taking data holds the
+    // write. It runs on a thread the copier may leave behind.
+    std::function<void(const QString &temporaryPath, int64_t offset)> beforeWrite;
 };
 CopierTestHooks &copierTestHooks();
 
@@ -57,6 +68,11 @@ public:
 
     // Hashes each copy's read-back adds to xxHash64, for the hash lists.
     HashKinds extra;
+    // A copy whose drive has not finished a write or a read back for this
+    // long fails with that reason; its thread is left to wake on its own
+    // and the other folders go on.
+    static constexpr std::chrono::milliseconds kStallLimit{60000};
+    std::chrono::milliseconds stallLimit = kStallLimit;
 
     std::vector<Target> targets;
     QString sourceError;                // the source could not be read: every copy failed
@@ -71,6 +87,8 @@ public:
 
 private:
     struct Buffers;
+    struct FileState;
+    struct Out;
     bool copyFile(const QString &rel, const std::atomic<bool> *cancel, Buffers &buffers);
 
     QString m_source;

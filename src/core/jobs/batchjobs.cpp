@@ -254,6 +254,7 @@ bool Batch::copyfirst(const OutputFolders &folders)
     m_copyjob = std::make_unique<CopyJob>(m_ui);
     CopyJob *job = m_copyjob.get();
     job->onFinished = [this](const CopyJobResult &result) { copyJobEnded(result); };
+    job->withProgress = true;
     // Held until the job has ended, which may be within start().
     m_copyLock.emplace(std::move(*lock));
     if (job->start(clipList(), folders, CopySettings::fromPrefs(m_ui)))

@@ -190,6 +190,7 @@ CopyJob::CopyJob(UserInterface &ui, QObject *parent) : QObject(parent), m_ui(ui)
 
 CopyJob::~CopyJob()
 {
+    endProgress();
     m_cancel->store(true);
     m_running = false;
     joinThreads();
@@ -320,6 +321,14 @@ bool CopyJob::start(const ClipList &clips, const OutputFolders &folders, const C
     totalAmountCopied = 0;
     copyStartMs = QDateTime::currentMSecsSinceEpoch();
     m_record = std::make_unique<UndoJobRecord>(m_ui.prefs(), QStringLiteral("Copy first"));
+    if (withProgress) {
+        // Shown before the job runs: the dialog answers events, and no step
+        // may run inside them.
+        m_progressBegun = true;
+        m_inStep = true;
+        m_ui.progress().begin(QStringLiteral("Copy first"), int(copylist.size()));
+        m_inStep = false;
+    }
     m_running = true;
     m_timer = new QTimer(this);
     m_timer->setInterval(kStepMs);
@@ -338,6 +347,20 @@ void CopyJob::createclip()
     ClipCopies &c = copylist[m_current];
     cursize = c.bytes;
     feedbackname = QFileInfo(c.source).fileName();
+    if (m_progressBegun) {
+        // The dialog processes events here; a step that comes meanwhile
+        // waits for the next turn of the timer.
+        m_inStep = true;
+        const bool go = m_ui.progress().nextClip(int(m_current) + 1, c.source);
+        m_inStep = false;
+        if (!go || m_stopping) {
+            // Stopped between two clips: nothing of this one was started.
+            m_stopping = true;
+            m_current = copylist.size();
+            finish();
+            return;
+        }
+    }
     // Each clip has its own stop flag, so reads for a settled clip end at once.
     m_cancel = std::make_shared<std::atomic<bool>>(false);
 
@@ -385,6 +408,7 @@ void CopyJob::startCopier(ClipCopies &c)
         }
     c.copier = std::make_shared<ClipCopier>(QFileInfo(c.source).absolutePath(), c.files, roots);
     c.copier->extra = m_settings.mhlHashes;
+    c.copier->stallLimit = stallLimit;
     auto copier = c.copier;
     auto cancel = m_cancel;
     c.copierDone = inThread<bool>([copier, cancel] {
@@ -568,10 +592,26 @@ void CopyJob::step(ClipCopies &c, Copy &copy)
     }
 }
 
+bool CopyJob::userStopped()
+{
+    if (m_progressBegun && !m_stopping && m_running && m_ui.progress().stopRequested())
+        stop();
+    return m_stopping;
+}
+
+void CopyJob::endProgress()
+{
+    if (!m_progressBegun)
+        return;
+    m_progressBegun = false;
+    m_ui.progress().end();
+}
+
 void CopyJob::advance()
 {
     if (!m_running || m_inStep || m_current >= copylist.size())
         return;
+    userStopped();
     m_inStep = true;
     ClipCopies &c = copylist[m_current];
     if (c.copier && c.copierDone.valid() && c.copierDone.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
@@ -781,6 +821,7 @@ void CopyJob::giveFeedBack()
 {
     if (!m_running || m_inStep)
         return;
+    userStopped();
     advance();
     if (!m_running || m_inStep || m_current >= copylist.size())
         return;
@@ -805,10 +846,17 @@ void CopyJob::giveFeedBack()
     if (!copying)
         line.replace(QStringLiteral("   Copying: "), QStringLiteral("   Verifying: "));
     m_ui.info(line);
+    if (m_progressBegun) {
+        m_inStep = true;
+        m_ui.progress().inside(line);
+        m_inStep = false;
+    }
 }
 
 void CopyJob::cancel()
 {
+    // The user interface may go before the job does.
+    endProgress();
     m_running = false;
     m_cancel->store(true);
     if (m_timer)
@@ -863,6 +911,8 @@ void CopyJob::finish()
 void CopyJob::deliver()
 {
     joinThreads();
+    // The dialog goes before the closing message comes.
+    endProgress();
     // The record is complete and pruned before anyone hears of the result.
     m_record.reset();
     const CopyJobResult result = m_result;

@@ -129,6 +129,12 @@ public:
 
     // Called once when the job is over, after the last change.
     std::function<void(const CopyJobResult &)> onFinished;
+    // Shows the job in the user interface's progress (the window's dialog),
+    // whose Cancel stops it as `stop()` does. Set before `start()`.
+    bool withProgress = false;
+    // How long a drive may sit in one write or read back before its copy
+    // fails with that reason (tests shorten it).
+    std::chrono::milliseconds stallLimit = ClipCopier::kStallLimit;
 
     // Starts the copies of the next clip, or ends the job.
     void createclip();
@@ -216,6 +222,9 @@ private:
     void deliver();
     void record(ClipCopies &c);
     void wake();
+    // Whether the user pressed Cancel in the progress; takes it as `stop()`.
+    bool userStopped();
+    void endProgress();
 
     UserInterface &m_ui;
     CopySettings m_settings;
@@ -235,6 +244,7 @@ private:
     bool m_inStep = false;
     bool m_finished = false;
     bool m_stopping = false;
+    bool m_progressBegun = false;
     OffloadJob m_offload;
     // One undo record for the whole job, so that "Revert" can undo the
     // changes and renames of the copies without pushing the user's earlier

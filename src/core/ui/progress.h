@@ -1,7 +1,8 @@
 #pragma once
 // Progress of a job over the clips of the batch ("Do It", "Revert", saving
 // attributes). The window shows it in a dialog with a Cancel button and keeps
-// answering while the job runs; the command line and tests take the default,
+// answering while the job runs (a job driven by the event loop asks
+// `stopRequested` now and then); the command line and tests take the default,
 // which shows nothing and never stops.
 #include <QString>
 
@@ -18,6 +19,10 @@ public:
     // Work inside the current clip goes on (`what`: a frame of a sequence).
     virtual void inside(const QString &what) { (void)what; }
     virtual void end() {}
+    // For a job that runs from the event loop instead of a loop of its own
+    // (the copy job): whether the user asked it to stop. Asking never shows
+    // or processes anything.
+    virtual bool stopRequested() const { return false; }
 };
 
 // Begins a job on construction and ends it however the job leaves.
