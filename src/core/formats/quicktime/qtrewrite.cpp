@@ -245,10 +245,16 @@ std::optional<std::vector<std::pair<int64_t, QByteArray>>> inPlaceWrites(const M
         }
     }
     const QByteArray reel = change.reel.toUtf8();
+    QSet<int64_t> samplesAt;
     for (int i = 0; i < tc.size(); ++i) {
         const TimecodeTrackEntry &t = tc[i];
         if (!t.problem.isEmpty())
             return std::nullopt;
+        // Two tracks reading one sample cannot each take their own start there.
+        if (newStart && t.samplePos && samplesAt.contains(*t.samplePos))
+            return std::nullopt;
+        if (t.samplePos)
+            samplesAt.insert(*t.samplePos);
         if (newStart) {
             if (!t.samplePos)
                 return std::nullopt;
