@@ -1,9 +1,13 @@
-// The QuickTime atom tree and track analysis over arbitrary bytes: they must
-// end with a tree or a FormatError, never crash, hang or read out of bounds,
-// and every position they report must lie where a later patch may write.
+// The QuickTime atom tree, track analysis and the reading of timecode tracks
+// over arbitrary bytes: they must end with a tree or a FormatError, never
+// crash, hang or read out of bounds, and every position they report must lie
+// where a later patch may write. The tree read through the cached movie atom
+// is the tree read from the bytes.
 #include "io/bytes.h"
 #include "formats/quicktime/atomtree.h"
+#include "formats/quicktime/moviesource.h"
 #include "formats/quicktime/qtanalysis.h"
+#include "formats/quicktime/tmcdtracks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +52,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const k64::Atom &a : pm.atomdict.root.atoms)
             check(a, 0, filesize, filesize);
         if (t.trackdict.size() > int(pm.atomCount))
+            __builtin_trap();
+        // Where an in-place change would write: the sample inside the file, the
+        // reel name's text inside its atom.
+        for (const k64::TimecodeTrackEntry &e : k64::readTimecodeTracks(r, pm.atomdict)) {
+            if (e.samplePos && (*e.samplePos < 8 || *e.samplePos + 4 > filesize))
+                __builtin_trap();
+            if (e.namePos >= 0 && (e.namePos < e.entryPos || e.namePos + e.nameSize > filesize || 12 + e.nameLength > e.nameSize))
+                __builtin_trap();
+        }
+        k64::BufferSource again(QByteArray(reinterpret_cast<const char *>(data), int(size)), QStringLiteral("fuzz.mov"));
+        k64::MovieHeaderSource cached(again, 4096);
+        const k64::ParsedMovie pm2 = k64::parsemmov(cached);
+        if (pm2.atomCount != pm.atomCount || pm2.atomdict.dump() != k64::parsemmov(again).atomdict.dump())
             __builtin_trap();
     } catch (const k64::Error &) {
     }

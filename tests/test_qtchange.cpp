@@ -177,7 +177,7 @@ class TestQtChange : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QString m_base25, m_base2997, m_base23976, m_baseMp4;
+    QString m_base25, m_base2997, m_base23976, m_baseMp4, m_baseReel, m_baseReel2997;
 
     QString fresh(const QString &from, const QString &name)
     {
@@ -231,6 +231,16 @@ private slots:
         o.container = QStringLiteral("mp4");
         o.name = QStringLiteral("base25");
         m_baseMp4 = makeMovie(m_dir.path(), o);
+        // With a reel name, as cameras write one: a new reel of its length fits in its place.
+        o.container = QStringLiteral("mov");
+        o.name = QStringLiteral("basereel");
+        o.timecode = QStringLiteral("01:00:00:00");
+        o.reel = QStringLiteral("A001");
+        m_baseReel = makeMovie(m_dir.path(), o);
+        o.name = QStringLiteral("basereel2997");
+        o.rate = QStringLiteral("30000/1001");
+        o.timecode = QStringLiteral("00:59:00;00");
+        m_baseReel2997 = makeMovie(m_dir.path(), o);
     }
 
     void timecodeAndReel_data()
@@ -594,30 +604,42 @@ private slots:
         QFile::remove(path);
     }
 
+    void failureAtEveryStep_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("appended: speed and colour") << false;
+        QTest::newRow("written in place: sample and reel") << true;
+    }
     void failureAtEveryStep()
     {
+        QFETCH(bool, inPlace);
         // A reference run gives the file as it is after the change.
-        const QString path = fresh(m_base23976, QStringLiteral("crash.mov"));
+        const QString path = fresh(inPlace ? m_baseReel : m_base23976, QStringLiteral("crash.mov"));
         const QByteArray before = readAll(path);
         auto u = ui();
-        u->prefs().setStr("newspeed", "25");
-        u->prefs().setStr("colourprimaries", "9 ITU-R BT.2020");
+        const QString reel = inPlace ? "K001" : "K";
+        const QString rate = inPlace ? "25" : "23.976";
+        if (!inPlace) {
+            u->prefs().setStr("newspeed", "25");
+            u->prefs().setStr("colourprimaries", "9 ITU-R BT.2020");
+        }
         QStringList steps;
         {
             StepRecorder rec;
-            change(path, "04:00:00:00", "K", "23.976", *u);
+            change(path, "04:00:00:00", reel, rate, *u);
             steps = rec.steps();
         }
         const QByteArray after = readAll(path);
         QVERIFY(after != before);
-        QVERIFY(steps.size() >= 5);
+        QCOMPARE(after.size() == before.size(), inPlace);
+        QVERIFY(steps.size() >= (inPlace ? 3 : 5));
         for (int i = 0; i < steps.size(); ++i) {
             writeAll(path, before);
             {
                 StepRecorder rec(i);
                 bool crashed = false;
                 try {
-                    change(path, "04:00:00:00", "K", "23.976", *u);
+                    change(path, "04:00:00:00", reel, rate, *u);
                 } catch (const SimulatedCrash &) {
                     crashed = true;
                 }
@@ -637,7 +659,7 @@ private slots:
         }
         // A change after a recovery works as usual.
         writeAll(path, before);
-        change(path, "04:00:00:00", "K", "23.976", *u);
+        change(path, "04:00:00:00", reel, rate, *u);
         QCOMPARE(readAll(path), after);
     }
 
@@ -881,7 +903,8 @@ private slots:
         }
         QString message;
         try {
-            change(path, "10:00:00:00", "", "25", *u);
+            // (A reel the movie has no room for: a new start alone fits the bytes there.)
+            change(path, "10:00:00:00", "B002", "25", *u);
         } catch (const Error &e) {
             message = e.message();
         }
@@ -959,9 +982,202 @@ private slots:
         }
         QCOMPARE(after, before);
 
+        // A new start keeps both tracks, each counting it at its own rate.
         r = runTool(programPath(), {path, "-tc", "10:00:00:00"});
         QCOMPARE(r.exitCode, 0);
-        QVERIFY2(r.err.contains("timecode tracks were replaced by one"), r.err.constData());
+        after = timecodes();
+        QCOMPARE(after.filter("codec_tag_string=tmcd").filter("tag:timecode=10:00:00:00").size(), 2);
+        QVERIFY2(r.err.contains("each of the movie's 2 timecode tracks counts the new start at its own rate"), r.err.constData());
+    }
+
+    // Every angle of a multi-camera movie keeps its own timecode track: each
+    // takes the new start at the rate its entry states, and a label that rate
+    // cannot show is converted and said. Where the new values fit the bytes
+    // there (the sample; a reel of the same length), they are written over
+    // them and the file keeps its length; otherwise the movie is appended.
+    // Either way the media stays as it was and Revert gives the file back.
+    void timecodeTrackPerAngle_data()
+    {
+        QTest::addColumn<QStringList>("rates");
+        QTest::addColumn<QStringList>("starts");
+        QTest::addColumn<QStringList>("reels");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("reel");
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("25 and 29.97 drop-frame")
+            << QStringList{"25", "30000/1001"} << QStringList{"01:00:00:00", "02:00:00;10"} << QStringList{"", ""}
+            << QStringList{"-tc", "10:00:00:00"} << QStringList{"10:00:00:00", "10:00:00;00"} << "" << true
+            << "tmcd track 4 (ID 4) counts 30 frames a second drop-frame: 10:00:00:00 written there as 10:00:00;00";
+        QTest::newRow("29.97 drop-frame label on a 25 fps angle")
+            << QStringList{"30000/1001", "25"} << QStringList{"00:59:00;02", "01:00:00:00"} << QStringList{"A001", "B001"}
+            << QStringList{"-tc", "10:00:00;00", "-reel", "C002"} << QStringList{"10:00:00;00", "10:00:00:00"} << "C002" << true
+            << "tmcd track 4 (ID 4) counts 25 frames a second non-drop-frame: 10:00:00;00 written there as 10:00:00:00";
+        QTest::newRow("24 and 50: frames counted at the other rate")
+            << QStringList{"24", "50"} << QStringList{"01:00:00:00", "01:00:00:00"} << QStringList{"A001", "B001"}
+            << QStringList{"-tc", "10:00:00:23", "-reel", "C002"} << QStringList{"10:00:00:23", "10:00:00:47"} << "C002" << true
+            << "10:00:00:23 written there as 10:00:00:47";
+        QTest::newRow("a label drop-frame skips moves to the minute's first frame")
+            << QStringList{"25", "30000/1001"} << QStringList{"01:00:00:00", "01:00:00;00"} << QStringList{"", ""}
+            << QStringList{"-tc", "10:01:00:01"} << QStringList{"10:01:00:01", "10:01:00;02"} << "" << true
+            << "10:01:00:01 written there as 10:01:00;02";
+        QTest::newRow("a longer reel: the movie is appended")
+            << QStringList{"25", "50"} << QStringList{"01:00:00:00", "02:00:00:00"} << QStringList{"A1", "B1"}
+            << QStringList{"-tc", "10:00:00:00", "-reel", "LONGER7"} << QStringList{"10:00:00:00", "10:00:00:00"} << "LONGER7" << false
+            << "";
+        QTest::newRow("reels without a slot: the movie is appended")
+            << QStringList{"24", "25"} << QStringList{"01:00:00:00", "02:00:00:00"} << QStringList{"", ""}
+            << QStringList{"-tc", "11:00:00:00", "-reel", "R1"} << QStringList{"11:00:00:00", "11:00:00:00"} << "R1" << false
+            << "";
+        QTest::newRow("reel only keeps each start")
+            << QStringList{"25", "30000/1001"} << QStringList{"01:00:00:00", "02:00:00;10"} << QStringList{"A001", "B001"}
+            << QStringList{"-reel", "C002"} << QStringList{"01:00:00:00", "02:00:00;10"} << "C002" << true << "";
+    }
+    void timecodeTrackPerAngle()
+    {
+        QFETCH(QStringList, rates);
+        QFETCH(QStringList, starts);
+        QFETCH(QStringList, reels);
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, reel);
+        QFETCH(bool, inPlace);
+        QFETCH(QString, said);
+        QVector<AngleOptions> angles;
+        for (int i = 0; i < rates.size(); ++i)
+            angles.push_back({rates[i], starts[i], reels[i]});
+        const QString path = makeAngleMovie(m_dir.path(), QStringLiteral("angles"), angles);
+        QFile::remove(journalPathFor(path));
+
+        // ffprobe's, MediaInfo's and exiftool's readings of the timecode tracks, in track order.
+        auto probed = [&](const QString &what) {
+            QStringList out;
+            for (const Stream &st : streams(path))
+                if (st.tag == QLatin1String("tmcd"))
+                    out << (what == QLatin1String("timecode") ? st.timecode : st.reel);
+            return out;
+        };
+        auto mediainfo = [&] {
+            QStringList out;
+            const Json j = Json::parse(runTool("mediainfo", {"--Output=JSON", path}).out.toStdString(), nullptr, false);
+            if (j.is_object())
+                for (const Json &t : j["media"]["track"])
+                    if (t.value("@type", "") == "Other" && t.contains("TimeCode_FirstFrame"))
+                        out << QString::fromStdString(t["TimeCode_FirstFrame"].get<std::string>());
+            return out;
+        };
+        auto mediaMd5 = [&] {
+            return runTool("ffmpeg", {"-v", "error", "-i", path, "-map", "0", "-map", "-0:d", "-c", "copy", "-f", "framemd5", "-"}).out;
+        };
+        QCOMPARE(probed("timecode"), starts);
+        QCOMPARE(mediainfo(), starts);
+        const QByteArray before = readAll(path);
+        const QByteArray media = mediaMd5();
+        QVERIFY(media.count('\n') > 10);
+
+        const ToolResult r = runTool(programPath(), QStringList{path} + args);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        const QStringList lines = QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.value(0).startsWith("ok: " + path), r.out.constData());
+        // The report names each track's new start.
+        QCOMPARE(lines.mid(1), (QStringList{path + "\ttmcd track 3 (ID 3):\t" + expected[0], path + "\ttmcd track 4 (ID 4):\t" + expected[1]}));
+        if (said.isEmpty())
+            QVERIFY2(!r.err.contains("written there as"), r.err.constData());
+        else
+            QVERIFY2(r.err.contains(said.toUtf8()) && r.err.count("written there as") == 1, r.err.constData());
+
+        QCOMPARE(probed("timecode"), expected);
+        QCOMPARE(mediainfo(), expected);
+        if (!reel.isEmpty()) {
+            QCOMPARE(probed("reel"), (QStringList{reel, reel}));
+            const ToolResult e = runTool("exiftool", {"-a", "-s3", "-OtherName", path});
+            QCOMPARE(QString::fromUtf8(e.out).split('\n', Qt::SkipEmptyParts), (QStringList{reel, reel}));
+        }
+        QCOMPARE(mediaMd5(), media);
+        const QByteArray after = readAll(path);
+        if (inPlace) {
+            QCOMPARE(after.size(), before.size());
+            int differ = 0;
+            for (int i = 0; i < after.size(); ++i)
+                differ += after[i] != before[i];
+            QVERIFY2(differ <= 2 * (4 + 4) + 4, qPrintable(QString::number(differ)));
+        } else {
+            QVERIFY(after.size() > before.size());
+        }
+
+        // --json lists each place as it reads back.
+        const ToolResult j = runTool(programPath(), {path, "--json"});
+        const Json doc = Json::parse(j.out.toStdString(), nullptr, false);
+        QVERIFY(doc.is_object());
+        QStringList places;
+        for (const Json &p : doc["clips"][0]["places"])
+            if (p["holds"] == "start")
+                places << QString::fromStdString(p["where"].get<std::string>() + "=" + p.value("value", std::string()));
+        QCOMPARE(places, (QStringList{"tmcd track 3 (ID 3)=" + expected[0], "tmcd track 4 (ID 4)=" + expected[1]}));
+
+        const ToolResult rev = runTool(programPath(), {"--revert", path});
+        QVERIFY2(rev.exitCode == 0, rev.err.constData());
+        QVERIFY(readAll(path) == before);
+    }
+
+    // A movie whose timecode track and reel name take the new values in their
+    // own bytes is changed there: the file keeps its length, a few bytes
+    // differ, every reader reads the new start and reel, the media is as it
+    // was, and Revert gives the file back. What does not fit is appended.
+    void inPlace_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("timecode"); // as ffprobe and MediaInfo read it after
+        QTest::addColumn<QString>("reel");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("start and reel of the same length") << m_baseReel << QStringList{"-tc", "10:00:00:00", "-reel", "B002"} << "10:00:00:00" << "B002" << true;
+        QTest::newRow("start alone") << m_baseReel << QStringList{"-tc", "23:59:59:24"} << "23:59:59:24" << "A001" << true;
+        QTest::newRow("reel alone") << m_baseReel << QStringList{"-reel", "Z999"} << "01:00:00:00" << "Z999" << true;
+        QTest::newRow("29.97 drop-frame") << m_baseReel2997 << QStringList{"-tc", "09:59:59;29", "-reel", "B002"} << "09:59:59;29" << "B002" << true;
+        QTest::newRow("a longer reel") << m_baseReel << QStringList{"-tc", "10:00:00:00", "-reel", "B0020"} << "10:00:00:00" << "B0020" << false;
+        QTest::newRow("a reel where the track has none") << m_base25 << QStringList{"-tc", "10:00:00:00", "-reel", "B002"} << "10:00:00:00" << "B002" << false;
+        QTest::newRow("another rate") << m_baseReel << QStringList{"-tc", "10:00:00:00", "-fps", "50"} << "10:00:00:00" << "A001" << false;
+    }
+    void inPlace()
+    {
+        QFETCH(QString, base);
+        QFETCH(QStringList, args);
+        QFETCH(QString, timecode);
+        QFETCH(QString, reel);
+        QFETCH(bool, inPlace);
+        const QString path = fresh(base, QStringLiteral("inplace.mov"));
+        const QByteArray before = readAll(path);
+        auto mediaMd5 = [&] {
+            return runTool("ffmpeg", {"-v", "error", "-i", path, "-map", "0", "-map", "-0:d", "-c", "copy", "-f", "framemd5", "-"}).out;
+        };
+        const QByteArray media = mediaMd5();
+        QVERIFY(media.count('\n') > 30);
+
+        const ToolResult r = runTool(programPath(), QStringList{path} + args);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        const QByteArray after = readAll(path);
+        if (inPlace) {
+            QCOMPARE(after.size(), before.size());
+            int differ = 0;
+            for (int i = 0; i < after.size(); ++i)
+                differ += after[i] != before[i];
+            QVERIFY2(differ > 0 && differ <= 8, qPrintable(QString::number(differ)));
+        } else {
+            QVERIFY(after.size() > before.size());
+        }
+        QCOMPARE(timecodeStream(path).timecode, timecode);
+        QCOMPARE(timecodeStream(path).reel, reel);
+        QCOMPARE(mediainfoTimecode(path), timecode);
+        const ToolResult e = runTool("exiftool", {"-a", "-s3", "-OtherName", path});
+        QCOMPARE(QString::fromUtf8(e.out).trimmed(), reel);
+        QCOMPARE(mediaMd5(), media);
+        QVERIFY(!QFile::exists(journalPathFor(path)));
+
+        const ToolResult rev = runTool(programPath(), {"--revert", path});
+        QVERIFY2(rev.exitCode == 0, rev.err.constData());
+        QVERIFY(readAll(path) == before);
     }
 
     void commandLine()

@@ -136,7 +136,9 @@ private slots:
         QTest::addColumn<QByteArray>("expected"); // the same, after; empty: refused
         auto name = [](const QByteArray &n) { return encodeU32(uint32_t(12 + n.size()), Endian::Big) + "name" + encodeU16(uint16_t(n.size()), Endian::Big) + QByteArray(2, '\0') + n; };
         const QByteArray other = encodeU32(12, Endian::Big) + "abcd" + "1234";
-        QTest::newRow("ffmpeg without a reel: two zero bytes") << QByteArray(2, '\0') << "B002" << name("B002") + QByteArray(2, '\0');
+        // (Left after the name, the two bytes hide it from exiftool.)
+        QTest::newRow("ffmpeg without a reel: two zero bytes") << QByteArray(2, '\0') << "B002" << name("B002");
+        QTest::newRow("no reel keeps them") << QByteArray(2, '\0') << "" << QByteArray(2, '\0');
         QTest::newRow("nothing after the fields") << QByteArray() << "B002" << name("B002");
         QTest::newRow("the name replaced") << name("A001") << "LONGER-REEL" << name("LONGER-REEL");
         QTest::newRow("other atoms kept after the name") << other + name("A001") << "B002" << name("B002") + other;
@@ -158,6 +160,53 @@ private slots:
             return;
         }
         QCOMPARE(timecodeEntryWithReel(stsd(after), reel, "clip.mov"), stsd(expected));
+    }
+
+    // A start counted at another track's rate: the entry's fields read as a
+    // rate, and the label moved only as far as that rate demands.
+    void startAtOtherRates_data()
+    {
+        QTest::addColumn<QString>("fromRate");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<uint>("timescale");
+        QTest::addColumn<uint>("frameDuration");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("label"); // empty: the entry is refused
+        QTest::newRow("same rate") << "25" << "10:00:00:24" << 25000u << 1000u << 25 << false << "10:00:00:24";
+        QTest::newRow("25 to 29.97 drop-frame") << "25" << "10:00:00:00" << 30000u << 1001u << 30 << true << "10:00:00;00";
+        QTest::newRow("29.97 drop-frame to 25") << "29.97d" << "10:00:00;29" << 25u << 1u << 25 << false << "10:00:00:24";
+        QTest::newRow("24 to 50") << "24" << "10:00:00:23" << 12800u << 256u << 50 << false << "10:00:00:47";
+        QTest::newRow("59.94 drop-frame to 29.97 drop-frame") << "59.94d" << "00:10:00;59" << 30000u << 1001u << 30 << true << "00:10:00;29";
+        QTest::newRow("skipped at 59.94 drop-frame") << "25" << "00:01:00:00" << 60000u << 1001u << 60 << true << "00:01:00;04";
+        QTest::newRow("count that is not the rate's") << "25" << "10:00:00:00" << 25u << 1u << 30 << false << "";
+        QTest::newRow("drop-frame at 25") << "25" << "10:00:00:00" << 25u << 1u << 25 << true << "";
+        QTest::newRow("no rate") << "25" << "10:00:00:00" << 0u << 1u << 25 << false << "";
+    }
+    void startAtOtherRates()
+    {
+        QFETCH(QString, fromRate);
+        QFETCH(QString, typed);
+        QFETCH(uint, timescale);
+        QFETCH(uint, frameDuration);
+        QFETCH(int, frames);
+        QFETCH(bool, drop);
+        QFETCH(QString, label);
+        const StartTimecode start = startTimecode(fromRate, typed, "clip.mov");
+        if (label.isEmpty()) {
+            QVERIFY_EXCEPTION_THROWN(entryRate(timescale, frameDuration, frames, drop, "clip.mov"), Error);
+            return;
+        }
+        const TimecodeRate rate = entryRate(timescale, frameDuration, frames, drop, "clip.mov");
+        const StartTimecode s = startAtRate(start, rate, "clip.mov", "tmcd track 2 (ID 2)");
+        QCOMPARE(s.label, label);
+        // The frame number is the label's at that rate, as a fresh start there would count it.
+        QCOMPARE(s.frameNumber, startTimecode(rate.text, label, "clip.mov").frameNumber);
+        if (label == start.label)
+            QVERIFY(s.note.isEmpty());
+        else
+            QCOMPARE(s.note, "clip.mov: tmcd track 2 (ID 2) counts " + QString::number(frames) + " frames a second" +
+                                 (drop ? " drop-frame" : " non-drop-frame") + ": " + start.label + " written there as " + label);
     }
 
     void sameTrackAsFfmpeg_data()

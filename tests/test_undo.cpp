@@ -542,8 +542,11 @@ private slots:
         QCOMPARE(timecode(movie), QString("01:00:00:00"));
         const QString moved = m_dir->filePath("moved.mov");
         QVERIFY(QFile::copy(movie, moved));
+        // (A reel the timecode track has no room for: the changed movie is
+        // appended after the media with the old one kept as a backup, as
+        // older versions did for every change.)
         for (const QString &f : {movie, moved}) {
-            const ToolResult r = runTool(programPath(), {f, "-tc", "10:00:00:00"});
+            const ToolResult r = runTool(programPath(), {f, "-tc", "10:00:00:00", "-reel", "B002"});
             QVERIFY2(r.exitCode == 0 && r.out.startsWith("ok: "), qPrintable(QString::fromUtf8(r.out + r.err)));
         }
         QVERIFY(QDir(store()).removeRecursively()); // as an older version left it

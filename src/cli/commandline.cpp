@@ -635,6 +635,17 @@ void CommandLine::changeClips()
         if (!json)
             say(QStringLiteral("ok: ") + c.path + QStringLiteral("\ttc:\t") + rec.request.startLabel() +
                 (reelText.isEmpty() || reelText == QLatin1String("NA") || !reel.isEmpty() ? QString() : QStringLiteral("\treelname:\t") + reelText));
+        if (!json) {
+            // A movie with several timecode tracks: each one's new start, as it reads back.
+            QVector<const TimecodePlace *> tracks;
+            for (const TimecodePlace &p : std::as_const(c.after.places))
+                if (p.holds == TimecodePlace::Holds::Start && p.where.startsWith(QLatin1String("tmcd track")))
+                    tracks << &p;
+            if (tracks.size() > 1)
+                for (const TimecodePlace *p : std::as_const(tracks))
+                    say(c.path + QLatin1Char('\t') + p->where + QStringLiteral(":\t") +
+                        (p->problem.isEmpty() ? p->value : QStringLiteral("unreadable: ") + p->problem));
+        }
         if (!json && rec.ltc && rec.ltc->found())
             say(c.path + QStringLiteral("\tLTC:\t") + rec.ltc->summary());
         // A reel the file could not hold as asked is written cleaned, and said so.

@@ -3,6 +3,7 @@
 // 64x36 pixels), for every test that needs a QuickTime file as cameras and
 // muxers write it.
 #include <QString>
+#include <QVector>
 
 namespace k64::test {
 
@@ -28,5 +29,18 @@ struct MovieOptions {
 // Makes the movie in `dir` and returns its absolute path. Throws
 // std::runtime_error with ffmpeg's message when ffmpeg fails.
 QString makeMovie(const QString &dir, const MovieOptions &o = {});
+
+// A movie with a video track per angle, each at its own rate and each naming
+// its own timecode track, as a multi-camera recorder writes them.
+struct AngleOptions {
+    QString rate;     // as ffmpeg reads it: "25", "30000/1001"
+    QString timecode; // "10:00:00:00"; ";" before the frames makes that track drop-frame (29.97 or 59.94 only)
+    QString reel;     // "" for none
+};
+// ffmpeg writes one timecode label for all timecode tracks (and drop-frame for
+// none when the first rate has none); each track's own start and drop-frame
+// flag are then written over its sample and its entry. Throws
+// std::runtime_error when ffmpeg fails or the layout is not the expected one.
+QString makeAngleMovie(const QString &dir, const QString &name, const QVector<AngleOptions> &angles, double seconds = 0.3);
 
 } // namespace k64::test

@@ -1,6 +1,7 @@
 #include "mediaparser.h"
 
 #include "clips/kinds.h"
+#include "formats/quicktime/moviesource.h"
 #include "io/safewrite.h"
 #include "tools/childprocess.h"
 
@@ -45,10 +46,12 @@ void Mediaparser::readFormat()
 
 void Mediaparser::readQuickTime()
 {
-    FileSource src(fullpath);
+    FileSource file(fullpath);
+    MovieHeaderSource src(file);
     ParsedMovie parsed = parsemmov(src);
     ByteReader r(src);
     QtTracks t = analyseTracks(r, parsed.atomdict);
+    ownStreams = readQtStreams(r, parsed.atomdict);
     atomdict = std::move(parsed.atomdict);
     lastatomend = parsed.lastatomend;
     fixKestranabug = parsed.fixKestranabug;
@@ -65,7 +68,7 @@ void Mediaparser::readQuickTime()
     gama.reset();
     if (t.gama != QLatin1String("x"))
         gama = t.gama;
-    headerBytesRead = src.bytesRead();
+    headerBytesRead = file.bytesRead();
 }
 
 Mediaparser &mediaRecord(ClipRecord &clip, const QString &kind)

@@ -8,6 +8,7 @@
 #include "formats/quicktime/atomtree.h"
 #include "clips/cliprecord.h"
 #include "formats/quicktime/qtanalysis.h"
+#include "formats/quicktime/qtstreams.h"
 #include "prefs/settings.h"
 
 #include <QPair>
@@ -78,6 +79,9 @@ public:
     std::optional<QString> gama;
     // Bytes read from the file while building the tree and analysing tracks.
     int64_t headerBytesRead = 0;
+    // The streams as the movie atom states them, read with the tree (the
+    // file opened and its movie atom read once for the whole analysis).
+    std::optional<QtStreamReport> ownStreams;
 
     // --- MXF (filled by the MXF reader) ---
     QVector<int64_t> mxftcpos;

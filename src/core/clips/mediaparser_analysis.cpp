@@ -74,7 +74,9 @@ QString Mediaparser::ownAnalysis()
     if (atomdict.root.atoms.empty())
         return QStringLiteral("the movie atom was not read");
     QtStreamReport report;
-    {
+    if (ownStreams) {
+        report = *ownStreams;
+    } else {
         FileSource src(fullpath);
         ByteReader r(src);
         report = readQtStreams(r, atomdict);

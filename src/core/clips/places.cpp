@@ -6,6 +6,7 @@
 #include "formats/mxf/mxfreader.h"
 #include "formats/mxf/mxftimecode.h"
 #include "formats/quicktime/atomtree.h"
+#include "formats/quicktime/moviesource.h"
 #include "formats/quicktime/qtstreams.h"
 #include "formats/sequence/imagesequence.h"
 #include "formats/wav/wavchunks.h"
@@ -150,8 +151,9 @@ void movieItems(ByteReader &r, const Atom &moov, QVector<TimecodePlace> &out)
 void quickTimePlaces(const QString &path, ClipPlaces &out)
 {
     out.kind = QStringLiteral("QuickTime");
-    const ParsedMovie pm = parsemmov(path);
-    FileSource src(path);
+    FileSource file(path);
+    MovieHeaderSource src(file);
+    const ParsedMovie pm = parsemmov(src);
     ByteReader r(src);
     const Atom *moov = pm.atomdict.find(QStringLiteral("moov"));
     if (!moov) {

@@ -1,6 +1,8 @@
 #include "qtrewrite.h"
 
 #include "formats/quicktime/boxtree.h"
+#include "formats/quicktime/moviesource.h"
+#include "formats/quicktime/tmcdtracks.h"
 #include "formats/quicktime/tracks.h"
 #include "io/plannedchange.h"
 
@@ -170,6 +172,139 @@ void rewriteTimecodeItem(Box &meta, const QString &label)
     }
 }
 
+// Whether the movie's metadata names a timecode of its own (a keyed item
+// "timecode", or a top-level meta), which only the whole new movie rewrites.
+bool timecodeItemOutsideTracks(ByteReader &r, const AtomDict &tree, const Atom &moov)
+{
+    if (tree.root.child(QStringLiteral("meta")))
+        return true;
+    for (const Atom &a : moov.atoms) {
+        if (!a.name.startsWith(QLatin1String("meta")) && !a.name.startsWith(QLatin1String("udta")))
+            continue;
+        if (a.size > (int64_t(1) << 20))
+            return true;
+        if (r.bytes(a.position, a.size).contains("timecode"))
+            return true;
+    }
+    return false;
+}
+
+// The writes of a change that fits the bytes the movie already has: each
+// timecode track's one sample, its reel name when the new one is as long as
+// the old, and the enabled flags of video and sound tracks. Nothing (the whole
+// movie is then written anew) when anything else must change: a track to add,
+// drop or retime, colour, a timecode item elsewhere, trailing data to cut, a
+// single track at another rate than the new start's or named by no video.
+std::optional<std::vector<std::pair<int64_t, QByteArray>>> inPlaceWrites(const MovieRewrite &change, ByteReader &r, const QtMovie &m,
+                                                                         const QVector<TimecodeTrackEntry> &tc,
+                                                                         const QVector<StartTimecode> &starts)
+{
+    const AtomDict &tree = m.tree();
+    const Atom *moov = tree.find(QStringLiteral("moov"));
+    if (!moov || change.speed || tc.isEmpty() || m.parsed.lastatomend > 0 || !m.parsed.fixKestranabug.isEmpty())
+        return std::nullopt;
+    for (const std::optional<QString> &c : change.colour)
+        if (c)
+            return std::nullopt;
+    std::vector<std::pair<int64_t, QByteArray>> writes;
+
+    // Track flags, as the whole rewrite sets them.
+    const QStringList enabled = getEnabledTracks(m.tracks.trackdict, change.patchlist).enabled;
+    for (const TrackDict::Entry &e : m.tracks.trackdict) {
+        if (e.handler != QLatin1String("vide") && e.handler != QLatin1String("soun"))
+            continue;
+        const bool on = enabled.contains(e.track);
+        if (!on && change.removeDeselected)
+            return std::nullopt;
+        const Atom *trak = moov->child(e.track);
+        const Atom *tkhd = trak ? trak->child(QStringLiteral("tkhd")) : nullptr;
+        if (!tkhd || tkhd->size < 12)
+            return std::nullopt;
+        const char want = char(on ? 3 : 0);
+        if (char(r.u8(tkhd->position + 11)) != want)
+            writes.push_back({tkhd->position + 11, QByteArray(1, want)});
+    }
+    // Tracks that follow no choice (handler unread) would be flagged too.
+    for (const Atom &a : moov->atoms)
+        if (a.name.startsWith(QLatin1String("trak")) && m.tracks.trackdict.value(a.name).isEmpty())
+            return std::nullopt;
+
+    const bool newStart = !change.keepStart;
+    if (newStart) {
+        if (timecodeItemOutsideTracks(r, tree, *moov))
+            return std::nullopt;
+        if (tc.size() == 1) {
+            // One track takes the start at the change's rate, as a new one would.
+            const bool hasVideo = !m.tracks.trackdict.tracksWith(QStringLiteral("vide")).isEmpty();
+            try {
+                if (!sameCounting(trackRate(tc[0], r.name()), change.start.rate) || (hasVideo && tc[0].namedBy.isEmpty()))
+                    return std::nullopt;
+            } catch (const Error &) {
+                return std::nullopt;
+            }
+        }
+    }
+    const QByteArray reel = change.reel.toUtf8();
+    QSet<int64_t> samplesAt;
+    for (int i = 0; i < tc.size(); ++i) {
+        const TimecodeTrackEntry &t = tc[i];
+        if (!t.problem.isEmpty())
+            return std::nullopt;
+        // Two tracks reading one sample cannot each take their own start there.
+        if (newStart && t.samplePos && samplesAt.contains(*t.samplePos))
+            return std::nullopt;
+        if (t.samplePos)
+            samplesAt.insert(*t.samplePos);
+        if (newStart) {
+            if (!t.samplePos)
+                return std::nullopt;
+            const uint32_t frame = tc.size() == 1 ? change.start.frameNumber : starts.value(i).frameNumber;
+            if (frame != t.sample)
+                writes.push_back({*t.samplePos, timecodeSample(frame)});
+        }
+        if (!reel.isEmpty()) {
+            if (t.namePos < 0 || t.nameLength != reel.size() || t.nameSize != 12 + reel.size())
+                return std::nullopt;
+            if (r.bytes(t.namePos + 12, reel.size()) != reel || r.u16be(t.namePos + 10) != 0)
+                writes.push_back({t.namePos + 8, reelNameBody(reel)});
+        }
+    }
+    return writes;
+}
+
+// A kept timecode track takes its new start in one sample at `offset`: the
+// sample tables state one 4-byte sample spanning the track's media time.
+void pointTrackAt(Box &trak, uint64_t offset, const QString &where, const QString &file)
+{
+    Box *stbl = trak.find("mdia/minf/stbl");
+    if (!stbl || !stbl->container)
+        throw FormatError(file, QStringLiteral("%1 has no sample table").arg(where));
+    uint64_t total = 0;
+    if (const Box *stts = stbl->child("stts"); stts && !stts->container && stts->data.size() >= 8) {
+        const QByteArray &d = stts->data;
+        const uint64_t n = std::min<uint64_t>(getU32(d, 4, Endian::Big), uint64_t(d.size() - 8) / 8);
+        for (uint64_t i = 0; i < n; ++i)
+            total += uint64_t(getU32(d, int(8 + i * 8), Endian::Big)) * getU32(d, int(12 + i * 8), Endian::Big);
+    }
+    if (total == 0 || total > kMax32)
+        throw FormatError(file, QStringLiteral("%1 states a media time that one sample cannot span (%2)").arg(where).arg(total));
+    for (Box &b : stbl->children) {
+        if (b.type == "stts")
+            b.data = be32(0) + be32(1) + be32(1) + be32(uint32_t(total));
+        else if (b.type == "stsc")
+            b.data = be32(0) + be32(1) + be32(1) + be32(1) + be32(1);
+        else if (b.type == "stsz")
+            b.data = be32(0) + be32(4) + be32(1);
+    }
+    auto &kids = stbl->children;
+    kids.erase(std::remove_if(kids.begin(), kids.end(), [](const Box &b) { return b.type == "stco" || b.type == "co64" || b.type == "stss"; }),
+               kids.end());
+    if (offset > kMax32)
+        kids.push_back(Box::leaf("co64", be32(0) + be32(1) + encodeU64(offset, Endian::Big)));
+    else
+        kids.push_back(Box::leaf("stco", be32(0) + be32(1) + be32(uint32_t(offset))));
+}
+
 } // namespace
 
 QtMovie readQtMovie(ByteSource &src)
@@ -188,7 +323,8 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
     // Locked before the read, and until the end: nobody else changes the file
     // between what is read here and what is written.
     FileTransaction tx = FileTransaction::open(name, notice);
-    FileSource src(name);
+    FileSource file(name);
+    MovieHeaderSource src(file);
     const QtMovie clipMovie = readQtMovie(src);
     const AtomDict &tree = clipMovie.tree();
     const QtTracks &tracks = clipMovie.tracks;
@@ -201,6 +337,45 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
         if (child.position < moov.position || child.end() > moov.end())
             throw FormatError(name, QStringLiteral("the atom %1 runs past the end of the movie atom").arg(child.name));
     ByteReader r(src);
+
+    // A kept start leaves every timecode track in place; only a movie that has
+    // none needs the new one.
+    const QVector<TimecodeTrackEntry> tcTracks = readTimecodeTracks(r, tree);
+    const bool keepTracks = change.keepStart && !change.speed && !tracks.trackdict.tracksWith(QStringLiteral("tmcd")).isEmpty();
+    if (!keepTracks && !change.startProblem.isEmpty())
+        throw Error(name, change.startProblem);
+    // Several timecode tracks (one per video track, or at other rates) stay
+    // apart: each takes the new start at the rate its own entry states.
+    const bool perTrack = !keepTracks && !change.speed && tcTracks.size() > 1;
+    QStringList notes;
+    QVector<StartTimecode> starts;
+    if (perTrack) {
+        starts = trackStarts(tcTracks, change.start, name, notes);
+        const auto named = std::find_if(tcTracks.begin(), tcTracks.end(), [](const TimecodeTrackEntry &t) { return !t.namedBy.isEmpty(); });
+        const TimecodeTrackEntry &first = named != tcTracks.end() ? *named : tcTracks.first();
+        if (!sameCounting(trackRate(first, name), change.start.rate))
+            notes.prepend(QStringLiteral("%1: each of the movie's %2 timecode tracks counts the new start at its own rate, not at %3")
+                              .arg(name)
+                              .arg(tcTracks.size())
+                              .arg(change.start.rate.text));
+    }
+    auto sayNotes = [&] {
+        if (notice)
+            for (const QString &n : std::as_const(notes))
+                notice(n);
+    };
+
+    // What fits the bytes already there is written over them: a few bytes,
+    // however long the movie.
+    if (const auto writes = inPlaceWrites(change, r, clipMovie, tcTracks, starts)) {
+        PlannedChange plan(src, tx);
+        for (const auto &w : *writes)
+            plan.write(w.first, w.second);
+        tx.commit();
+        sayNotes();
+        return;
+    }
+
     Box movie = parseBox(r.bytes(moov.position, moov.size), name);
     if (!movie.container)
         throw FormatError(name, QStringLiteral("the children of the movie atom do not add up to its size"));
@@ -231,20 +406,6 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
                                                    "so its size cannot be written in place to make room after it")
                                         .arg(pos));
 
-    // A kept start leaves every timecode track in place; only a movie that has
-    // none needs the new one.
-    const bool keepTracks = change.keepStart && !change.speed && !tracks.trackdict.tracksWith(QStringLiteral("tmcd")).isEmpty();
-    if (!keepTracks && !change.startProblem.isEmpty())
-        throw Error(name, change.startProblem);
-    // A new start goes into one new timecode track; several old ones (one per
-    // video track, or at other rates) are not merged into it unsaid.
-    const int timecodeTracks = tracks.trackdict.tracksWith(QStringLiteral("tmcd")).size();
-    if (!keepTracks && timecodeTracks > 1 && notice)
-        notice(QStringLiteral("%1: the movie's %2 timecode tracks were replaced by one, starting at %3 and counting at %4 frames per second")
-                   .arg(name)
-                   .arg(timecodeTracks)
-                   .arg(change.start.label, change.start.rate.text));
-
     // Which tracks stay, and how they are flagged. Only video and sound follow
     // the track choices; subtitles, captions, chapters and data keep theirs.
     const QStringList enabled = getEnabledTracks(tracks.trackdict, change.patchlist).enabled;
@@ -256,13 +417,13 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
         const QString handler = tracks.trackdict.value(key);
         const bool follows = handler.isEmpty() || handler == QLatin1String("vide") || handler == QLatin1String("soun");
         const bool on = enabled.contains(key);
-        if (keepTracks && handler == QLatin1String("tmcd") && !change.reel.isEmpty()) {
+        if ((keepTracks || perTrack) && handler == QLatin1String("tmcd") && !change.reel.isEmpty()) {
             Box *stsd = trak.find("mdia/minf/stbl/stsd");
             if (!stsd || stsd->container)
                 throw FormatError(name, QStringLiteral("the timecode track %1 has no sample description").arg(key));
             stsd->data = timecodeEntryWithReel(stsd->data, change.reel, name);
         }
-        if ((handler == QLatin1String("tmcd") && !keepTracks) || (follows && change.removeDeselected && !on)) {
+        if ((handler == QLatin1String("tmcd") && !keepTracks && !perTrack) || (follows && change.removeDeselected && !on)) {
             try {
                 gone.insert(trackIdOf(trak, name));
             } catch (const Error &) {
@@ -303,9 +464,10 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
             if (!handlers[i].isEmpty())
                 moved.push_back({&movie.children[i], handlers[i] == QLatin1String("?") ? QString() : handlers[i]});
     }
+    const bool newTrack = !keepTracks && !perTrack;
     for (const MovieTrack &t : moved)
-        if (!keepTracks || !gone.isEmpty())
-            mendReferences(*t.trak, gone, !keepTracks && t.handler == QLatin1String("vide"), newId);
+        if (newTrack || !gone.isEmpty())
+            mendReferences(*t.trak, gone, newTrack && t.handler == QLatin1String("vide"), newId);
 
     Box *mvhd = movie.child("mvhd");
     if (!mvhd)
@@ -331,7 +493,7 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
         fields.mediaDuration = fields.timescale == change.speed->timescale
                                  ? timing.duration
                                  : uint64_t((unsigned __int128)timing.duration * fields.timescale / change.speed->timescale);
-    } else if (keepTracks) {
+    } else if (!newTrack) {
         // No track is made.
     } else if (hasVideo && tracks.vidtimescale > 0) {
         fields.timescale = timecodeTimescale(rate, uint32_t(std::min<int64_t>(tracks.vidtimescale, kMax32)));
@@ -350,8 +512,7 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
     // after everything (the trailing data cut first).
     const int64_t start = length;
     fields.sampleOffset = uint64_t(start) + 16; // after wide and the mdat header
-    const std::optional<Box> timecode =
-        keepTracks ? std::nullopt : std::optional<Box>(parseBox(timecodeTrack(fields, name), name));
+    const std::optional<Box> timecode = newTrack ? std::optional<Box>(parseBox(timecodeTrack(fields, name), name)) : std::nullopt;
 
     // next_track_ID stays above every track ID the movie holds.
     uint32_t highest = newId;
@@ -377,6 +538,22 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
                                                        "nothing was changed")
                                             .arg(e.begin)
                                             .arg(start));
+    // Kept timecode tracks each take their sample after the new media header, in file order.
+    QByteArray samples;
+    if (perTrack) {
+        int i = 0;
+        for (const MovieTrack &t : moved) {
+            if (t.handler != QLatin1String("tmcd"))
+                continue;
+            pointTrackAt(*t.trak, uint64_t(start) + 16 + 4 * uint64_t(i), tcTracks.value(i).where(), name);
+            samples += timecodeSample(starts.value(i).frameNumber);
+            ++i;
+        }
+        if (i != tcTracks.size())
+            throw FormatError(name, QStringLiteral("%1 timecode tracks were read, but %2 found in the movie").arg(tcTracks.size()).arg(i));
+    } else {
+        samples = timecodeSample(keepTracks ? 0 : change.start.frameNumber);
+    }
     // (Pointers into the movie end here: the new track goes last.)
     if (timecode)
         movie.children.push_back(*timecode);
@@ -384,8 +561,7 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
     if (uint64_t(newMovie.size()) > kMax32)
         throw Error(name, QStringLiteral("the new movie atom would be larger than 4 GiB"));
     // The layout stays the same with the tracks kept (nothing points at the sample then).
-    const QByteArray data = be32(8) + QByteArray("wide") + be32(12) + QByteArray("mdat") +
-                            timecodeSample(keepTracks ? 0 : change.start.frameNumber) + newMovie;
+    const QByteArray data = be32(8) + QByteArray("wide") + be32(uint32_t(8 + samples.size())) + QByteArray("mdat") + samples + newMovie;
 
     // The writes, in an order that leaves a movie every reader opens after
     // each step: sizes first (a media atom running to the end of the file
@@ -416,12 +592,13 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
     // The result must read back as the movie that was meant.
     try {
         const QtMovie changed = readQtMovie(plan);
-        if (changed.tree().find(QStringLiteral("moov"))->position != start + 20)
+        if (changed.tree().find(QStringLiteral("moov"))->position != start + 16 + samples.size())
             throw FormatError(name, QStringLiteral("another movie atom comes first"));
     } catch (const Error &e) {
         throw Error(name, QStringLiteral("the changed movie would not read back (") + e.reason() + QStringLiteral("); nothing was written"));
     }
     tx.commit();
+    sayNotes();
 }
 
 } // namespace k64

@@ -1,8 +1,10 @@
 #pragma once
-// The in-place change of a QuickTime-structured movie: our own timecode track
-// in a new movie atom written after the media, the old movie atom kept as a
-// `free` backup, track flags, speed and colour. Nothing of the media is read
-// or moved.
+// The in-place change of a QuickTime-structured movie: the new start and reel
+// written over the timecode samples and reel names already there when they
+// fit; otherwise a new movie atom written after the media (with our own
+// timecode track, or the movie's own timecode tracks pointed at new samples),
+// the old movie atom kept as a `free` backup; track flags, speed and colour.
+// Nothing of the media is read or moved.
 #include "formats/quicktime/atomtree.h"
 #include "formats/quicktime/qtanalysis.h"
 #include "formats/quicktime/speedcolour.h"
@@ -41,8 +43,14 @@ struct MovieRewrite {
 };
 
 // Changes the movie as one all-or-nothing write, holding the file's lock
-// throughout: a new movie atom with our own timecode track is appended after
-// everything, made durable, and only then the old movie atom becomes `free`
+// throughout. When the movie has timecode tracks and nothing else must change
+// than their samples, their reel names (of the same length) and track flags,
+// those bytes are overwritten where they are: the cost does not grow with the
+// movie. Several timecode tracks each take the new start at the rate of their
+// own sample entry (the label converted where that rate cannot show it, said
+// through `notice`); one track takes `start` and its rate. Otherwise a new
+// movie atom (with our own timecode track, or those tracks pointed at their
+// new samples) is appended after everything, made durable, and only then the old movie atom becomes `free`
 // (the backup; a later change's superseded movie becomes `skip`), so every
 // state on the way is a movie every reader can open. Track flags, colour, speed
 // and a movie-level timecode item are set in the new movie. The file's tree is

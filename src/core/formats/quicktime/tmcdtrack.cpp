@@ -155,6 +155,62 @@ StartTimecode startTimecode(const QString &rateText, const QString &typed, const
     return s;
 }
 
+TimecodeRate entryRate(uint32_t timescale, uint32_t frameDuration, int framesPerSecond, bool dropFrame, const QString &file)
+{
+    if (timescale == 0 || frameDuration == 0)
+        throw Error(file, QStringLiteral("a timecode track states no rate (timescale %1, frame duration %2)").arg(timescale).arg(frameDuration));
+    uint64_t num = timescale, den = frameDuration;
+    reduce(num, den);
+    // The text the rest of the program knows a rate by: 25, 29.97d, 24000/1001 ...
+    QString text;
+    if (den == 1) {
+        text = QString::number(num);
+    } else if (den == 1001) {
+        for (const SlowRate &s : kSlowRates)
+            if (s.num == num && text.isEmpty())
+                text = QLatin1String(s.text);
+    }
+    if (text.isEmpty())
+        text = QStringLiteral("%1/%2").arg(num).arg(den);
+    if (dropFrame)
+        text += QLatin1Char('d');
+    TimecodeRate r = timecodeRate(text, file);
+    if (framesPerSecond != r.framesPerSecond)
+        throw Error(file, QStringLiteral("a timecode track counts %1 frames a second at a rate of %2, which no reader labels alike")
+                              .arg(framesPerSecond)
+                              .arg(r.text));
+    return r;
+}
+
+bool sameCounting(const TimecodeRate &a, const TimecodeRate &b)
+{
+    return uint64_t(a.num) * b.den == uint64_t(b.num) * a.den && a.framesPerSecond == b.framesPerSecond && a.dropFrame == b.dropFrame;
+}
+
+StartTimecode startAtRate(const StartTimecode &start, const TimecodeRate &rate, const QString &file, const QString &where)
+{
+    const TimecodeRate &from = start.rate;
+    const LabelFields l = countToLabel(start.frameNumber, from.framesPerSecond, dropFramesPerMinute(from.framesPerSecond, from.dropFrame));
+    int64_t frames = l[3];
+    if (rate.framesPerSecond != from.framesPerSecond)
+        frames = frames * rate.framesPerSecond / from.framesPerSecond;
+    const int64_t dropPerMinute = dropFramesPerMinute(rate.framesPerSecond, rate.dropFrame);
+    if (dropPerMinute && l[2] == 0 && l[1] % 10 != 0 && frames < dropPerMinute)
+        frames = dropPerMinute;
+    StartTimecode s;
+    s.rate = rate;
+    s.frameNumber = uint32_t(labelToCount({l[0], l[1], l[2], frames}, rate.framesPerSecond, dropPerMinute));
+    auto two = [](int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    s.label = two(l[0]) + QLatin1Char(':') + two(l[1]) + QLatin1Char(':') + two(l[2]) + (rate.dropFrame ? QLatin1Char(';') : QLatin1Char(':')) +
+              two(frames);
+    if (s.label != start.label)
+        s.note = QStringLiteral("%1: %2 counts %3 frames a second%4: %5 written there as %6")
+                     .arg(file, where)
+                     .arg(rate.framesPerSecond)
+                     .arg(rate.dropFrame ? QStringLiteral(" drop-frame") : QStringLiteral(" non-drop-frame"), start.label, s.label);
+    return s;
+}
+
 uint32_t timecodeTimescale(const TimecodeRate &rate, uint32_t preferred)
 {
     if (preferred > 0 && (uint64_t(preferred) * rate.den) % rate.num == 0 && uint64_t(preferred) * rate.den / rate.num > 0)
@@ -202,7 +258,10 @@ QByteArray timecodeEntryWithReel(const QByteArray &stsd, const QString &reel, co
     QByteArray body = stsd.mid(16, kFixed);
     if (!name.isEmpty())
         body += box("name", u16(uint16_t(name.size())) + u16(0) + name);
-    body += kept + tail;
+    // The two zero bytes that end an entry without atoms end nothing once it
+    // holds one: left after the name, readers that walk the atoms (exiftool)
+    // stop at them and find no reel name.
+    body += kept + (!name.isEmpty() && tail.size() < 8 ? QByteArray() : tail);
     // An entry that held nothing after its fields keeps the two zero bytes QuickTime ends it with.
     if (name.isEmpty() && kept.isEmpty() && tail.isEmpty())
         body += u16(0);

@@ -46,6 +46,24 @@ struct StartTimecode {
 // above the rate) or it names a frame that drop-frame skips.
 StartTimecode startTimecode(const QString &rateText, const QString &typed, const QString &file);
 
+// The rate a timecode track's sample entry states: `timescale` units a
+// second, one frame every `frameDuration` of them, labels counting
+// `framesPerSecond` frames a second, drop-frame when `dropFrame`. Error naming
+// `file` when it states no rate a timecode can count at, or a frame count a
+// second that is not its rate's (readers would label its samples otherwise).
+TimecodeRate entryRate(uint32_t timescale, uint32_t frameDuration, int framesPerSecond, bool dropFrame, const QString &file);
+
+// Whether two rates count the same labels from the same frame numbers.
+bool sameCounting(const TimecodeRate &a, const TimecodeRate &b);
+
+// `start` as a track counting at `rate` holds it: the same hours, minutes and
+// seconds; the frames scaled to the rate's count when it counts another number
+// a second (10:00:00:28 at 29.97 is 10:00:00:23 at 25: the frame that shows at
+// that instant), moved to the minute's first frame when drop-frame skips the
+// label, and the separator the rate demands. `note` names `where` and both
+// labels when the label written is not start.label; empty otherwise.
+StartTimecode startAtRate(const StartTimecode &start, const TimecodeRate &rate, const QString &file, const QString &where);
+
 // The media timescale of the track: `preferred` (the video's, so the track
 // counts in the same units) when one frame lasts a whole number of its units,
 // else a timescale of the rate's own (30000 for 29.97, 25000 for 25).
