@@ -132,24 +132,32 @@ double runRsync(const QString &what, const QString &a, const QString &b)
 
 // What a DIT does by hand: cp to both folders, sync, and every copy read
 // back from the disk (caches dropped where allowed) through xxhsum.
-double runCpXxhsum(const QString &what, const QString &a, const QString &b, bool folder, bool &cold)
+// `a` and `b` are what cp is given; the copies are read back from the
+// folders `readA` and `readB`.
+double runCpXxhsum(const QString &what, const QString &a, const QString &b, const QString &readA, const QString &readB, bool folder,
+                   bool &cold)
 {
     QElapsedTimer t;
     t.start();
     runCp(what, a, b, folder);
     cold = dropCaches() && cold;
-    QStringList files;
-    for (const QString &root : {a, b}) {
-        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    QStringList lists[2];
+    const QString roots[2] = {readA, readB};
+    for (int i = 0; i < 2; ++i) {
+        QDirIterator it(roots[i], QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
-            files << it.next();
+            lists[i] << it.next();
     }
-    files.sort();
+    if (lists[0].isEmpty() || lists[1].isEmpty()) {
+        std::printf("  nothing to read back for xxhsum\n");
+        return double(t.nsecsElapsed()) / 1e9;
+    }
     // Both folders read at once, as the job reads both back at once.
-    const int half = int(files.size() / 2);
     QProcess p1, p2;
-    p1.start("xxhsum", QStringList{"-H64", "--"} + files.mid(0, half));
-    p2.start("xxhsum", QStringList{"-H64", "--"} + files.mid(half));
+    p1.start("xxhsum", QStringList{"-H64", "--"} + lists[0]);
+    p2.start("xxhsum", QStringList{"-H64", "--"} + lists[1]);
+    p1.closeWriteChannel();
+    p2.closeWriteChannel();
     p1.waitForFinished(-1);
     p2.waitForFinished(-1);
     if (p1.exitCode() != 0 || p2.exitCode() != 0)
@@ -226,6 +234,7 @@ void compare(const char *name, double mb, int pairs, double rawMbs, const std::f
             } else {
                 round[who] = anchors[who - 1].run(cold);
             }
+            std::printf("  round %d: %-22s %7.2f s\n", i + 1, who == 0 ? "copy job" : anchors[who - 1].name, round[who]);
         }
         for (size_t k = 0; k < n; ++k) {
             times[k].push_back(round[k]);
@@ -256,6 +265,8 @@ void compare(const char *name, double mb, int pairs, double rawMbs, const std::f
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Each figure as soon as it is known, also into a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QStringList args = app.arguments().mid(1);
     qint64 sizeMb = 2048;
     int frames = 500;
@@ -298,7 +309,7 @@ int main(int argc, char **argv)
     compare("single file", double(sizeMb), pairs, raw, [&] { return runJob(big, root + "/jobA", root + "/jobB"); },
             {{"cp x2 + sync:", [&](bool &) { return runCp(big, a + "/A001.mov", b + "/A001.mov", false); }},
              {"rsync -a x2 + sync:", [&](bool &) { return runRsync(big, a + "/", b + "/"); }},
-             {"cp x2 + sync + xxhsum:", [&](bool &cold) { return runCpXxhsum(big, a + "/A001.mov", b + "/A001.mov", false, cold); }}},
+             {"cp x2 + sync + xxhsum:", [&](bool &cold) { return runCpXxhsum(big, a + "/A001.mov", b + "/A001.mov", a, b, false, cold); }}},
             wipe(outs));
     QFile::remove(big);
 
@@ -311,7 +322,7 @@ int main(int argc, char **argv)
             [&] { return runJob(seq + "/S001_000001.dng", root + "/jobA", root + "/jobB"); },
             {{"cp x2 + sync:", [&](bool &) { return runCp(seq, a, b, true); }},
              {"rsync -a x2 + sync:", [&](bool &) { return runRsync(seq, a + "/", b + "/"); }},
-             {"cp x2 + sync + xxhsum:", [&](bool &cold) { return runCpXxhsum(seq, a, b, true, cold); }}},
+             {"cp x2 + sync + xxhsum:", [&](bool &cold) { return runCpXxhsum(seq, a, b, a, b, true, cold); }}},
             wipe(outs));
     QDir(seq).removeRecursively();
     return 0;
