@@ -58,6 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const k64::TimecodeTrackEntry &e : k64::readTimecodeTracks(r, pm.atomdict)) {
             if (e.samplePos && (*e.samplePos < 8 || *e.samplePos + 4 > filesize))
                 __builtin_trap();
+            // Never over an atom's header: the sample lies in a media atom's body.
+            bool inBody = !e.samplePos;
+            for (const k64::Atom &a : pm.atomdict.root.atoms)
+                if (e.samplePos && a.name.startsWith(QLatin1String("mdat")) && *e.samplePos >= a.position + 8 && *e.samplePos + 4 <= a.end())
+                    inBody = !(r.u32be(a.position) == 1 && *e.samplePos < a.position + 16);
+            if (!inBody)
+                __builtin_trap();
             if (e.namePos >= 0 && (e.namePos < e.entryPos || e.namePos + e.nameSize > filesize || 12 + e.nameLength > e.nameSize))
                 __builtin_trap();
         }

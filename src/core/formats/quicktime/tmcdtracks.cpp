@@ -75,7 +75,11 @@ void readEntry(ByteReader &r, const Atom &trak, const AtomDict &tree, TimecodeTr
         return;
     const int64_t at = stco ? int64_t(r.u32be(chunks->position + 16)) : int64_t(r.u64be(chunks->position + 16));
     for (const Atom &top : tree.atoms()) {
-        if (top.name.startsWith(QLatin1String("mdat")) && at >= top.position + 8 && at + 4 <= top.end() && r.has(at, 4)) {
+        if (!top.name.startsWith(QLatin1String("mdat")) || !r.has(top.position, 16))
+            continue;
+        // After the header, which holds a 64-bit size when its 32-bit one is 1.
+        const int64_t header = r.u32be(top.position) == 1 ? 16 : 8;
+        if (at >= top.position + header && at + 4 <= top.end() && r.has(at, 4)) {
             t.samplePos = at;
             t.sample = r.u32be(at);
         }
