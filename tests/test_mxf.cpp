@@ -1,6 +1,7 @@
 // The MXF timecode reader and writer against files made by ffmpeg and by the
 // test's own KLV writer (layouts ffmpeg does not make: footer copies of the
 // metadata, run-in, long BER lengths, dynamic local tags, dark metadata).
+#include "clips/places.h"
 #include "formats/mxf/mxfreader.h"
 #include "formats/mxf/mxftimecode.h"
 #include "io/safewrite.h"
@@ -531,6 +532,46 @@ private slots:
         }
         file.close();
         QFile::remove(path);
+    }
+
+    // Each start is named by the package whose track reaches it, in the header
+    // and in the footer's copy; a number only tells apart packages of one kind.
+    void placesNameTheirPackage_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("expected"); // "where=value" of the start places from the header metadata
+
+        const QByteArray ten = withFooterCopy(readAll(ffmpegMxf(QStringLiteral("ten.mxf"), QStringLiteral("25"), QStringLiteral("10:00:00:00"), false)));
+        QTest::newRow("ffmpeg OP1a, footer copy")
+            << ten << QStringList{"header material package Timecode Component=10:00:00:00", "header source package Timecode Component=10:00:00:00",
+                                  "footer material package Timecode Component=10:00:00:00", "footer source package Timecode Component=10:00:00:00"};
+        // The file package's set retyped as a second material package.
+        const QByteArray sourceKey = mxfUl({0x06, 0x0E, 0x2B, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0D, 0x01, 0x01, 0x01, 0x01, 0x01, 0x37, 0x00});
+        QByteArray twoMaterial = ten;
+        for (int i = twoMaterial.indexOf(sourceKey); i >= 0; i = twoMaterial.indexOf(sourceKey, i + 1))
+            twoMaterial[i + 14] = 0x36;
+        QTest::newRow("two packages of one kind")
+            << twoMaterial << QStringList{"header material package 1 Timecode Component=10:00:00:00", "header material package 2 Timecode Component=10:00:00:00",
+                                          "footer material package 1 Timecode Component=10:00:00:00", "footer material package 2 Timecode Component=10:00:00:00"};
+        MxfLayout orphans;
+        orphans.starts = {90000, 90001};
+        orphans.footerStarts = orphans.starts;
+        QTest::newRow("components no package refers to")
+            << buildMxf(orphans).bytes << QStringList{"header Timecode Component 1 (no package refers to it)=01:00:00:00",
+                                                      "header Timecode Component 2 (no package refers to it)=01:00:00:01",
+                                                      "footer Timecode Component 1 (no package refers to it)=01:00:00:00",
+                                                      "footer Timecode Component 2 (no package refers to it)=01:00:00:01"};
+    }
+    void placesNameTheirPackage()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, expected);
+        const ClipPlaces places = readTimecodePlaces(place(QStringLiteral("named.mxf"), bytes), QStringLiteral("25"));
+        QStringList got;
+        for (const TimecodePlace &p : places.places)
+            if (p.where.contains(QLatin1String("Timecode Component")))
+                got << p.where + QLatin1Char('=') + p.value;
+        QCOMPARE(got, expected);
     }
 
     void noTimecodeComponentsChangesNothing()

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 
@@ -261,14 +262,23 @@ void mxfEssencePlaces(const QString &path, const MxfReader &reader, ClipPlaces &
         out.places << unreadable(Holds::Start, QStringLiteral("essence timecodes"), QString::fromUtf8(e.what()));
         return;
     }
-    QStringList disagreements;
+    // The essence runs on from the material package's start where there is
+    // one, else from the first start of the header.
+    const QVariantMap *start = nullptr;
     for (const auto &entry : reader.report()) {
         const QVariantMap &m = entry.second;
-        if (entry.first != MxfReader::kFooterTimecode && m.contains(QStringLiteral("Start"))) {
-            disagreements = mxfEssenceDisagreements(codes, m.value(QStringLiteral("Start")).toLongLong(), m.value(QStringLiteral("Drop")).toBool());
+        if (entry.first == MxfReader::kFooterTimecode || !m.contains(QStringLiteral("Start")))
+            continue;
+        if (!start)
+            start = &m;
+        if (m.value(QStringLiteral("Package")).toString().startsWith(QLatin1String("material package"))) {
+            start = &m;
             break;
         }
     }
+    QStringList disagreements;
+    if (start)
+        disagreements = mxfEssenceDisagreements(codes, start->value(QStringLiteral("Start")).toLongLong(), start->value(QStringLiteral("Drop")).toBool());
     for (const MxfEssenceKind kind : {MxfEssenceKind::SystemItem, MxfEssenceKind::GopHeader}) {
         const MxfEssenceCode *first = nullptr;
         int count = 0;
@@ -291,13 +301,31 @@ void mxfPlaces(const QString &path, const QString &rate, ClipPlaces &out)
 {
     out.kind = QStringLiteral("MXF");
     const MxfReader reader(path);
+    // Each place is named by the package that holds it, so that the material
+    // package's start and the source package's are told apart; a number is kept
+    // only where one package holds several timecode components, and a component
+    // no package reaches keeps its place among its partition's components.
+    const QString pkgKey = QStringLiteral("Package");
+    QHash<QString, int> perPackage;
+    for (const auto &entry : reader.report())
+        ++perPackage[entry.first + QLatin1Char('/') + entry.second.value(pkgKey).toString()];
+    QHash<QString, int> seen;
     int header = 0, footer = 0;
     for (const auto &entry : reader.report()) {
         const bool inFooter = entry.first == MxfReader::kFooterTimecode;
         const QVariantMap &m = entry.second;
-        const QString where = QStringLiteral("%1 Timecode Component %2")
-                                  .arg(inFooter ? QStringLiteral("footer") : QStringLiteral("header"))
-                                  .arg(inFooter ? ++footer : ++header);
+        const QString partition = inFooter ? QStringLiteral("footer") : QStringLiteral("header");
+        const int ordinal = inFooter ? ++footer : ++header;
+        const QString package = m.value(pkgKey).toString();
+        const QString key = entry.first + QLatin1Char('/') + package;
+        const int nth = ++seen[key];
+        QString where;
+        if (package.isEmpty())
+            where = QStringLiteral("%1 Timecode Component %2 (no package refers to it)").arg(partition).arg(ordinal);
+        else if (perPackage.value(key) > 1)
+            where = QStringLiteral("%1 %2 Timecode Component %3").arg(partition, package).arg(nth);
+        else
+            where = QStringLiteral("%1 %2 Timecode Component").arg(partition, package);
         if (!m.contains(QStringLiteral("Start"))) {
             out.places << unreadable(Holds::Start, where, QStringLiteral("holds no Start Timecode"));
             continue;

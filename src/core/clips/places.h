@@ -16,7 +16,7 @@ struct TimecodePlace {
     enum class Holds { Start, Reel };
     Holds holds = Holds::Start;
     // Where it is, in words a user can look up: "tmcd track 2 (ID 3)",
-    // "MXF header, Timecode Component 1", "bext TimeReference", "last frame".
+    // "header material package Timecode Component", "bext TimeReference", "last frame".
     QString where;
     // What it holds as read, in the form the place stores it.
     QString value;

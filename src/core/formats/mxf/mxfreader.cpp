@@ -33,6 +33,76 @@ const QByteArray kStartTimecodeUl = ul({0x06, 0x0E, 0x2B, 0x34, 0x01, 0x01, 0x01
 const QByteArray kDropFrameUl = ul({0x06, 0x0E, 0x2B, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x04, 0x01, 0x01, 0x05, 0x00, 0x00, 0x00});
 const QByteArray kRoundedBaseUl = ul({0x06, 0x0E, 0x2B, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x04, 0x01, 0x01, 0x02, 0x06, 0x00, 0x00});
 
+// Structural sets: the kind is bytes 13 and 14 of the key.
+const QByteArray kStructuralHead = ul({0x06, 0x0E, 0x2B, 0x34, 0x02, 0x53, 0x01});
+const QByteArray kStructuralMid = ul({0x0D, 0x01, 0x01, 0x01, 0x01});
+enum : uint16_t {
+    kMaterialPackage = 0x0136,
+    kSourcePackage = 0x0137,
+    kEventTrack = 0x0139,
+    kStaticTrack = 0x013A,
+    kTimelineTrack = 0x013B,
+    kSequence = 0x010F,
+    kTimecodeComponent = 0x0114,
+};
+// Local tags of the references followed from a package to its timecode
+// components; they are static, so the primer is not needed for them.
+enum : uint16_t {
+    tInstanceUid = 0x3C0A,
+    tTracks = 0x4403,
+    tTrackSegment = 0x4803,
+    tComponents = 0x1001,
+};
+
+uint16_t structuralKind(const QByteArray &key)
+{
+    if (key.size() != 16 || !key.startsWith(kStructuralHead) || key.mid(8, 5) != kStructuralMid || key[15] != 0)
+        return 0;
+    return uint16_t((uint8_t(key[13]) << 8) | uint8_t(key[14]));
+}
+
+// A set of the package graph, reduced to its instance ID and the instance IDs
+// it refers to. A damaged set refers to nothing: it only costs its components
+// their package names, never the reading of their timecodes.
+struct GraphSet {
+    uint16_t kind = 0;
+    QByteArray uid;
+    QVector<QByteArray> refs;
+};
+
+GraphSet graphSet(const QByteArray &value, uint16_t kind)
+{
+    GraphSet g;
+    g.kind = kind;
+    const uint16_t refTag = kind == kSequence ? uint16_t(tComponents)
+                            : (kind == kMaterialPackage || kind == kSourcePackage) ? uint16_t(tTracks)
+                                                                                   : uint16_t(tTrackSegment);
+    QVector<QByteArray> refs;
+    for (int64_t off = 0; off + 4 <= value.size();) {
+        const uint16_t tag = getU16(value, off, Endian::Big);
+        const int64_t len = getU16(value, off + 2, Endian::Big);
+        const int64_t at = off + 4;
+        if (len > value.size() - at)
+            return {};
+        if (tag == tInstanceUid && len == 16) {
+            g.uid = value.mid(int(at), 16);
+        } else if (tag == refTag && refTag == tTrackSegment) {
+            if (len == 16)
+                refs << value.mid(int(at), 16);
+        } else if (tag == refTag && len >= 8) {
+            // A batch: item count, item length, then the items.
+            const uint32_t count = getU32(value, at, Endian::Big), size = getU32(value, at + 4, Endian::Big);
+            if (size != 16 || int64_t(count) * 16 != len - 8)
+                return {};
+            for (uint32_t i = 0; i < count; ++i)
+                refs << value.mid(int(at + 8 + int64_t(i) * 16), 16);
+        }
+        off = at + len;
+    }
+    g.refs = refs;
+    return g;
+}
+
 bool sameUl(const QByteArray &a, const QByteArray &b)
 {
     if (a.size() != 16 || b.size() != 16)
@@ -235,25 +305,98 @@ void MxfReader::readMetadata(ByteReader &r, const Partition &p, const QString &k
     // The sets. Fill items and sets of any other kind (dark metadata included)
     // are passed over without reading their values.
     QVector<Klv> timecodeSets;
+    QVector<GraphSet> packages;
+    QHash<QByteArray, GraphSet> links; // tracks and sequences by instance ID
     for (pos = k.end(); pos < metaEnd;) {
         const Klv set = readKlv(r, pos);
         // A byte count that runs into the next partition is not followed further.
         if (partitionKind(set.key) != PartitionKind::None || sameUl(set.key, kRipKey))
             break;
-        if (sameUl(set.key, kTimecodeComponentKey))
+        if (sameUl(set.key, kTimecodeComponentKey)) {
             timecodeSets << set;
+        } else {
+            switch (const uint16_t sk = structuralKind(set.key)) {
+            case kMaterialPackage:
+            case kSourcePackage:
+                packages << graphSet(r.bytes(set.valuePos, set.length), sk);
+                break;
+            case kTimelineTrack:
+            case kStaticTrack:
+            case kEventTrack:
+            case kSequence: {
+                const GraphSet g = graphSet(r.bytes(set.valuePos, set.length), sk);
+                if (g.uid.size() == 16 && !links.contains(g.uid))
+                    links.insert(g.uid, g);
+                break;
+            }
+            default:
+                break;
+            }
+        }
         pos = set.end();
     }
     if (!timecodeSets.isEmpty() && (startTags.isEmpty() || dropTags.isEmpty()))
         r.fail(QStringLiteral("the primer pack at offset %1 maps no local tag to the %2 property of the timecode components")
                    .arg(metaStart).arg(startTags.isEmpty() ? QStringLiteral("Start Timecode") : QStringLiteral("Drop Frame")));
-    for (const Klv &set : timecodeSets)
-        readTimecodeSet(r, set, startTags, dropTags, baseTags, kind);
+    QVector<QVariantMap> entries;
+    QVector<QByteArray> uids;
+    for (const Klv &set : timecodeSets) {
+        QByteArray uid;
+        entries << readTimecodeSet(r, set, startTags, dropTags, baseTags, &uid);
+        uids << uid;
+    }
+
+    // Package -> tracks -> segment (a sequence, or the component itself) ->
+    // structural components. The first package to reach a component names it.
+    QVector<int> owner(entries.size(), -1);
+    for (int pi = 0; pi < packages.size(); ++pi) {
+        for (const QByteArray &trackUid : std::as_const(packages[pi].refs)) {
+            const auto track = links.constFind(trackUid);
+            if (track == links.cend() || track->kind == kSequence)
+                continue;
+            for (const QByteArray &segUid : track->refs) {
+                QVector<QByteArray> reached{segUid};
+                const auto seq = links.constFind(segUid);
+                if (seq != links.cend() && seq->kind == kSequence)
+                    reached << seq->refs;
+                for (const QByteArray &c : std::as_const(reached)) {
+                    const int i = c.size() == 16 ? int(uids.indexOf(c)) : -1;
+                    if (i >= 0 && owner[i] < 0)
+                        owner[i] = pi;
+                }
+            }
+        }
+    }
+    // Packages are numbered within their kind only where several of that kind
+    // hold timecode components.
+    QVector<int> holding;
+    for (int o : std::as_const(owner))
+        if (o >= 0 && !holding.contains(o))
+            holding << o;
+    std::sort(holding.begin(), holding.end());
+    for (int i = 0; i < entries.size(); ++i) {
+        QString name;
+        if (owner[i] >= 0) {
+            const uint16_t pk = packages[owner[i]].kind;
+            int nth = 0, ofKind = 0;
+            for (int o : std::as_const(holding))
+                if (packages[o].kind == pk) {
+                    ++ofKind;
+                    if (o <= owner[i])
+                        ++nth;
+                }
+            name = pk == kMaterialPackage ? QStringLiteral("material package") : QStringLiteral("source package");
+            if (ofKind > 1)
+                name += QStringLiteral(" %1").arg(nth);
+        }
+        entries[i].insert(QStringLiteral("Package"), name);
+        m_report.append({kind, entries[i]});
+    }
 }
 
-void MxfReader::readTimecodeSet(ByteReader &r, const Klv &set, const QVector<uint16_t> &startTags,
-                                const QVector<uint16_t> &dropTags, const QVector<uint16_t> &baseTags,
-                                const QString &kind)
+QVariantMap MxfReader::readTimecodeSet(ByteReader &r, const Klv &set, const QVector<uint16_t> &startTags,
+                                       const QVector<uint16_t> &dropTags, const QVector<uint16_t> &baseTags,
+                                       QByteArray *instanceUid)
 {
     const QByteArray value = r.bytes(set.valuePos, set.length);
     QVariantMap entry;
@@ -284,10 +427,12 @@ void MxfReader::readTimecodeSet(ByteReader &r, const Klv &set, const QVector<uin
             entry.insert(QStringLiteral("Drop"), value[int(at)] != 0);
         } else if (baseTags.contains(tag) && len == 2) {
             entry.insert(QStringLiteral("Base"), uint(getU16(value, at, Endian::Big)));
+        } else if (tag == tInstanceUid && len == 16) {
+            *instanceUid = value.mid(int(at), 16);
         }
         off = at + len;
     }
-    m_report.append({kind, entry});
+    return entry;
 }
 
 } // namespace k64

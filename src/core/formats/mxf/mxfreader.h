@@ -6,6 +6,7 @@
 // partition packs, the primer and the timecode sets is read; essence never is.
 #include "io/bytes.h"
 
+#include <QHash>
 #include <QPair>
 #include <QString>
 #include <QVariantMap>
@@ -24,7 +25,11 @@ public:
     //   "DropPos" (qint64): file offset of the 1-byte Drop Frame flag,
     //   "Drop" (bool): that flag's value,
     //   "Base" (uint): the rounded timecode base,
-    // each only when the set holds that property.
+    // each only when the set holds that property, and always
+    //   "Package" (QString): the package whose track holds the component,
+    //     "material package" or "source package", numbered ("source package 2")
+    //     when several packages of that kind in the same metadata hold timecode
+    //     components; empty when no package refers to it.
     static const QString kTimecode;       // sets of the header partition's metadata
     static const QString kFooterTimecode; // sets of the footer partition's metadata
 
@@ -63,9 +68,9 @@ private:
     Klv readKlv(ByteReader &r, int64_t pos) const;
     Partition readPartition(ByteReader &r, int64_t pos) const;
     void readMetadata(ByteReader &r, const Partition &p, const QString &kind, bool required);
-    void readTimecodeSet(ByteReader &r, const Klv &set, const QVector<uint16_t> &startTags,
-                         const QVector<uint16_t> &dropTags, const QVector<uint16_t> &baseTags,
-                         const QString &kind);
+    QVariantMap readTimecodeSet(ByteReader &r, const Klv &set, const QVector<uint16_t> &startTags,
+                                const QVector<uint16_t> &dropTags, const QVector<uint16_t> &baseTags,
+                                QByteArray *instanceUid);
     uint64_t footerFromRip(ByteReader &r) const;
 
     MxfReport m_report;
