@@ -443,6 +443,23 @@ void TestCommandLine::check()
         qWarning("SKIP: the DNG check needs convert and exiftool");
     }
 
+    // MXF starts off a whole second: exiftool prints them rounded to the
+    // second, and its numbers still agree to the frame, drop frame included.
+    if (haveProgram("ffmpeg") && haveProgram("exiftool")) {
+        struct Case { const char *rate; const char *label; };
+        for (const Case c : {Case{"25", "10:00:07:13"}, Case{"30000/1001", "10:00:07;13"}}) {
+            const QString m = m_dir.filePath(QString("check_%1.mxf").arg(QString(c.rate).section('/', 0, 0)));
+            const ToolResult made = runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", QString("testsrc=size=64x64:rate=%1").arg(c.rate), "-t",
+                                                       "1", "-timecode", c.label, "-c:v", "mpeg2video", m});
+            QVERIFY2(made.exitCode == 0, made.err.constData());
+            r = runTool(programPath(), {"--check", m});
+            QVERIFY2(r.exitCode == 0 && r.out.startsWith((m + ": all readers agree\n").toUtf8()), r.out.constData());
+            QVERIFY2(r.out.contains("exiftool\tMXF:StartTimecode") && r.out.contains(c.label), r.out.constData());
+        }
+    } else {
+        qWarning("SKIP: the MXF check needs ffmpeg and exiftool");
+    }
+
     // A recording whose iXML says another start than its bext.
     const QString w = m_dir.filePath("split.wav");
     writeAll(w, buildWav({{"fmt ", wavFmt(1, 48000, 16)}, {"bext", wavBext("take", 172800001)}, {"iXML", wavIxml(86400001)},

@@ -1,7 +1,9 @@
 #include "readers.h"
 
 #include "clips/kinds.h"
+#include "formats/mxf/mxftimecode.h"
 #include "formats/sequence/imagesequence.h"
+#include "timecode/timecode.h"
 #include "tools/childprocess.h"
 
 #include <QDir>
@@ -107,6 +109,39 @@ void fromMediaInfo(const QString &file, OutsideReadings &out)
     }
 }
 
+// exiftool prints an MXF start rounded to whole seconds ("10:00:08" for
+// 10:00:07:13), which no frame-exact reader can agree with. Its numbers hold
+// the whole start: seconds at the timecode's own rate (base / 1.001 when drop
+// frame), so the frames, and the label, come back from them.
+QString exiftoolMxfStart(const QString &exiftool, const QString &file)
+{
+    QString why;
+    const auto doc = runJson(exiftool, {QStringLiteral("-j"), QStringLiteral("-G"), QStringLiteral("-n"), QStringLiteral("-MXF:StartTimecode"),
+                                        QStringLiteral("-MXF:RoundedTimecodeTimebase"), QStringLiteral("-MXF:DropFrame"), file},
+                             why);
+    if (!doc || !doc->is_array() || doc->empty() || !(*doc)[0].is_object())
+        return QString();
+    const json &tags = (*doc)[0];
+    const json secs = tags.value("MXF:StartTimecode", json());
+    const json base = tags.value("MXF:RoundedTimecodeTimebase", json());
+    if (!secs.is_number() || !base.is_number_integer())
+        return QString();
+    const bool drop = tags.value("MXF:DropFrame", json()).is_boolean() && tags["MXF:DropFrame"].get<bool>();
+    const int64_t b = base.get<int64_t>();
+    const double s = secs.get<double>();
+    if (b <= 0 || b > 1000 || !std::isfinite(s) || s < 0 || s > 1e7)
+        return QString();
+    const QString rate = mxfBaseRate(int(b), drop);
+    if (rate.isEmpty())
+        return QString();
+    const int64_t frames = std::llround(drop ? s * double(b) / 1.001 : s * double(b));
+    try {
+        return Timecode::fromFrames(rate, frames).toString();
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
 void fromExiftool(const QString &exiftool, const QString &file, OutsideReadings &out)
 {
     QString why;
@@ -125,6 +160,11 @@ void fromExiftool(const QString &exiftool, const QString &file, OutsideReadings 
         else if (name == QLatin1String("TimeCodes"))
             // A DNG's first code, printed with "." before the frames.
             out.readings.push_back({QStringLiteral("exiftool"), key, false, v, v.section(QLatin1Char(' '), 0, 0).replace(QLatin1Char('.'), QLatin1Char(':'))});
+        else if (key == QLatin1String("MXF:StartTimecode")) {
+            const QString start = exiftoolMxfStart(exiftool, file);
+            out.readings.push_back({QStringLiteral("exiftool"), key, false,
+                                    start.isEmpty() ? v : QStringLiteral("%1 (%2 by its numbers)").arg(v, start), start});
+        }
         else if (name == QLatin1String("StartTimecode") || name == QLatin1String("TimeCode"))
             // QuickTime's "TimeCode" is the track number of the timecode track, no start.
             out.readings.push_back({QStringLiteral("exiftool"), key, false, v, key.startsWith(QLatin1String("QuickTime")) ? QString() : v});
