@@ -305,6 +305,15 @@ void MxfReader::readMetadata(ByteReader &r, const Partition &p, const QString &k
     // The sets. Fill items and sets of any other kind (dark metadata included)
     // are passed over without reading their values.
     QVector<Klv> timecodeSets;
+    // A package, track or sequence set that runs past the metadata or is far
+    // larger than any writer makes one is read as damaged (no references), so
+    // it costs names only, never the timecodes or a large allocation.
+    auto graphBytes = [&](const Klv &set) {
+        constexpr int64_t kMaxGraphSet = 1 << 20;
+        if (set.length > kMaxGraphSet || set.end() > metaEnd || !r.has(set.valuePos, set.length))
+            return QByteArray();
+        return r.bytes(set.valuePos, set.length);
+    };
     QVector<GraphSet> packages;
     QHash<QByteArray, GraphSet> links; // tracks and sequences by instance ID
     for (pos = k.end(); pos < metaEnd;) {
@@ -318,13 +327,13 @@ void MxfReader::readMetadata(ByteReader &r, const Partition &p, const QString &k
             switch (const uint16_t sk = structuralKind(set.key)) {
             case kMaterialPackage:
             case kSourcePackage:
-                packages << graphSet(r.bytes(set.valuePos, set.length), sk);
+                packages << graphSet(graphBytes(set), sk);
                 break;
             case kTimelineTrack:
             case kStaticTrack:
             case kEventTrack:
             case kSequence: {
-                const GraphSet g = graphSet(r.bytes(set.valuePos, set.length), sk);
+                const GraphSet g = graphSet(graphBytes(set), sk);
                 if (g.uid.size() == 16 && !links.contains(g.uid))
                     links.insert(g.uid, g);
                 break;
