@@ -187,9 +187,9 @@ private slots:
         for (const QString &f : files)
             batch.todolist.push_back(std::make_unique<FakeClip>(ui, f));
         batch.sortedlist = {0, 1, 2};
-        batch.todolist[0]->reelname = "R2";
-        batch.todolist[1]->reelname = "R1";
-        batch.todolist[2]->reelname = "R2";
+        batch.todolist[0]->info.reel = "R2";
+        batch.todolist[1]->info.reel = "R1";
+        batch.todolist[2]->info.reel = "R2";
 
         // Capitals sort before lower case.
         QVERIFY(batch.sortBy("basename"));
@@ -203,11 +203,11 @@ private slots:
         QCOMPARE(batch.sortedlist, QVector<int>({2, 0, 1}));
 
         // Durations only partly known cannot be ordered: the order stays.
-        batch.todolist[0]->length = 12.5;
+        batch.todolist[0]->info.length = 12.5;
         QVERIFY(!batch.sortBy("length"));
         QCOMPARE(batch.sortedlist, QVector<int>({2, 0, 1}));
-        batch.todolist[1]->length = 3;
-        batch.todolist[2]->length = 40;
+        batch.todolist[1]->info.length = 3;
+        batch.todolist[2]->info.length = 40;
         QVERIFY(batch.sortBy("length"));
         QCOMPARE(batch.sortedlist, QVector<int>({1, 0, 2}));
 
@@ -253,9 +253,9 @@ private slots:
         ui.prefs().setStr("newspeed", "50");
         FakeClip rec(ui, path, path.endsWith(".wav") ? ClipRecord::Kind::Wave : ClipRecord::Kind::Media);
         rec.processed = processed;
-        rec.tc = "01:00:00:00";
-        rec.fps = "25";
-        rec.length = 10.0;
+        rec.info.setStartLabel(rec.info.rate.value_or(QString()), "01:00:00:00");
+        rec.info.rate = "25";
+        rec.info.length = 10.0;
         if (processed)
             rec.range = {3600.0, 3610.0};
         rec.modtime = "14:03:22:00";

@@ -1,6 +1,7 @@
 // "Do It" from the window on real clips made by ffmpeg: loaded, analysed,
 // changed in place and loaded again; a clip that fails while the job runs, and
 // a clip whose analysis fails.
+#include "batch/rowcells.h"
 #include "clips/recordfactory.h"
 #include "ltcfixture.h"
 #include "mywindow.h"
@@ -58,7 +59,7 @@ class TestDoJob : public QObject {
     static QString startOf(const QString &path)
     {
         test::ScriptedUi ui;
-        return makeClipRecord(ui, path, false)->tc;
+        return makeClipRecord(ui, path, false)->info.startLabel().value_or(QString());
     }
 
 private slots:
@@ -107,7 +108,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
         QCoreApplication::processEvents();
         QCOMPARE(w->batch().size(), 2);
-        QCOMPARE(w->batch().todolist[0]->tc, QStringLiteral("10:00:00:00"));
+        QCOMPARE(shownStart(w->batch().todolist[0]->info), QStringLiteral("10:00:00:00"));
         QCOMPARE(t->rowCount(), 2);
     }
 
@@ -131,17 +132,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
         QCoreApplication::processEvents();
         QCOMPARE(w->batch().size(), 2);
-        QCOMPARE(w->batch().todolist[0]->tc, QStringLiteral("10:00:00:00"));
-        QCOMPARE(w->batch().todolist[1]->tc, QStringLiteral("10:00:00:00"));
-        QCOMPARE(w->batch().todolist[0]->reelname, QStringLiteral("NEWREEL"));
+        QCOMPARE(shownStart(w->batch().todolist[0]->info), QStringLiteral("10:00:00:00"));
+        QCOMPARE(shownStart(w->batch().todolist[1]->info), QStringLiteral("10:00:00:00"));
+        QCOMPARE(shownReel(w->batch().todolist[0]->info), QStringLiteral("NEWREEL"));
         QCOMPARE(t->item(0, 5)->text(), QStringLiteral("Yep\n"));
         QVERIFY(w->form().pushButton_revert->isEnabled());
 
         m_user.warnings.clear();
         w->form().pushButton_revert->click();
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
-        QCOMPARE(w->batch().todolist[0]->tc, QStringLiteral("01:00:00:00"));
-        QCOMPARE(w->batch().todolist[1]->tc, QStringLiteral("02:00:00:00"));
+        QCOMPARE(shownStart(w->batch().todolist[0]->info), QStringLiteral("01:00:00:00"));
+        QCOMPARE(shownStart(w->batch().todolist[1]->info), QStringLiteral("02:00:00:00"));
         QVERIFY(QFileInfo::exists(b));
     }
 
@@ -327,8 +328,8 @@ private slots:
             if (rec.processed) {
                 ++own;
                 QVERIFY(rec.basename.startsWith('B'));
-                QCOMPARE(rec.tc, QStringLiteral("01:00:00:00"));
-                QCOMPARE(rec.fps, QStringLiteral("25"));
+                QCOMPARE(shownStart(rec.info), QStringLiteral("01:00:00:00"));
+                QCOMPARE(shownRate(rec), QStringLiteral("25"));
             }
         }
         QCOMPARE(own, 30);

@@ -5,6 +5,7 @@
 #include "batch/cliplist.h"
 #include "batch/gather.h"
 #include "batch/generate.h"
+#include "batch/rowcells.h"
 #include "clips/change.h"
 #include "clips/kinds.h"
 #include "clips/mediaparser.h"
@@ -458,7 +459,7 @@ void CommandLine::finishRun()
             c->failure = QStringLiteral("error, could not analyse: ") + c->path + QStringLiteral(": ") + c->rec->failure;
         if (c->usable())
             verbose(QStringLiteral("read %1: tc %2, reel %3, %4 fps%5")
-                        .arg(c->path, c->rec->tc, c->rec->reelname, c->rec->fps,
+                        .arg(c->path, shownStart(c->rec->info), shownReel(c->rec->info), shownRate(*c->rec),
                              dynamic_cast<Mediaparser *>(c->rec.get()) && !static_cast<Mediaparser *>(c->rec.get())->analysedBy.isEmpty()
                                  ? QStringLiteral(" (by ") + static_cast<Mediaparser *>(c->rec.get())->analysedBy + QLatin1Char(')')
                                  : QString()));
@@ -499,9 +500,9 @@ void CommandLine::reportClips()
             complain(c->failure);
             continue;
         }
-        c->before = readTimecodePlaces(c->rec->fullpath, c->rec->fps);
+        c->before = readTimecodePlaces(c->rec->fullpath, c->rec->info.rate.value_or(QString()));
         if (!json)
-            say(c->path + QStringLiteral("\ttc:\t") + c->rec->tc + QStringLiteral("\treelname:\t") + c->rec->reelname);
+            say(c->path + QStringLiteral("\ttc:\t") + shownStart(c->rec->info) + QStringLiteral("\treelname:\t") + shownReel(c->rec->info));
     }
 }
 
@@ -521,17 +522,17 @@ void CommandLine::changeClips()
         if (c->usable())
             todo.push_back(c.get());
     for (Clip *c : todo) {
-        c->tcBefore = c->rec->tc;
-        c->reelBefore = c->rec->reelname;
+        c->tcBefore = shownStart(c->rec->info);
+        c->reelBefore = shownReel(c->rec->info);
     }
     // The label typed must name a frame at each clip's rate: generation would
     // carry 01:00:00:30 over into the next second at 25 fps.
     if (m_parsed.has(QStringLiteral("tc"))) {
         for (auto it = todo.begin(); it != todo.end();) {
             Clip *c = *it;
-            const QString rate = settings.projectRate && !c->rec->keepownfps ? *settings.projectRate : c->rec->fps;
+            const QString rate = settings.projectRate && !c->rec->keepownfps ? *settings.projectRate : c->rec->info.rate.value_or(QString());
             try {
-                startTimecode(rate, settings.timecode, c->rec->fullpath);
+                startTimecode(rate.isEmpty() ? shownRate(*c->rec) : rate, settings.timecode, c->rec->fullpath);
                 ++it;
             } catch (const std::exception &e) {
                 c->failure = QStringLiteral("error, could not change: ") + c->path + QStringLiteral(": ") + reasonOf(e, c->rec->fullpath);
@@ -568,8 +569,8 @@ void CommandLine::changeClips()
         // A movie read with no start keeps what the program has always
         // written for it when only a reel is asked: midnight.
         if (settings.output == OutputMode::AsChosen && settings.source == TimecodeSource::SourceTc && !rec.isWave() &&
-            !rec.hasTimecode())
-            rec.request.setStartLabel(rec.fps, QStringLiteral("00:00:00:00"));
+            !rec.info.hasStart())
+            rec.request.setStartLabel(rec.info.rate.value_or(QString()), QStringLiteral("00:00:00:00"));
     }
 
     int k = 0;
@@ -584,7 +585,7 @@ void CommandLine::changeClips()
             continue;
         ClipRecord &rec = *c.rec;
         ++k;
-        c.before = readTimecodePlaces(rec.fullpath, rec.fps);
+        c.before = readTimecodePlaces(rec.fullpath, rec.info.rate.value_or(QString()));
         if (isAttributeOnly(rec.ext)) {
             c.failure = QStringLiteral("error, could not change: ") + c.path + QStringLiteral(": %1 files are never changed").arg(rec.ext);
             complain(c.failure);
@@ -621,11 +622,11 @@ void CommandLine::changeClips()
             if (!why.isEmpty())
                 c.notWritten << QStringLiteral("modification time of %1 not kept: %2").arg(t.path, why);
         }
-        c.after = readTimecodePlaces(rec.fullpath, rec.fps);
+        c.after = readTimecodePlaces(rec.fullpath, rec.info.rate.value_or(QString()));
         QString reel = reelNotWritten(rec);
         if (reel.isEmpty() && reelAsked && isKind(rec.ext, ClipKind::Mxf)) {
             // The generation gives an MXF clip no reel at all; the one asked for is said.
-            QString asked = settings.customReel ? settings.reelName : rec.reelname;
+            QString asked = settings.customReel ? settings.reelName : rec.info.reel.value_or(noReelText());
             if (settings.reelWithFile)
                 asked += rec.basename;
             if (settings.reelWithFolder)
@@ -638,7 +639,7 @@ void CommandLine::changeClips()
         const QString reelText = rec.request.reelText();
         if (!json)
             say(QStringLiteral("ok: ") + c.path + QStringLiteral("\ttc:\t") + rec.request.startLabel() +
-                (reelText.isEmpty() || reelText == QLatin1String("NA") || !reel.isEmpty() ? QString() : QStringLiteral("\treelname:\t") + reelText));
+                (reelText.isEmpty() || reelText == noReelText() || !reel.isEmpty() ? QString() : QStringLiteral("\treelname:\t") + reelText));
         if (!json && rec.ltc && rec.ltc->found())
             say(c.path + QStringLiteral("\tLTC:\t") + rec.ltc->summary());
         for (const QString &n : std::as_const(c.notWritten))
@@ -656,7 +657,7 @@ void CommandLine::checkClips()
             continue;
         }
         ClipRecord &rec = *c.rec;
-        c.before = readTimecodePlaces(rec.fullpath, rec.fps);
+        c.before = readTimecodePlaces(rec.fullpath, rec.info.rate.value_or(QString()));
         c.outside = readOutside(rec.fullpath, m_prefs.str(QStringLiteral("FFprobe")), m_prefs.str(QStringLiteral("exiftool")));
         QSet<QString> starts, reels;
         for (const TimecodePlace &p : std::as_const(c.before.places))
@@ -694,14 +695,16 @@ void CommandLine::printJson()
         const ClipRecord *rec = c.rec.get();
         j["kind"] = s(kindName(rec ? rec->ext : QFileInfo(c.path).suffix().prepend('.').toLower()));
         if (rec && rec->processed) {
-            j["rate"] = s(rec->fps);
-            if (rec->length)
-                j["duration"] = *rec->length;
+            j["rate"] = s(shownRate(*rec));
+            if (rec->info.length)
+                j["duration"] = *rec->info.length;
             else
                 j["duration"] = nullptr;
-            j["tc"] = s(c.tcBefore.isEmpty() ? rec->tc : c.tcBefore);
-            const QString reel = c.reelBefore.isEmpty() ? rec->reelname : c.reelBefore;
-            j["reel"] = reel == QLatin1String("NA") ? json(nullptr) : json(s(reel));
+            j["tc"] = s(c.tcBefore.isEmpty() ? shownStart(rec->info) : c.tcBefore);
+            if (!c.reelBefore.isEmpty())
+                j["reel"] = c.reelBefore == noReelText() ? json(nullptr) : json(s(c.reelBefore));
+            else
+                j["reel"] = rec->info.reel ? json(s(*rec->info.reel)) : json(nullptr);
             if (rec->ltc) {
                 json l;
                 if (rec->ltc->found()) {
@@ -728,7 +731,7 @@ void CommandLine::printJson()
                     change["after"] = placesJson(c.after);
                     change["after"]["tc"] = s(rec->request.startLabel());
                     const QString reel = rec->request.reelText();
-                    change["after"]["reel"] = reel.isEmpty() || reel == QLatin1String("NA") ? json(nullptr) : json(s(reel));
+                    change["after"]["reel"] = reel.isEmpty() || reel == noReelText() ? json(nullptr) : json(s(reel));
                 }
                 json nw = json::array();
                 for (const QString &n : c.notWritten)
