@@ -227,13 +227,14 @@ private slots:
         QTest::addColumn<bool>("processed");
         QTest::addColumn<QStringList>("cells");
         const QString s = "/Volumes/CARD/";
-        // Sound and MXF files cannot take a reel name, so none is promised.
+        // Sound files cannot take a reel name, so none is promised; an MXF
+        // file's reel name is never changed, and its row says so.
         QTest::newRow("wav") << s + "A/S001.wav" << "Source TC" << true
                              << QStringList{"S001\n will be: S001_new", "01:00:00:00\n02:00:00:00", "00:00:10:00\n",
                                             "25\n", "A TC", "No\n", "A\n", "na", "NA\n"};
         QTest::newRow("mxf") << s + "B/C001.mxf" << "Creation time" << true
                              << QStringList{"C001\n will be: C001_new", "13:58:10:00\n02:00:00:00", "00:00:10:00\n",
-                                            "25\n", "fixed\n", "No\n", "B\n", "x, x, x\nx, x, x", "NA\n"};
+                                            "25\n", "fixed\n", "No\n", "B\n", "x, x, x\nx, x, x", "NA\nChange not possible"};
         QTest::newRow("dng") << s + "C/F_0001.dng" << "Modification time (minus duration)" << true
                              << QStringList{"F_0001\n will be: F_0001_new", "14:03:12:00\n02:00:00:00",
                                             "00:00:10:00\n", "25\n50", "V  TC", "No\n", "C\n", "x, x, x\nx, x, x",

@@ -184,8 +184,15 @@ RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QSt
     }
 
     // Reelname
-    // A clip that cannot take a reel name is promised none.
-    cells[8] = shownReel(rec.info) + QLatin1Char('\n') + (attOnly || !rec.takesReel() ? QString() : rec.request.reelText());
+    // A clip that cannot take a reel name is promised none; one whose format
+    // holds a reel name that is never changed says so.
+    const KindInfo *kind = kindOf(rec.ext);
+    QString newReel;
+    if (kind && kind->reelFixed)
+        newReel = QStringLiteral("Change not possible");
+    else if (!attOnly && rec.takesReel())
+        newReel = rec.request.reelText();
+    cells[8] = shownReel(rec.info) + QLatin1Char('\n') + newReel;
     return cells;
 }
 
