@@ -104,8 +104,6 @@ bool applySidecar(ClipRecord &clip, const QByteArray &data, QString *why)
     // whichever version wrote the sidecar; only the 1 that versions before
     // "samorigin" gave a file without one stood for midnight.
     const bool countedFromOne = !parsed.contains("samorigin");
-    // The start is read at the clip's rate, which the sidecar of a WAV clip also holds.
-    std::optional<QString> tc;
     for (auto it = parsed.begin(); it != parsed.end(); ++it) {
         const std::string &key = it.key();
         const Json &v = it.value();
@@ -114,9 +112,14 @@ bool applySidecar(ClipRecord &clip, const QByteArray &data, QString *why)
             if (!v.is_string())
                 return fail(why, QStringLiteral("\"%1\" is not a text").arg(QString::fromStdString(key)));
             const QString value = QString::fromStdString(v.get<std::string>());
-            if (key == "tc")
-                tc = value;
-            else if (key == "reelname")
+            if (key == "tc") {
+                // Each member counts from where it stands: one that fails
+                // leaves those before it applied.
+                if (namesNoStart(value))
+                    clip.info.clearStart();
+                else
+                    clip.info.setStartLabel(clip.info.rate.value_or(QString()), value);
+            } else if (key == "reelname")
                 clip.info.reel = value == kNone ? std::nullopt : std::optional<QString>(value);
             else if (key == "originalmodtime")
                 clip.info.modTime = value;
@@ -137,12 +140,6 @@ bool applySidecar(ClipRecord &clip, const QByteArray &data, QString *why)
         }
     }
     const QString rate = clip.info.rate.value_or(QString());
-    if (tc) {
-        if (namesNoStart(*tc))
-            clip.info.clearStart();
-        else
-            clip.info.setStartLabel(rate, *tc);
-    }
     if (wave && !hadSam) {
         // The saved timecode is a position in this file's own sample rate.
         const QString label = clip.info.startLabel().value_or(kNone);
