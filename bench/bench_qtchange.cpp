@@ -149,7 +149,7 @@ int changeMode(const QString &path)
     Clip c(ui, path);
     c.request.startText = QStringLiteral("10:00:00:00");
     c.request.setReel(QStringLiteral("B002"));
-    c.fps = QStringLiteral("25");
+    c.info.rate = QStringLiteral("25");
     QElapsedTimer t;
     t.start();
     try {

@@ -4,6 +4,7 @@
 // says why. Also: the timecode label of a timecode sample, deferral on damaged
 // or unusual movies, and the command line that needs no ffprobe for a clip
 // the own reading decides.
+#include "batch/rowcells.h"
 #include "commandline.h"
 #include "clips/mediaparser.h"
 #include "formats/mxf/mxfstreams.h"
@@ -38,17 +39,17 @@ QStringList analysedFields(const Mediaparser &m)
     for (const auto &t : m.tracklist)
         tracks << t.first + "=" + QString::number(t.second);
     return {"processed=" + QString::number(m.processed),
-            "tc=" + m.tc,
-            "fps=" + m.fps,
-            "length=" + (m.length ? QString::number(*m.length, 'g', 17) : QStringLiteral("none")),
+            "tc=" + m.info.startLabel().value_or(QStringLiteral("none")),
+            "fps=" + m.info.rate.value_or(QStringLiteral("none")),
+            "length=" + (m.info.length ? QString::number(*m.info.length, 'g', 17) : QStringLiteral("none")),
             "range=" + list(m.range),
             "BUrange=" + list(m.BUrange),
-            "reelname=" + m.reelname,
+            "reelname=" + m.info.reel.value_or(QStringLiteral("none")),
             "tracklist=" + tracks.join(' '),
             "numchan=" + QString::number(m.numchan),
-            "creationdate=" + m.creationdate,
-            "creationtime=" + m.creationtime,
-            "originalcreationtime=" + m.originalcreationtime};
+            "creationdate=" + m.info.creationDate,
+            "creationtime=" + m.creationtime.value_or(QStringLiteral("none")),
+            "originalcreationtime=" + m.info.creationTime};
 }
 
 bool ffmpeg(const QStringList &args)
@@ -328,7 +329,7 @@ void TestAnalysisRoutes::dropFrameLabelsAsProbeReads()
     Mediaparser own(ui, file, true);
     QVERIFY2(own.processed, qPrintable(own.deferral));
     QCOMPARE(own.analysedBy, QStringLiteral("own"));
-    QCOMPARE(own.tc, label);
+    QCOMPARE(shownStart(own.info), label);
 
     const ToolResult changed = runTool(programPath(), {file, "-reel", "R001"});
     QVERIFY2(changed.ok(), changed.err.constData());

@@ -171,8 +171,8 @@ void TestAtomTree::layouts()
     writeAll(path, bytes);
     ScriptedUi ui;
     Mediaparser clip(ui, path);
-    QCOMPARE(clip.hasbackup.has_value(), !hasbackup.isEmpty());
-    QCOMPARE(clip.hasbackup.value_or(QString()), hasbackup);
+    QCOMPARE(clip.info.backup.has_value(), !hasbackup.isEmpty());
+    QCOMPARE(clip.info.backup.value_or(QString()), hasbackup);
 }
 
 void TestAtomTree::trackdictInFileOrder()
@@ -433,7 +433,7 @@ void TestAtomTree::ffmpegMovies()
     QCOMPARE(clip.colrlist.value_or(QStringList{"x", "x", "x"}), colrlist);
     QCOMPARE(clip.gama.value_or(QStringLiteral("x")) != QLatin1String("x"), gama);
     QCOMPARE(clip.lastatomend, int64_t(0));
-    QCOMPARE(clip.hasbackup.value_or(QString()), QString());
+    QCOMPARE(clip.info.backup.value_or(QString()), QString());
     QVERIFY(clip.vidtimescale > 0);
     QVERIFY(clip.vidduration > 0);
     QVERIFY(clip.trackduraton > 0);

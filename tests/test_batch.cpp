@@ -187,9 +187,9 @@ private slots:
         for (const QString &f : files)
             batch.todolist.push_back(std::make_unique<FakeClip>(ui, f));
         batch.sortedlist = {0, 1, 2};
-        batch.todolist[0]->reelname = "R2";
-        batch.todolist[1]->reelname = "R1";
-        batch.todolist[2]->reelname = "R2";
+        batch.todolist[0]->info.reel = "R2";
+        batch.todolist[1]->info.reel = "R1";
+        batch.todolist[2]->info.reel = "R2";
 
         // Capitals sort before lower case.
         QVERIFY(batch.sortBy("basename"));
@@ -203,11 +203,11 @@ private slots:
         QCOMPARE(batch.sortedlist, QVector<int>({2, 0, 1}));
 
         // Durations only partly known cannot be ordered: the order stays.
-        batch.todolist[0]->length = 12.5;
+        batch.todolist[0]->info.length = 12.5;
         QVERIFY(!batch.sortBy("length"));
         QCOMPARE(batch.sortedlist, QVector<int>({2, 0, 1}));
-        batch.todolist[1]->length = 3;
-        batch.todolist[2]->length = 40;
+        batch.todolist[1]->info.length = 3;
+        batch.todolist[2]->info.length = 40;
         QVERIFY(batch.sortBy("length"));
         QCOMPARE(batch.sortedlist, QVector<int>({1, 0, 2}));
 
@@ -227,13 +227,14 @@ private slots:
         QTest::addColumn<bool>("processed");
         QTest::addColumn<QStringList>("cells");
         const QString s = "/Volumes/CARD/";
-        // Sound and MXF files cannot take a reel name, so none is promised.
+        // Sound files cannot take a reel name, so none is promised; an MXF
+        // file's reel name is never changed, and its row says so.
         QTest::newRow("wav") << s + "A/S001.wav" << "Source TC" << true
                              << QStringList{"S001\n will be: S001_new", "01:00:00:00\n02:00:00:00", "00:00:10:00\n",
                                             "25\n", "A TC", "No\n", "A\n", "na", "NA\n"};
         QTest::newRow("mxf") << s + "B/C001.mxf" << "Creation time" << true
                              << QStringList{"C001\n will be: C001_new", "13:58:10:00\n02:00:00:00", "00:00:10:00\n",
-                                            "25\n", "fixed\n", "No\n", "B\n", "x, x, x\nx, x, x", "NA\n"};
+                                            "25\n", "fixed\n", "No\n", "B\n", "x, x, x\nx, x, x", "NA\nChange not possible"};
         QTest::newRow("dng") << s + "C/F_0001.dng" << "Modification time (minus duration)" << true
                              << QStringList{"F_0001\n will be: F_0001_new", "14:03:12:00\n02:00:00:00",
                                             "00:00:10:00\n", "25\n50", "V  TC", "No\n", "C\n", "x, x, x\nx, x, x",
@@ -253,9 +254,9 @@ private slots:
         ui.prefs().setStr("newspeed", "50");
         FakeClip rec(ui, path, path.endsWith(".wav") ? ClipRecord::Kind::Wave : ClipRecord::Kind::Media);
         rec.processed = processed;
-        rec.tc = "01:00:00:00";
-        rec.fps = "25";
-        rec.length = 10.0;
+        rec.info.setStartLabel(rec.info.rate.value_or(QString()), "01:00:00:00");
+        rec.info.rate = "25";
+        rec.info.length = 10.0;
         if (processed)
             rec.range = {3600.0, 3610.0};
         rec.modtime = "14:03:22:00";

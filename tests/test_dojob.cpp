@@ -2,6 +2,7 @@
 // changed in place and loaded again; a clip that fails while the job runs, and
 // a clip whose analysis fails.
 #include "clips/change.h"
+#include "batch/rowcells.h"
 #include "clips/recordfactory.h"
 #include "formats/mxf/mxfessence.h"
 #include "formats/mxf/mxftimecode.h"
@@ -62,7 +63,7 @@ class TestDoJob : public QObject {
     static QString startOf(const QString &path)
     {
         test::ScriptedUi ui;
-        return makeClipRecord(ui, path, false)->tc;
+        return makeClipRecord(ui, path, false)->info.startLabel().value_or(QString());
     }
 
 private slots:
@@ -111,7 +112,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
         QCoreApplication::processEvents();
         QCOMPARE(w->batch().size(), 2);
-        QCOMPARE(w->batch().todolist[0]->tc, QStringLiteral("10:00:00:00"));
+        QCOMPARE(shownStart(w->batch().todolist[0]->info), QStringLiteral("10:00:00:00"));
         QCOMPARE(t->rowCount(), 2);
     }
 
@@ -135,17 +136,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
         QCoreApplication::processEvents();
         QCOMPARE(w->batch().size(), 2);
-        QCOMPARE(w->batch().todolist[0]->tc, QStringLiteral("10:00:00:00"));
-        QCOMPARE(w->batch().todolist[1]->tc, QStringLiteral("10:00:00:00"));
-        QCOMPARE(w->batch().todolist[0]->reelname, QStringLiteral("NEWREEL"));
+        QCOMPARE(shownStart(w->batch().todolist[0]->info), QStringLiteral("10:00:00:00"));
+        QCOMPARE(shownStart(w->batch().todolist[1]->info), QStringLiteral("10:00:00:00"));
+        QCOMPARE(shownReel(w->batch().todolist[0]->info), QStringLiteral("NEWREEL"));
         QCOMPARE(t->item(0, 5)->text(), QStringLiteral("Yep\n"));
         QVERIFY(w->form().pushButton_revert->isEnabled());
 
         m_user.warnings.clear();
         w->form().pushButton_revert->click();
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
-        QCOMPARE(w->batch().todolist[0]->tc, QStringLiteral("01:00:00:00"));
-        QCOMPARE(w->batch().todolist[1]->tc, QStringLiteral("02:00:00:00"));
+        QCOMPARE(shownStart(w->batch().todolist[0]->info), QStringLiteral("01:00:00:00"));
+        QCOMPARE(shownStart(w->batch().todolist[1]->info), QStringLiteral("02:00:00:00"));
         QVERIFY(QFileInfo::exists(b));
     }
 
@@ -251,7 +252,7 @@ private slots:
         QCOMPARE(t->item(0, 8)->text().section('\n', 1), QStringLiteral("Day 01_a_b"));
         w->form().pushButton_render->click();
         QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
-        QCOMPARE(w->batch().todolist[0]->reelname, QStringLiteral("Day 01_a_b"));
+        QCOMPARE(w->batch().todolist[0]->info.reel.value_or(QString()), QStringLiteral("Day 01_a_b"));
     }
 
     // The box "MXF essence timecodes follow" is the stored preference: off,
@@ -403,8 +404,8 @@ private slots:
             if (rec.processed) {
                 ++own;
                 QVERIFY(rec.basename.startsWith('B'));
-                QCOMPARE(rec.tc, QStringLiteral("01:00:00:00"));
-                QCOMPARE(rec.fps, QStringLiteral("25"));
+                QCOMPARE(shownStart(rec.info), QStringLiteral("01:00:00:00"));
+                QCOMPARE(shownRate(rec), QStringLiteral("25"));
             }
         }
         QCOMPARE(own, 30);

@@ -1,5 +1,6 @@
 // New timecode, reel name and file name of a batch, worked out from the
 // records and the preferences alone.
+#include "batch/rowcells.h"
 #include "batch/generate.h"
 #include "testclips.h"
 #include "testsupport.h"
@@ -58,14 +59,25 @@ struct Batch {
             c = &w;
         } else {
             c = &clips.add<FakeClip>(ui, s.path);
-            c->length = s.length;
-            c->reelname = s.reel;
+            c->info.length = s.length;
+            // "NA" in a spec stands for a file that holds none.
+            if (s.reel == QLatin1String("NA"))
+                c->info.reel.reset();
+            else
+                c->info.reel = s.reel;
         }
-        c->fps = s.fps;
-        c->tc = s.tc;
+        // "-1": the reading found no rate; "NA": no start timecode.
+        if (s.fps == QLatin1String("-1"))
+            c->info.rate.reset();
+        else
+            c->info.rate = s.fps;
+        if (s.tc == QLatin1String("NA"))
+            c->info.clearStart();
+        else
+            c->info.setStartLabel(s.fps, s.tc);
         c->processed = s.processed;
-        c->originalcreationtime = s.creation;
-        c->originalmodtime = s.modification;
+        c->info.creationTime = s.creation;
+        c->info.modTime = s.modification;
         c->request.startText = s.newTC;
         if (s.ltcRead) {
             LtcReading r;
@@ -466,8 +478,8 @@ void TestGenerate::timeOfDay()
     for (int run = 0; run < 2; ++run) {
         QVERIFY(generateNewtc(b.clips.list(), readSettings(b.ui.prefs())).complete);
         QCOMPARE(b.at(0).request.startLabel(), expected);
-        QCOMPARE(b.at(0).creationtime, creationtime);
-        QCOMPARE(b.at(0).originalcreationtime, clip.creation);
+        QCOMPARE(b.at(0).creationtime.value_or(QString()), creationtime);
+        QCOMPARE(b.at(0).info.creationTime, clip.creation);
     }
 }
 
@@ -477,12 +489,12 @@ void TestGenerate::forcedRateStays()
     b.prefs({{"colorsystem", "25"}, {"outputtimecode", "Increase by:"}, {"timecode", "00:00:00:01"}});
     b.add(withTc(clip("/v/CARD/A/A001.mov"), "29.97", "00:00:00:29"));
     QVERIFY(generateNewtc(b.clips.list(), readSettings(b.ui.prefs())).complete);
-    QCOMPARE(b.at(0).fps, QStringLiteral("25"));
+    QCOMPARE(shownRate(b.at(0)), QStringLiteral("25"));
     QCOMPARE(b.at(0).request.startLabel(), QStringLiteral("00:00:01:05"));
     // Back to "same as source": the forced rate stays until the clip is loaded again.
     b.prefs({{"colorsystem", "0"}});
     QVERIFY(generateNewtc(b.clips.list(), readSettings(b.ui.prefs())).complete);
-    QCOMPARE(b.at(0).fps, QStringLiteral("25"));
+    QCOMPARE(shownRate(b.at(0)), QStringLiteral("25"));
     QCOMPARE(b.at(0).request.startLabel(), QStringLiteral("00:00:01:05"));
 }
 
@@ -493,17 +505,17 @@ void TestGenerate::forcedDropComesAndGoes()
     b.add(withTc(clip("/v/CARD/A/A001.mov"), "29.97", "01:00:00:00"));
     b.add(withTc(wavClip("/v/SND/A/S1.wav", 172800001 + 480, 10), "29.97", "00:00:00:00"));
     QVERIFY(generateNewtc(b.clips.list(), readSettings(b.ui.prefs())).complete);
-    QCOMPARE(b.at(0).fps, QStringLiteral("29.97d"));
-    QCOMPARE(b.at(1).fps, QStringLiteral("29.97d"));
+    QCOMPARE(shownRate(b.at(0)), QStringLiteral("29.97d"));
+    QCOMPARE(shownRate(b.at(1)), QStringLiteral("29.97d"));
     // The WAV clip's own start follows its rate too.
-    QCOMPARE(b.at(1).tc, QStringLiteral("01:00:00;00"));
+    QCOMPARE(shownStart(b.at(1).info), QStringLiteral("01:00:00;00"));
     // Unticked: the clips' own rates come back.
     b.prefs({{"forcedrop", false}});
     QVERIFY(generateNewtc(b.clips.list(), readSettings(b.ui.prefs())).complete);
-    QCOMPARE(b.at(0).fps, QStringLiteral("29.97"));
+    QCOMPARE(shownRate(b.at(0)), QStringLiteral("29.97"));
     QCOMPARE(b.at(0).request.startLabel(), QStringLiteral("10:00:00:00"));
-    QCOMPARE(b.at(1).fps, QStringLiteral("29.97"));
-    QCOMPARE(b.at(1).tc, QStringLiteral("00:59:56:12"));
+    QCOMPARE(shownRate(b.at(1)), QStringLiteral("29.97"));
+    QCOMPARE(shownStart(b.at(1).info), QStringLiteral("00:59:56:12"));
     QCOMPARE(b.newsam(1), qint64(1729728000));
 }
 
@@ -635,7 +647,7 @@ void TestGenerate::workedExample()
              {"customreelname", true}, {"reelname", "MyReelName"}});
     ClipSpec s = clip("/v/CARD/A/A001C003.mov");
     b.add(s);
-    b.at(0).creationdate = QStringLiteral("2021-03-04");
+    b.at(0).info.creationDate = QStringLiteral("2021-03-04");
     generateReelname(b.clips.list(), readSettings(b.ui.prefs()));
     QVERIFY(generateNewtc(b.clips.list(), readSettings(b.ui.prefs())).complete);
     QVERIFY(generateNewname(b.clips.list(), readSettings(b.ui.prefs())).complete);

@@ -3,6 +3,7 @@
 // name's room, frame rates, files that are no frames, and a change of the
 // whole sequence that either happens to every frame or to none, also when the
 // process dies at any step of it.
+#include "batch/rowcells.h"
 #include "imagefixtures.h"
 #include "common/numfmt.h"
 #include "io/safewrite.h"
@@ -208,10 +209,11 @@ void TestImageSequence::readsExiftoolDng()
     rec.newpath = dir.filePath("clip_0002.dng");
     applySequenceInfo(rec, info);
     QVERIFY(rec.processed);
-    QCOMPARE(rec.tc, info.tc);
-    QCOMPARE(rec.reelname, QStringLiteral("A001"));
-    QCOMPARE(rec.originalcreationtime, QStringLiteral("07:08:09:00"));
-    QCOMPARE(rec.lengthText(), formatNumber(info.length));
+    QCOMPARE(shownStart(rec.info), info.tc);
+    QCOMPARE(shownReel(rec.info), QStringLiteral("A001"));
+    QCOMPARE(rec.info.creationTime, QStringLiteral("07:08:09:00"));
+    QVERIFY(rec.info.length);
+    QCOMPARE(formatNumber(*rec.info.length), formatNumber(info.length));
     rec.request.startText = "02:00:00:00";
     rec.request.setReel("B");
     const SequenceTarget t = sequenceTarget(rec, info.sequence.imagelist, info.sequence.wavlist);

@@ -33,7 +33,7 @@ void put(const QString &path, const QByteArray &data)
 QString startOf(const QString &path)
 {
     ScriptedUi ui;
-    return makeClipRecord(ui, path, false)->tc;
+    return makeClipRecord(ui, path, false)->info.startLabel().value_or(QString());
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The clip record of non-WAV files: fields right after construction, names,
 // size rule, source folder, recovery of an interrupted change, dispatch.
+#include "batch/rowcells.h"
 #include "atoms.h"
 #include "imagefixtures.h"
 #include "io/safewrite.h"
 #include "clips/mediaparser.h"
+#include "clips/sidecar.h"
 #include "clips/recordfactory.h"
 #include "mxfbuilder.h"
 #include "testsupport.h"
@@ -66,11 +68,13 @@ void TestMediaparser::freshRecord()
     QCOMPARE(clip.attfile, dir.filePath(basename));
     QCOMPARE(clip.speedchangeallowed, speed);
     // Nothing is known from the probe yet.
-    QCOMPARE(clip.tc, QStringLiteral("NA"));
-    QVERIFY(!clip.hasTimecode());
-    QCOMPARE(clip.lengthText(), QStringLiteral("NA"));
-    QCOMPARE(clip.reelname, QStringLiteral("NA"));
-    QCOMPARE(clip.fps, QString());
+    QVERIFY(!clip.info.hasStart());
+    QCOMPARE(shownStart(clip.info), QStringLiteral("NA"));
+    QVERIFY(!clip.info.length);
+    QVERIFY(!clip.info.reel);
+    QCOMPARE(shownReel(clip.info), QStringLiteral("NA"));
+    QVERIFY(!clip.info.rate);
+    QCOMPARE(shownRate(clip), QString());
     QVERIFY(!clip.processed);
     QVERIFY(!clip.isbusy);
     QCOMPARE(clip.colrlist.value_or(QStringList{"x", "x", "x"}), (QStringList{"x", "x", "x"}));
@@ -79,11 +83,11 @@ void TestMediaparser::freshRecord()
     QCOMPARE(clip.reelnamepos, int64_t(-1));
     QCOMPARE(clip.trackdict.size(), quicktime ? 3 : 0);
     QCOMPARE(clip.atomdict.root.atoms.empty(), !quicktime);
-    QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d$").match(clip.moddate).hasMatch());
-    QVERIFY(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d:00$").match(clip.modtime).hasMatch());
-    QCOMPARE(clip.originalmodtime, clip.modtime);
-    QVERIFY(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d:00$").match(clip.creationtime).hasMatch());
-    QCOMPARE(clip.originalcreationtime, clip.creationtime);
+    QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d$").match(clip.info.modDate).hasMatch());
+    QVERIFY(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d:00$").match(clip.modtime.value_or(QString())).hasMatch());
+    QCOMPARE(std::optional<QString>(clip.info.modTime), clip.modtime);
+    QVERIFY(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d:00$").match(clip.creationtime.value_or(QString())).hasMatch());
+    QCOMPARE(std::optional<QString>(clip.info.creationTime), clip.creationtime);
     QVERIFY(ui.infos.isEmpty());
 }
 
@@ -193,8 +197,9 @@ void TestMediaparser::hasTimecode()
     writeAll(path, plainMovie(videoSoundTimecode()).bytes);
     ScriptedUi ui;
     Mediaparser clip(ui, path);
-    clip.tc = tc;
-    QCOMPARE(clip.hasTimecode(), found);
+    // A stored start comes in as a text; "NA" in it names none.
+    QVERIFY(applySidecar(clip, QByteArray(R"({"tc": ")") + tc.toUtf8() + QByteArray(R"("})")));
+    QCOMPARE(clip.info.hasStart(), found);
 }
 
 QTEST_GUILESS_MAIN(TestMediaparser)

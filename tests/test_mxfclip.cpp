@@ -112,7 +112,7 @@ private slots:
         ScriptedUi ui;
         ui.prefs().setStr(QStringLiteral("colorsystem"), colorsystem);
         Mediaparser clip(ui, path);
-        clip.fps = fps;
+        clip.info.rate = fps;
         clip.request.startText = newTC;
         mxfDriver().apply(clip, readChangeChoices(readJobSettings(ui.prefs())), ui);
         const QByteArray after = readAll(path);
@@ -132,7 +132,7 @@ private slots:
         ScriptedUi ui;
         Mediaparser clip(ui, original);
         clip.newpath = copy;
-        clip.fps = QStringLiteral("25");
+        clip.info.rate = QStringLiteral("25");
         clip.request.startText = QStringLiteral("10:00:00:00");
         mxfDriver().apply(clip, readChangeChoices(readJobSettings(ui.prefs())), ui);
         QCOMPARE(ffprobeTimecode(copy), QStringLiteral("10:00:00:00"));
@@ -148,7 +148,7 @@ private slots:
         writeAll(path, bytes);
         ScriptedUi ui;
         Mediaparser clip(ui, path);
-        clip.fps = QStringLiteral("25");
+        clip.info.rate = QStringLiteral("25");
         clip.request.startText = QStringLiteral("10:00:00:00");
         mxfDriver().apply(clip, readChangeChoices(readJobSettings(ui.prefs())), ui);
         QCOMPARE(readAll(path), bytes);
@@ -162,7 +162,7 @@ private slots:
         ScriptedUi ui;
         ui.prefs().setFlag(QStringLiteral("renameclips"), true);
         Mediaparser clip(ui, path);
-        clip.fps = QStringLiteral("25");
+        clip.info.rate = QStringLiteral("25");
         clip.request.startText = QStringLiteral("10:00:00:00");
         clip.request.newname = QStringLiteral("B002");
         QVERIFY(changeQtTc(clip, ui));

@@ -308,7 +308,7 @@ private slots:
             ScriptedUi ui;
             ui.prefs().setFlag(QStringLiteral("essencetimecodes"), false);
             Mediaparser clip(ui, path);
-            clip.fps = QStringLiteral("25");
+            clip.info.rate = QStringLiteral("25");
             clip.request.startText = QStringLiteral("10:00:00:00");
             QVERIFY(mxfDriver().apply(clip, readChangeChoices(readJobSettings(ui.prefs())), ui));
         }

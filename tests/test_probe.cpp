@@ -1,6 +1,7 @@
 // The stream probe: the frame-rate table, analyseprobe over ffprobe documents,
 // real ffprobe runs on ffmpeg movies, probe failures, exiftool's creation time,
 // and the command-line report built on them.
+#include "batch/rowcells.h"
 #include "atoms.h"
 #include "commandline.h"
 #include "clips/mediaparser.h"
@@ -182,15 +183,15 @@ void TestProbe::analyseprobe()
     ScriptedUi ui;
     ui.prefs().setStr("colorsystem", colorsystem);
     Mediaparser clip(ui, m_plain);
-    const QString fileCreation = clip.creationdate + " " + clip.creationtime;
+    const QString fileCreation = clip.info.creationDate + " " + clip.creationtime.value_or(QString());
     clip.analyseprobe(Json::parse(json.toStdString()));
-    QCOMPARE(clip.tc, tc);
-    QCOMPARE(clip.fps, fps);
-    QCOMPARE(clip.reelname, reel);
+    QCOMPARE(shownStart(clip.info), tc);
+    QCOMPARE(shownRate(clip), fps);
+    QCOMPARE(shownReel(clip.info), reel);
     QCOMPARE(trackText(clip), tracks);
     QCOMPARE(clip.numchan, numchan);
-    QCOMPARE(clip.creationdate + " " + clip.creationtime, creation.isEmpty() ? fileCreation : creation);
-    QCOMPARE(clip.originalcreationtime, clip.creationtime);
+    QCOMPARE(clip.info.creationDate + " " + clip.creationtime.value_or(QString()), creation.isEmpty() ? fileCreation : creation);
+    QCOMPARE(std::optional<QString>(clip.info.creationTime), clip.creationtime);
     QCOMPARE(rangeText(clip.range), range);
     QCOMPARE(clip.BUrange, clip.range);
 }
@@ -265,12 +266,12 @@ void TestProbe::realProbe()
     QTRY_VERIFY_WITH_TIMEOUT(clip.processed || !clip.failure.isEmpty(), 60000);
     QVERIFY2(clip.processed, qPrintable(clip.failure));
     QVERIFY(!clip.isbusy);
-    QCOMPARE(clip.tc, tc);
-    QCOMPARE(clip.fps, fps);
-    QCOMPARE(clip.reelname, reelname);
+    QCOMPARE(shownStart(clip.info), tc);
+    QCOMPARE(shownRate(clip), fps);
+    QCOMPARE(shownReel(clip.info), reelname);
     QCOMPARE(clip.numchan, sound);
     QCOMPARE(clip.tracklist.size(), 1 + sound);
-    QVERIFY(clip.length && *clip.length > 0.1 && *clip.length < 0.5);
+    QVERIFY(clip.info.length && *clip.info.length > 0.1 && *clip.info.length < 0.5);
     QCOMPARE(clip.range.size(), 2);
     QVERIFY(clip.range[1] > clip.range[0]);
     QCOMPARE(ui.refreshes, 1);
@@ -322,7 +323,7 @@ void TestProbe::optionLikeFileName()
     QDir::setCurrent(old);
     QTRY_VERIFY_WITH_TIMEOUT(clip.processed || !clip.failure.isEmpty(), 60000);
     QVERIFY2(clip.processed, qPrintable(clip.failure));
-    QCOMPARE(clip.tc, QStringLiteral("03:00:00:00"));
+    QCOMPARE(shownStart(clip.info), QStringLiteral("03:00:00:00"));
 }
 
 void TestProbe::exiftoolCreationTime_data()
@@ -346,12 +347,12 @@ void TestProbe::exiftoolCreationTime()
     ui.exiftool = present;
     ui.prefs().setStr("exiftool", script(dir, "fakeexif", "printf '" + listing + "\\n'"));
     Mediaparser clip(ui, m_plain);
-    const QString own = clip.creationtime;
+    const QString own = clip.creationtime.value_or(QString());
     // A video stream without a timecode asks exiftool.
     clip.analyseprobe(Json::parse(R"({"format":{"duration":"1"},"streams":[{"index":0,"codec_type":"video","r_frame_rate":"25/1"}]})"));
-    QCOMPARE(clip.creationtime, creation.isEmpty() ? own : creation);
-    QCOMPARE(clip.originalcreationtime, clip.creationtime);
-    QCOMPARE(clip.tc, QStringLiteral("00:00:00:00"));
+    QCOMPARE(clip.creationtime.value_or(QString()), creation.isEmpty() ? own : creation);
+    QCOMPARE(std::optional<QString>(clip.info.creationTime), clip.creationtime);
+    QCOMPARE(shownStart(clip.info), QStringLiteral("00:00:00:00"));
 }
 
 void TestProbe::commandLineReport_data()

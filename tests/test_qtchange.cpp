@@ -1,6 +1,7 @@
 // The in-place change of real ffmpeg movies, read back with ffprobe and with
 // plain reads of the file: timecode, reel name, tracks, speed, colour, the
 // layout the change leaves, revert, and the file staying intact on failure.
+#include "batch/rowcells.h"
 #include "crashpoints.h"
 #include "moviefixtures.h"
 #include "movies.h"
@@ -45,7 +46,7 @@ QStringList revert(const std::vector<ClipRecord *> &todolist, UserInterface &ui)
         paths << r->fullpath;
     QSet<QString> done;
     for (const ClipRecord *r : todolist) {
-        if (!r->hasbackup)
+        if (!r->info.backup)
             continue;
         const QString key = QFileInfo(r->fullpath).canonicalFilePath();
         if (done.contains(key))
@@ -65,7 +66,8 @@ public:
         initNames();
         request.startText = tc;
         request.setReel(reel);
-        this->fps = fps;
+        if (fps != QLatin1String("-1"))
+            this->info.rate = fps;
     }
     Kind kind() const override { return Kind::Media; }
 };
@@ -349,7 +351,7 @@ private slots:
         // the length stays, the old timecode is back, and the movie it replaced
         // is retired as `skip`, so a second swap finds no backup and changes nothing.
         TestClip rec(*u, path, "", "", "25");
-        rec.hasbackup = QStringLiteral("free");
+        rec.info.backup = QStringLiteral("free");
         const qint64 size2 = QFileInfo(path).size();
         QCOMPARE(revert({&rec, &rec}, *u), QStringList({path, path}));
         QCOMPARE(QFileInfo(path).size(), size2);
@@ -377,7 +379,7 @@ private slots:
         TestClip rec(*u, path, "", "", "25");
         QCOMPARE(revert({&rec}, *u), QStringList{path});
         QCOMPARE(readAll(path), before);
-        rec.hasbackup = QStringLiteral("free"); // a stale record: the file has no backup
+        rec.info.backup = QStringLiteral("free"); // a stale record: the file has no backup
         revert({&rec}, *u);
         QCOMPARE(readAll(path), before);
     }
@@ -533,7 +535,7 @@ private slots:
         QCOMPARE(v.matrix, QStringLiteral("bt2020nc"));
         // The backup keeps the old tags for a revert.
         TestClip rec(*u, path, "", "", "");
-        rec.hasbackup = QStringLiteral("free");
+        rec.info.backup = QStringLiteral("free");
         revert({&rec}, *u);
         QCOMPARE(streams(path).first().primaries, QStringLiteral("bt709"));
 
@@ -1374,7 +1376,7 @@ private slots:
         const QString path = fresh(base, QStringLiteral("tagged-changed.mov"));
         auto u = ui();
         TestClip c(*u, path, "07:00:00:00", "NA", "25");
-        QCOMPARE(c.reelname, QStringLiteral("NA"));
+        QCOMPARE(shownReel(c.info), QStringLiteral("NA"));
         changeQtTc(c, readJobSettings(u->prefs()), *u);
         QString formatTc;
         const QVector<Stream> st = streams(path, &formatTc);

@@ -1,5 +1,6 @@
 // Attribute sidecars: the exact file written, which sidecar a clip finds, and
 // the batch buttons with their messages.
+#include "batch/rowcells.h"
 #include "jobs/attributes.h"
 #include "clips/sidecar.h"
 #include "testclips.h"
@@ -70,10 +71,10 @@ void TestSidecar::fileForm()
     } else {
         c = std::make_unique<FakeClip>(m_ui, dir + "/A001.MOV");
     }
-    c->tc = QStringLiteral("01:00:00:00");
-    c->reelname = reel;
-    c->originalmodtime = QStringLiteral("14:03:22:00");
-    c->originalcreationtime = QStringLiteral("13:58:10:00");
+    c->info.setStartLabel(c->info.rate.value_or(QString()), QStringLiteral("01:00:00:00"));
+    c->info.reel = reel;
+    c->info.modTime = QStringLiteral("14:03:22:00");
+    c->info.creationTime = QStringLiteral("13:58:10:00");
     c->saveattributes();
     QCOMPARE(c->sidecarPath(), dir + "/A001.att");
     QCOMPARE(readAll(dir + "/A001.att"), expected);
@@ -86,22 +87,22 @@ void TestSidecar::roundTrip()
 {
     const QString dir = folder("round");
     FakeWav w(m_ui, dir + "/S1.wav");
-    w.tc = QStringLiteral("10:00:00;00");
-    w.reelname = QString::fromUtf8("Rolle Ä");
-    w.fps = QStringLiteral("29.97d");
+    w.info.rate = QStringLiteral("29.97d");
+    w.info.setStartLabel(*w.info.rate, QStringLiteral("10:00:00;00"));
+    w.info.reel = QString::fromUtf8("Rolle Ä");
     w.sam = 1234567;
-    w.originalmodtime = QStringLiteral("01:02:03:00");
-    w.originalcreationtime = QStringLiteral("04:05:06:00");
+    w.info.modTime = QStringLiteral("01:02:03:00");
+    w.info.creationTime = QStringLiteral("04:05:06:00");
     w.saveattributes();
 
     FakeWav back(m_ui, dir + "/S1.wav");
     QVERIFY(back.loadattributes());
-    QCOMPARE(back.tc, w.tc);
-    QCOMPARE(back.reelname, w.reelname);
-    QCOMPARE(back.fps, w.fps);
+    QCOMPARE(back.info.startLabel(), w.info.startLabel());
+    QCOMPARE(back.info.reel, w.info.reel);
+    QCOMPARE(back.info.rate, w.info.rate);
     QCOMPARE(back.sam, w.sam);
-    QCOMPARE(back.originalmodtime, w.originalmodtime);
-    QCOMPARE(back.originalcreationtime, w.originalcreationtime);
+    QCOMPARE(back.info.modTime, w.info.modTime);
+    QCOMPARE(back.info.creationTime, w.info.creationTime);
     // Only the six members: the shifted times and everything else stay the record's own.
     QCOMPARE(back.modtime, QStringLiteral("12:00:00:00"));
 }
@@ -147,7 +148,7 @@ void TestSidecar::candidatesThroughLink()
     QVERIFY(QFile::link(real + "/A001.mov", links + "/A001.mov"));
     FakeClip c(m_ui, links + "/A001.mov");
     QVERIFY(c.loadattributes());
-    QCOMPARE(c.tc, QStringLiteral("05:00:00:00"));
+    QCOMPARE(shownStart(c.info), QStringLiteral("05:00:00:00"));
 }
 
 void TestSidecar::applyRules_data()
@@ -199,17 +200,17 @@ void TestSidecar::applyRules()
         c = std::move(w);
     } else {
         c = std::make_unique<FakeClip>(m_ui, "/v/CARD/A/A001.mov");
-        c->reelname = QStringLiteral("R0");
+        c->info.reel = QStringLiteral("R0");
     }
-    c->tc = QStringLiteral("01:00:00:00");
+    c->info.setStartLabel(c->info.rate.value_or(QString()), QStringLiteral("01:00:00:00"));
     QString why;
     QCOMPARE(applySidecar(*c, text, &why), ok);
     QCOMPARE(why.isEmpty(), ok);
-    QCOMPARE(c->tc, tc);
-    QCOMPARE(c->reelname, reel);
+    QCOMPARE(shownStart(c->info), tc);
+    QCOMPARE(shownReel(c->info), reel);
     const auto *w = dynamic_cast<const Waveparser *>(c.get());
     QCOMPARE(w ? qint64(w->sam) : qint64(-1), sam);
-    QCOMPARE(c->fps, QString::fromLatin1(text.contains("29.97") ? "29.97" : "25"));
+    QCOMPARE(shownRate(*c), QString::fromLatin1(text.contains("29.97") ? "29.97" : "25"));
 }
 
 void TestSidecar::wavFallbackAtItsRate()
@@ -235,10 +236,10 @@ void TestSidecar::readWavRoundTrip()
 
     Waveparser second(m_ui, dir + "/T1_b.wav");
     second.sam = 1;
-    second.tc = QStringLiteral("00:00:00:00");
+    second.info.setStartLabel(second.info.rate.value_or(QString()), QStringLiteral("00:00:00:00"));
     QVERIFY(second.loadattributes());
     QCOMPARE(second.sam, qint64(172800000));
-    QCOMPARE(second.tc, QStringLiteral("01:00:00:00"));
+    QCOMPARE(shownStart(second.info), QStringLiteral("01:00:00:00"));
 }
 
 void TestSidecar::movieAndWavShareName()
@@ -247,11 +248,11 @@ void TestSidecar::movieAndWavShareName()
     FakeBatch b;
     // The WAV comes first in the batch; the movie's sidecar still wins.
     auto &w = b.add<FakeWav>(m_ui, dir + "/A001.wav");
-    w.tc = QStringLiteral("09:00:00:00");
+    w.info.setStartLabel(w.info.rate.value_or(QString()), QStringLiteral("09:00:00:00"));
     w.sam = 5;
     auto &m = b.add<FakeClip>(m_ui, dir + "/A001.mov");
-    m.tc = QStringLiteral("01:00:00:00");
-    m.reelname = QStringLiteral("A001");
+    m.info.setStartLabel(m.info.rate.value_or(QString()), QStringLiteral("01:00:00:00"));
+    m.info.reel = QStringLiteral("A001");
     saveatt(b.list(), m_ui);
     QCOMPARE(m_ui.infos.last(), QStringLiteral("Saving attributes done"));
     const QByteArray written = readAll(dir + "/A001.att");
@@ -261,8 +262,8 @@ void TestSidecar::movieAndWavShareName()
     m_ui.warnings.clear();
     loadatt(b.list(), m_ui);
     QVERIFY(m_ui.warnings.isEmpty());
-    QCOMPARE(w.tc, QStringLiteral("01:00:00:00"));
-    QCOMPARE(w.reelname, QStringLiteral("A001"));
+    QCOMPARE(shownStart(w.info), QStringLiteral("01:00:00:00"));
+    QCOMPARE(shownReel(w.info), QStringLiteral("A001"));
     QCOMPARE(w.sam, qint64(172800000));
 
     // A WAV sidecar written earlier is kept.
@@ -290,9 +291,9 @@ void TestSidecar::loadCountsFailures()
     loadatt(b.list(), m_ui);
     QCOMPARE(m_ui.refreshes, refreshes + 1);
     QCOMPARE(m_ui.warnings, QStringList{"Warning: Failed to load .att file for 2 items"});
-    QCOMPARE(b.owned[0]->reelname, QStringLiteral("RA"));
-    QCOMPARE(b.owned[1]->reelname, QStringLiteral("NA"));
-    QCOMPARE(b.owned[2]->reelname, QStringLiteral("RC"));
+    QCOMPARE(shownReel(b.owned[0]->info), QStringLiteral("RA"));
+    QCOMPARE(shownReel(b.owned[1]->info), QStringLiteral("NA"));
+    QCOMPARE(shownReel(b.owned[2]->info), QStringLiteral("RC"));
 }
 
 void TestSidecar::saveRefusedWhileAnalysing()

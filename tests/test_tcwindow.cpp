@@ -190,7 +190,7 @@ private slots:
         w->prefs().setStr("timecode", "01:00:00:00");
         w->prefs().set("samples", int64_t(172800000));
         auto *clip = new test::FakeClip(*w, "/v/CARD/A001.mov");
-        clip->fps = "x";
+        clip->info.rate = "x";
         w->batch().todolist.emplace_back(clip);
         doubleClickWith(w->form().lineEdit_timecode, [&](Tc_input &d) {
             QCOMPARE(d.label_previewtc->text(), QStringLiteral("bad form"));
@@ -359,14 +359,14 @@ private slots:
         w->show();
         choose(*w, "comboBox_outputtimecode", "Fixed to:");
         auto *clip = new test::FakeClip(*w, "/v/CARD/A001.mov");
-        clip->fps = "50";
+        clip->info.rate = "50";
         w->batch().todolist.emplace_back(clip);
         QLineEdit *edit = w->form().lineEdit_timecode;
         edit->setFocus();
         edit->setCursorPosition(11);
         QTest::keyClick(edit, Qt::Key_Down);
         QCOMPARE(edit->text(), QStringLiteral("23:59:59:49"));
-        clip->fps = "-1";
+        clip->info.rate.reset(); // no video rate found
         QTest::keyClick(edit, Qt::Key_Up);
         QCOMPARE(edit->text(), QStringLiteral("23:59:59:49"));
         QCOMPARE(m_user.warnings, QStringList());
@@ -506,7 +506,7 @@ private slots:
         w->form().lineEdit_reelname->setText("MyReelName");
         settle(*w);
         QTableWidget *t = w->form().tableWidget;
-        const QString date = w->batch().todolist.front()->creationdate.replace('-', '_');
+        const QString date = w->batch().todolist.front()->info.creationDate.replace('-', '_');
         QCOMPARE(t->item(0, 0)->text(), "S001\n will be: S001_" + date + "_MyReelName_00-00-00-00");
         // However narrow the column, both ends of the new name show and the
         // whole of it is in the tooltip.

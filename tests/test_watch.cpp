@@ -82,7 +82,7 @@ QMap<QString, QByteArray> contents(const QString &folder)
 QString startOf(const QString &path)
 {
     ScriptedUi ui;
-    return makeClipRecord(ui, path, false)->tc;
+    return makeClipRecord(ui, path, false)->info.startLabel().value_or(QString());
 }
 
 } // namespace

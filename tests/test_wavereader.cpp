@@ -1,5 +1,6 @@
 // Reading WAV, Broadcast WAV and RF64 files: the chunk walk, the sample format,
 // the start time and frame rate, and the files that must be refused untouched.
+#include "batch/rowcells.h"
 #include "clips/waveparser.h"
 #include "io/safewrite.h"
 #include "testsupport.h"
@@ -194,8 +195,8 @@ void TestWaveReader::frameRate()
     const QString path = write("rate.wav", test::buildWav(stereo24(172800000, description)));
     Waveparser w(m_ui, path);
     m_ui.prefs().setStr("colorsystem", "0");
-    QCOMPARE(w.fps, fps);
-    QCOMPARE(w.tc, tc);
+    QCOMPARE(shownRate(w), fps);
+    QCOMPARE(shownStart(w.info), tc);
 }
 
 void TestWaveReader::ffmpegFiles_data()
@@ -219,17 +220,17 @@ void TestWaveReader::ffmpegFiles()
     const QByteArray before = test::readAll(path);
 
     Waveparser w(m_ui, path);
-    QCOMPARE(w.tc, QString("01:00:00:00"));
-    QCOMPARE(w.fps, QString("25"));
+    QCOMPARE(shownStart(w.info), QString("01:00:00:00"));
+    QCOMPARE(shownRate(w), QString("25"));
     QCOMPARE(w.sam, int64_t(172800000));
     QCOMPARE(w.samrate, 48000);
     QCOMPARE(w.numchan, 2);
     QCOMPARE(w.bitspersample, 24);
     QCOMPARE(w.dursam, int64_t(24000));
-    QCOMPARE(*w.length, 0.5);
+    QCOMPARE(*w.info.length, 0.5);
     QCOMPARE(w.range, (QVector<double>{172800000 / 48000.0, 172800000 / 48000.0 + 0.5}));
     QCOMPARE(w.BUrange, w.range);
-    QCOMPARE(w.reelname, QString());
+    QCOMPARE(shownReel(w.info), QString());
     QVERIFY(w.processed);
     QCOMPARE(w.ext, QString(".wav"));
     QVERIFY(!w.request.startSample);
@@ -246,8 +247,8 @@ void TestWaveReader::durationAndFolder()
                                          {"data", QByteArray(6 * 48000, '\0')}}));
     Waveparser w(m_ui, path);
     QCOMPARE(w.dursam, int64_t(48000));
-    QCOMPARE(*w.length, 1.0);
-    QCOMPARE(w.tc, QString("00:00:00:00"));
+    QCOMPARE(*w.info.length, 1.0);
+    QCOMPARE(shownStart(w.info), QString("00:00:00:00"));
     QCOMPARE(w.range, (QVector<double>{0.0, 1.0}));
     QCOMPARE(w.sourcefolder, QString("Card"));
     QCOMPARE(w.basename, QString("clip"));

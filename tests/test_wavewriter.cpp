@@ -4,6 +4,7 @@
 // recordings cut short, and the writes that are refused.
 // Every write is checked byte for byte against the file before it, and with
 // ffprobe and exiftool as readers that share no code with ours.
+#include "batch/rowcells.h"
 #include "io/safewrite.h"
 #include "clips/waveparser.h"
 #include "clips/wavechange.h"
@@ -183,7 +184,7 @@ void TestWaveWriter::bextWrite()
     QCOMPARE(exiftool(file).value("TimeReference").toVariant().toLongLong(), 345600001LL);
     // The record still shows what it read.
     QCOMPARE(w.sam, int64_t(172800000));
-    QCOMPARE(w.tc, QString("01:00:00:00"));
+    QCOMPARE(shownStart(w.info), QString("01:00:00:00"));
     QCOMPARE(w.request.startSample.value_or(-1), int64_t(345600001));
 }
 
@@ -261,7 +262,7 @@ void TestWaveWriter::bextAppended()
     // Reading shows the start 1 and leaves the file as it was.
     Waveparser w(m_ui, file);
     QCOMPARE(test::readAll(file), before);
-    QCOMPARE(w.tc, QString("00:00:00:00"));
+    QCOMPARE(shownStart(w.info), QString("00:00:00:00"));
     QVERIFY(!w.rifflist.contains("bext"));
     setsam(w);
     QByteArray after = test::readAll(file);
@@ -288,7 +289,7 @@ void TestWaveWriter::bextAppended()
         QCOMPARE(data.count("_LO>0<") + data.count("_LOW>0<"), 2);
     }
     QVERIFY(allWithin(differingBytes(before, after), changed));
-    QCOMPARE(w.tc, QString("00:00:00:00"));
+    QCOMPARE(shownStart(w.info), QString("00:00:00:00"));
     QCOMPARE(w.sam, int64_t(0));
     QCOMPARE(w.rifflist.value("bext").position, int64_t(oldLength));
     QCOMPARE(w.rifflist.value("bext").size, uint64_t(602));
@@ -309,7 +310,7 @@ void TestWaveWriter::bextAppended()
     // And it reads back as what was written.
     Waveparser reread(m_ui, file);
     QCOMPARE(reread.sam, int64_t(172800001));
-    QCOMPARE(reread.tc, QString("01:00:00:00"));
+    QCOMPARE(shownStart(reread.info), QString("01:00:00:00"));
     QCOMPARE(test::readAll(file), again);
 }
 
@@ -456,7 +457,7 @@ void TestWaveWriter::packedIxmlMovesToANewChunk()
     // Read back: by us, and by readers that share no code with ours.
     Waveparser reread(m_ui, file);
     QCOMPARE(reread.sam, int64_t(7948800000LL));
-    QCOMPARE(reread.tc, QString("23:00:00:00"));
+    QCOMPARE(shownStart(reread.info), QString("23:00:00:00"));
     QCOMPARE(reread.rifflist.value("iXML").position, int64_t(at));
     if (test::haveProgram("exiftool")) {
         const QJsonObject e = exiftool(file);

@@ -5,6 +5,7 @@
 #include "batch/cliplist.h"
 #include "batch/gather.h"
 #include "batch/generate.h"
+#include "batch/rowcells.h"
 #include "clips/change.h"
 #include "clips/kinds.h"
 #include "clips/mediaparser.h"
@@ -459,7 +460,7 @@ void CommandLine::finishRun()
             c->failure = QStringLiteral("error, could not analyse: ") + c->path + QStringLiteral(": ") + c->rec->failure;
         if (c->usable())
             verbose(QStringLiteral("read %1: tc %2, reel %3, %4 fps%5")
-                        .arg(c->path, c->rec->tc, c->rec->reelname, c->rec->fps,
+                        .arg(c->path, shownStart(c->rec->info), shownReel(c->rec->info), shownRate(*c->rec),
                              dynamic_cast<Mediaparser *>(c->rec.get()) && !static_cast<Mediaparser *>(c->rec.get())->analysedBy.isEmpty()
                                  ? QStringLiteral(" (by ") + static_cast<Mediaparser *>(c->rec.get())->analysedBy + QLatin1Char(')')
                                  : QString()));
@@ -500,9 +501,9 @@ void CommandLine::reportClips()
             complain(c->failure);
             continue;
         }
-        c->before = readTimecodePlaces(c->rec->fullpath, c->rec->fps);
+        c->before = readTimecodePlaces(c->rec->fullpath, c->rec->info.rate.value_or(QString()));
         if (!json)
-            say(c->path + QStringLiteral("\ttc:\t") + c->rec->tc + QStringLiteral("\treelname:\t") + c->rec->reelname);
+            say(c->path + QStringLiteral("\ttc:\t") + shownStart(c->rec->info) + QStringLiteral("\treelname:\t") + shownReel(c->rec->info));
     }
 }
 
@@ -522,17 +523,17 @@ void CommandLine::changeClips()
         if (c->usable())
             todo.push_back(c.get());
     for (Clip *c : todo) {
-        c->tcBefore = c->rec->tc;
-        c->reelBefore = c->rec->reelname;
+        c->tcBefore = shownStart(c->rec->info);
+        c->reelBefore = shownReel(c->rec->info);
     }
     // The label typed must name a frame at each clip's rate: generation would
     // carry 01:00:00:30 over into the next second at 25 fps.
     if (m_parsed.has(QStringLiteral("tc"))) {
         for (auto it = todo.begin(); it != todo.end();) {
             Clip *c = *it;
-            const QString rate = settings.projectRate && !c->rec->keepownfps ? *settings.projectRate : c->rec->fps;
+            const QString rate = settings.projectRate && !c->rec->keepownfps ? *settings.projectRate : c->rec->info.rate.value_or(QString());
             try {
-                startTimecode(rate, settings.timecode, c->rec->fullpath);
+                startTimecode(rate.isEmpty() ? shownRate(*c->rec) : rate, settings.timecode, c->rec->fullpath);
                 ++it;
             } catch (const std::exception &e) {
                 c->failure = QStringLiteral("error, could not change: ") + c->path + QStringLiteral(": ") + reasonOf(e, c->rec->fullpath);
@@ -569,8 +570,8 @@ void CommandLine::changeClips()
         // A movie read with no start keeps what the program has always
         // written for it when only a reel is asked: midnight.
         if (settings.output == OutputMode::AsChosen && settings.source == TimecodeSource::SourceTc && !rec.isWave() &&
-            !rec.hasTimecode())
-            rec.request.setStartLabel(rec.fps, QStringLiteral("00:00:00:00"));
+            !rec.info.hasStart())
+            rec.request.setStartLabel(rec.info.rate.value_or(QString()), QStringLiteral("00:00:00:00"));
     }
 
     int k = 0;
@@ -585,7 +586,7 @@ void CommandLine::changeClips()
             continue;
         ClipRecord &rec = *c.rec;
         ++k;
-        c.before = readTimecodePlaces(rec.fullpath, rec.fps);
+        c.before = readTimecodePlaces(rec.fullpath, rec.info.rate.value_or(QString()));
         if (isAttributeOnly(rec.ext)) {
             c.failure = QStringLiteral("error, could not change: ") + c.path + QStringLiteral(": %1 files are never changed").arg(rec.ext);
             complain(c.failure);
@@ -622,7 +623,7 @@ void CommandLine::changeClips()
             if (!why.isEmpty())
                 c.notWritten << QStringLiteral("modification time of %1 not kept: %2").arg(t.path, why);
         }
-        c.after = readTimecodePlaces(rec.fullpath, rec.fps);
+        c.after = readTimecodePlaces(rec.fullpath, rec.info.rate.value_or(QString()));
         QString reel = reelNotWritten(rec);
         if (reel.isEmpty() && reelAsked && isKind(rec.ext, ClipKind::Mxf)) {
             // The generation gives an MXF clip no reel at all; the one asked for is said.
@@ -634,7 +635,7 @@ void CommandLine::changeClips()
         const QString reelText = rec.request.reelText();
         if (!json)
             say(QStringLiteral("ok: ") + c.path + QStringLiteral("\ttc:\t") + rec.request.startLabel() +
-                (reelText.isEmpty() || reelText == QLatin1String("NA") || !reel.isEmpty() ? QString() : QStringLiteral("\treelname:\t") + reelText));
+                (reelText.isEmpty() || reelText == noReelText() || !reel.isEmpty() ? QString() : QStringLiteral("\treelname:\t") + reelText));
         if (!json) {
             // A movie with several timecode tracks: each one's new start, as it reads back.
             QVector<const TimecodePlace *> tracks;
@@ -652,10 +653,10 @@ void CommandLine::changeClips()
         if (reel.isEmpty() && reelAsked && rec.takesReel()) {
             const QString asked = askedReel(rec, settings);
             const QString rule = reelNameRule(kindOf(rec.ext)->kind);
-            if (asked != reelText && asked != rec.reelname && reelText.isEmpty())
+            if (asked != reelText && asked != rec.info.reel.value_or(noReelText()) && reelText.isEmpty())
                 complain(QStringLiteral("%1: reel name \"%2\" not written: nothing of it is left once cleaned; %3")
                              .arg(c.path, asked, rule));
-            else if (asked != reelText && asked != rec.reelname)
+            else if (asked != reelText && asked != rec.info.reel.value_or(noReelText()))
                 complain(QStringLiteral("%1: reel name \"%2\" written as \"%3\": %4").arg(c.path, asked, reelText, rule));
         }
         for (const QString &n : std::as_const(c.notWritten))
@@ -673,7 +674,7 @@ void CommandLine::checkClips()
             continue;
         }
         ClipRecord &rec = *c.rec;
-        c.before = readTimecodePlaces(rec.fullpath, rec.fps);
+        c.before = readTimecodePlaces(rec.fullpath, rec.info.rate.value_or(QString()));
         c.outside = readOutside(rec.fullpath, m_prefs.str(QStringLiteral("FFprobe")), m_prefs.str(QStringLiteral("exiftool")));
         QSet<QString> starts, reels;
         for (const TimecodePlace &p : std::as_const(c.before.places))
@@ -711,14 +712,16 @@ void CommandLine::printJson()
         const ClipRecord *rec = c.rec.get();
         j["kind"] = s(kindName(rec ? rec->ext : QFileInfo(c.path).suffix().prepend('.').toLower()));
         if (rec && rec->processed) {
-            j["rate"] = s(rec->fps);
-            if (rec->length)
-                j["duration"] = *rec->length;
+            j["rate"] = s(shownRate(*rec));
+            if (rec->info.length)
+                j["duration"] = *rec->info.length;
             else
                 j["duration"] = nullptr;
-            j["tc"] = s(c.tcBefore.isEmpty() ? rec->tc : c.tcBefore);
-            const QString reel = c.reelBefore.isEmpty() ? rec->reelname : c.reelBefore;
-            j["reel"] = reel == QLatin1String("NA") ? json(nullptr) : json(s(reel));
+            j["tc"] = s(c.tcBefore.isEmpty() ? shownStart(rec->info) : c.tcBefore);
+            if (!c.reelBefore.isEmpty())
+                j["reel"] = c.reelBefore == noReelText() ? json(nullptr) : json(s(c.reelBefore));
+            else
+                j["reel"] = rec->info.reel ? json(s(*rec->info.reel)) : json(nullptr);
             if (rec->ltc) {
                 json l;
                 if (rec->ltc->found()) {
@@ -745,7 +748,7 @@ void CommandLine::printJson()
                     change["after"] = placesJson(c.after);
                     change["after"]["tc"] = s(rec->request.startLabel());
                     const QString reel = rec->request.reelText();
-                    change["after"]["reel"] = reel.isEmpty() || reel == QLatin1String("NA") ? json(nullptr) : json(s(reel));
+                    change["after"]["reel"] = reel.isEmpty() || reel == noReelText() ? json(nullptr) : json(s(reel));
                 }
                 json nw = json::array();
                 for (const QString &n : c.notWritten)

@@ -104,8 +104,7 @@ QString TimecodeFields::rateFor(QLineEdit *field, bool *pickFirst) const
         *pickFirst = true;
         return QString();
     }
-    const QString fps = todolist.front()->fps;
-    return fps == QLatin1String("-1") ? QString() : fps;
+    return todolist.front()->info.rate.value_or(QString());
 }
 
 bool TimecodeFields::eventFilter(QObject *watched, QEvent *event)

@@ -14,12 +14,12 @@ namespace k64::test {
 inline void fillAnalysed(ClipRecord &c)
 {
     c.processed = true;
-    c.fps = QStringLiteral("25");
-    c.tc = QStringLiteral("00:00:00:00");
-    c.length = 10.0;
-    c.moddate = c.creationdate = QStringLiteral("2021-03-04");
-    c.modtime = c.originalmodtime = QStringLiteral("12:00:00:00");
-    c.creationtime = c.originalcreationtime = QStringLiteral("11:00:00:00");
+    c.info.rate = QStringLiteral("25");
+    c.info.setStartLabel(QStringLiteral("25"), QStringLiteral("00:00:00:00"));
+    c.info.length = 10.0;
+    c.info.modDate = c.info.creationDate = QStringLiteral("2021-03-04");
+    c.modtime = c.info.modTime = QStringLiteral("12:00:00:00");
+    c.creationtime = c.info.creationTime = QStringLiteral("11:00:00:00");
 }
 
 class FakeClip : public ClipRecord {
@@ -40,13 +40,13 @@ public:
         initNames();
         fillAnalysed(*this);
         samrate = rate;
-        reelname.clear();
+        info.reel = QString();
     }
     // The length in seconds follows the sample count, as in a read record.
     void setDursam(int64_t n)
     {
         dursam = n;
-        length = double(n) / samrate;
+        info.length = double(n) / samrate;
     }
 };
 

@@ -214,21 +214,21 @@ SortValue Batch::fieldValue(const ClipRecord &rec, const QString &field)
     if (field == QLatin1String("fullpath"))
         return text(rec.fullpath);
     if (field == QLatin1String("tc"))
-        return text(rec.tc);
+        return text(shownStart(rec.info));
     if (field == QLatin1String("creationtime"))
-        return text(rec.creationtime);
+        return text(rec.creationtime.value_or(QStringLiteral("NA")));
     if (field == QLatin1String("modtime"))
-        return text(rec.modtime);
+        return text(rec.modtime.value_or(QStringLiteral("NA")));
     if (field == QLatin1String("length"))
-        return rec.length ? SortValue::ofNumber(*rec.length) : text(QStringLiteral("NA"));
+        return rec.info.length ? SortValue::ofNumber(*rec.info.length) : text(QStringLiteral("NA"));
     if (field == QLatin1String("fps"))
-        return text(rec.fps);
+        return text(shownRate(rec));
     if (field == QLatin1String("hasbackup"))
-        return text(rec.hasbackup.value_or(QString()));
+        return text(rec.info.backup.value_or(QString()));
     if (field == QLatin1String("sourcefolder"))
         return text(rec.sourcefolder);
     if (field == QLatin1String("reelname"))
-        return text(rec.reelname);
+        return text(shownReel(rec.info));
     if (field == QLatin1String("newname"))
         return text(rec.request.newname);
     if (field == QLatin1String("ext"))

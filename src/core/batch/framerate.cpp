@@ -35,13 +35,13 @@ QStringList setWaveRate(const ClipList &todolist, const QString &colorsystem, bo
         wav->keepownfps = !apply;
         if (!apply)
             continue;
-        const QString before = wav->fps;
-        wav->fps = rate;
-        wav->unforcedfps.clear();
+        const std::optional<QString> before = wav->info.rate;
+        wav->info.rate = rate;
+        wav->unforcedfps.reset();
         try {
             wav->setdisplaytc();
         } catch (const Error &e) {
-            wav->fps = before;
+            wav->info.rate = before;
             try {
                 wav->setdisplaytc();
             } catch (const Error &) {

@@ -51,16 +51,21 @@ QString applyRate(ClipRecord &clip, const std::optional<QString> &projectRate, b
 {
     if (projectRate) {
         if (!clip.keepownfps) {
-            clip.fps = *projectRate;
-            clip.unforcedfps.clear();
+            clip.info.rate = *projectRate;
+            clip.unforcedfps.reset();
         }
-        return clip.fps;
+        return clip.info.rate.value_or(QString());
     }
     auto plain = [](QString r) { return r.remove(QLatin1Char('d')); };
-    const QString own = !clip.unforcedfps.isEmpty() && plain(clip.unforcedfps) == plain(clip.fps) ? clip.unforcedfps : clip.fps;
+    const QString fps = clip.info.rate.value_or(QString());
+    const QString own = clip.unforcedfps && plain(*clip.unforcedfps) == plain(fps) ? *clip.unforcedfps : fps;
     const QString rate = forcedDropRate(own, forcedrop, forcenondrop);
-    clip.unforcedfps = rate != own ? own : QString();
-    clip.fps = rate;
+    clip.unforcedfps.reset();
+    if (rate != own && !own.isEmpty())
+        clip.unforcedfps = own;
+    // A clip without a rate keeps none.
+    if (clip.info.rate || !rate.isEmpty())
+        clip.info.rate = rate;
     return rate;
 }
 
@@ -101,9 +106,9 @@ ExactTime clipLength(const ClipRecord &clip, const Waveparser *wav, const Timeco
 {
     if (wav)
         return ExactTime::ofSamples(wav->dursam, wav->samrate);
-    if (!clip.length)
+    if (!clip.info.length)
         throw TimecodeError(QStringLiteral("no duration to run on from"));
-    return ExactTime::ofLength(*clip.length, rate);
+    return ExactTime::ofLength(*clip.info.length, rate);
 }
 
 } // namespace
@@ -130,9 +135,10 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
         clip.request.refused.reset();
         try {
             // 1. Times of day, always from the unshifted originals.
-            const Timecode zone = Timecode::fromSeconds(clip.fps, offsetSeconds);
-            clip.modtime = (Timecode::fromLabel(clip.fps, clip.originalmodtime) + zone).toString();
-            clip.creationtime = (Timecode::fromLabel(clip.fps, clip.originalcreationtime) + zone).toString();
+            const QString fps = clip.info.rate.value_or(QString());
+            const Timecode zone = Timecode::fromSeconds(fps, offsetSeconds);
+            clip.modtime = (Timecode::fromLabel(fps, clip.info.modTime) + zone).toString();
+            clip.creationtime = (Timecode::fromLabel(fps, clip.info.creationTime) + zone).toString();
         } catch (const TimecodeError &e) {
             if (!clip.processed)
                 return stopAt(i, clip, QStringLiteral("not analysed yet"));
@@ -144,7 +150,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
         Waveparser *wav = wavOf(clip);
         try {
             // 3. The rate; a WAV clip's own label follows it.
-            const QString before = clip.fps;
+            const QString before = clip.info.rate.value_or(QString());
             bool keepStart = false;
             const QString rate = applyRate(clip, settings.projectRate, settings.forceDrop, settings.forceNonDrop);
             if (wav && rate != before)
@@ -172,13 +178,13 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
                 // the same frame, labelled the clip's way.
                 source = Timecode::fromFrames(rate, ltc->start->frames).toString();
             } else if (fromSource || fromLtc) {
-                source = clip.tc;
+                source = clip.info.startLabel().value_or(noStartText());
             } else if (settings.source == TimecodeSource::CreationTime) {
-                source = clip.creationtime;
+                source = *clip.creationtime;
             } else {
-                if (!clip.length)
+                if (!clip.info.length)
                     throw TimecodeError(QStringLiteral("no duration to subtract from the modification time"));
-                source = (Timecode::fromLabel(clip.fps, clip.modtime) - Timecode::fromSeconds(clip.fps, *clip.length)).toString();
+                source = (Timecode::fromLabel(rate, *clip.modtime) - Timecode::fromSeconds(rate, *clip.info.length)).toString();
             }
             // 5. A generator jammed at `jamtime` and running 1000/1001 slow lags
             // the clock by 1/1001 of the time since the jam. T carries the 1.001
@@ -187,11 +193,11 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
                 if (!settings.jamTime)
                     throw TimecodeError(settings.jamTimeError);
                 const double j = settings.jamTime->secs();
-                const double t = Timecode::fromLabel(clip.fps, source).secs();
+                const double t = Timecode::fromLabel(rate, source).secs();
                 if (t > j) {
                     const double d = j - Timecode::fromLabel(QStringLiteral("24"), source).secs();
                     const double c = d * 0.999000999000999 - d;
-                    source = Timecode::fromSeconds(clip.fps, t - c).toString();
+                    source = Timecode::fromSeconds(rate, t - c).toString();
                 }
             }
             // A WAV clip's own position: its time reference when the source is
@@ -344,7 +350,7 @@ QString fullLower(const QString &text)
 
 QString askedReel(const ClipRecord &clip, const Settings &settings)
 {
-    QString reel = settings.customReel ? settings.reelName : clip.reelname;
+    QString reel = settings.customReel ? settings.reelName : clip.info.reel.value_or(noReelText());
     if (settings.reelWithFile)
         reel += clip.basename;
     if (settings.reelWithFolder)
@@ -361,7 +367,7 @@ void generateReelname(const ClipList &todolist, const Settings &settings)
     for (ClipRecord *clip : todolist) {
         QString reel = askedReel(*clip, settings);
         const KindInfo *kind = kindOf(clip->ext);
-        if (kind && reel != clip->reelname)
+        if (kind && reel != clip->info.reel.value_or(noReelText()))
             reel = cleanReelName(reel, kind->kind);
         // An MXF file's reel name is never rewritten; no placeholder text
         // may end up in its file name. Sound files keep the generated reel for
@@ -429,7 +435,7 @@ GenerationResult generateNewname(const ClipList &todolist, const Settings &setti
             clip.request.newname = clip.basename;
             continue;
         }
-        QString date = clip.creationdate;
+        QString date = clip.info.creationDate;
         date.replace(QLatin1Char('-'), settings.dateSeparator);
         QString tc;
         for (QChar c : clip.request.startLabel()) {

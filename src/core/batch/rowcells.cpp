@@ -54,10 +54,25 @@ ClipExtras clipExtras(const ClipRecord &rec, const QVector<bool> &patchlist, con
 
 namespace {
 
-QString rateOr25(const QString &fps) { return fps.isEmpty() || fps == QLatin1String("0") ? QStringLiteral("25") : fps; }
+QString rateOr25(const std::optional<QString> &fps)
+{
+    return !fps || fps->isEmpty() || *fps == QLatin1String("0") ? QStringLiteral("25") : *fps;
+}
 
-// The leading number of a colour item ("9 ITU-R BT.2020" gives 9).
+const QString kNone = QStringLiteral("NA");
+
 } // namespace
+
+QString shownStart(const ClipInfo &info) { return info.startLabel().value_or(kNone); }
+
+QString shownReel(const ClipInfo &info) { return info.reel.value_or(kNone); }
+
+QString shownRate(const ClipRecord &rec)
+{
+    if (rec.info.rate)
+        return *rec.info.rate;
+    return rec.info.rateSought ? QStringLiteral("-1") : QString();
+}
 
 RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QStringList &justatt,
                       const QStringList &imagebased, std::optional<bool> revertible)
@@ -77,9 +92,9 @@ RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QSt
     // TC
     QString first;
     if (settings.source == TimecodeSource::SourceTc) {
-        first = rec.tc;
+        first = shownStart(rec.info);
     } else if (settings.source == TimecodeSource::CreationTime) {
-        first = rec.creationtime;
+        first = rec.creationtime.value_or(kNone);
     } else if (settings.source == TimecodeSource::Ltc) {
         // The LTC start, and the clip's own timecode beside it where they differ.
         if (!rec.processed)
@@ -90,13 +105,13 @@ RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QSt
             first = QStringLiteral("no LTC");
         else
             first = rec.ltc->start->toString() +
-                    (rec.hasTimecode() && rec.tc != rec.ltc->start->toString() ? QStringLiteral(" (own ") + rec.tc + QLatin1Char(')')
+                    (rec.info.hasStart() && shownStart(rec.info) != rec.ltc->start->toString() ? QStringLiteral(" (own ") + shownStart(rec.info) + QLatin1Char(')')
                                                                                 : QString());
     } else if (rec.processed) {
         try {
-            const QString rate = rateOr25(rec.fps);
-            const Timecode mod = Timecode::fromLabel(rate, rec.modtime);
-            const Timecode len = Timecode::fromSeconds(rate, rec.length.value_or(0));
+            const QString rate = rateOr25(rec.info.rate);
+            const Timecode mod = Timecode::fromLabel(rate, rec.modtime.value_or(kNone));
+            const Timecode len = Timecode::fromSeconds(rate, rec.info.length.value_or(0));
             first = (mod - len).toString();
         } catch (const std::exception &) {
             first = QStringLiteral("???");
@@ -110,13 +125,14 @@ RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QSt
     cells[2] = QStringLiteral("???");
     if (rec.range.size() >= 2) {
         try {
-            cells[2] = Timecode::fromSeconds(rateOr25(rec.fps), rec.range[1] - rec.range[0]).toString() + QLatin1Char('\n');
+            cells[2] = Timecode::fromSeconds(rateOr25(rec.info.rate), rec.range[1] - rec.range[0]).toString() + QLatin1Char('\n');
         } catch (const std::exception &) {
         }
     }
 
     // Fps
-    cells[3] = rec.fps + QLatin1Char('\n');
+    const QString rate = shownRate(rec);
+    cells[3] = rate + QLatin1Char('\n');
     if (rec.speedchangeallowed) {
         switch (settings.speed.choice) {
         case SpeedChoice::Custom:
@@ -126,7 +142,7 @@ RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QSt
             cells[3] += settings.speed.rate;
             break;
         case SpeedChoice::Same:
-            cells[3] += rec.fps;
+            cells[3] += rate;
             break;
         }
     }
@@ -146,7 +162,7 @@ RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QSt
         cells[4] = QStringLiteral("unknown\n");
 
     // Rev
-    cells[5] = revertible.value_or(rec.hasbackup.has_value()) ? QStringLiteral("Yep\n") : QStringLiteral("No\n");
+    cells[5] = revertible.value_or(rec.info.backup.has_value()) ? QStringLiteral("Yep\n") : QStringLiteral("No\n");
 
     // Source Folder
     cells[6] = rec.sourcefolder + QLatin1Char('\n');
@@ -168,8 +184,15 @@ RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QSt
     }
 
     // Reelname
-    // A clip that cannot take a reel name is promised none.
-    cells[8] = rec.reelname + QLatin1Char('\n') + (attOnly || !rec.takesReel() ? QString() : rec.request.reelText());
+    // A clip that cannot take a reel name is promised none; one whose format
+    // holds a reel name that is never changed says so.
+    const KindInfo *kind = kindOf(rec.ext);
+    QString newReel;
+    if (kind && kind->reelFixed)
+        newReel = QStringLiteral("Change not possible");
+    else if (!attOnly && rec.takesReel())
+        newReel = rec.request.reelText();
+    cells[8] = shownReel(rec.info) + QLatin1Char('\n') + newReel;
     return cells;
 }
 

@@ -32,6 +32,13 @@ struct ClipExtras {
 };
 ClipExtras clipExtras(const ClipRecord &rec, const QVector<bool> &patchlist, const QStringList &imagebased);
 
+// What the table, the command line's report and the copy job's report show for
+// what a clip holds: the start and reel read ("NA" for none) and the rate ("-1"
+// when the reading found none, "" before it looked).
+QString shownStart(const ClipInfo &info);
+QString shownReel(const ClipInfo &info);
+QString shownRate(const ClipRecord &rec);
+
 using RowCells = std::array<QString, 9>;
 // `justatt` and `imagebased` are the window's extension lists; `revertible`
 // whether a revert can do anything for the clip (the Rev column), where known,

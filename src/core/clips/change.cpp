@@ -37,7 +37,7 @@ void renameClip(ClipRecord &clip)
 QString reelNotWritten(const ClipRecord &clip)
 {
     const QString newReel = clip.request.reelText();
-    if (newReel.isEmpty() || newReel == clip.reelname || clip.takesReel())
+    if (newReel.isEmpty() || newReel == clip.info.reel.value_or(noReelText()) || clip.takesReel())
         return QString();
     QString why;
     switch (kindOf(clip.ext) ? kindOf(clip.ext)->kind : ClipKind::Movie) {

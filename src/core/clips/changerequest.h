@@ -16,6 +16,14 @@
 
 namespace k64 {
 
+// The reel name generation starts from for a clip whose file holds none: the
+// text the table shows for it. A request that carries it back unchanged asks
+// for no reel name.
+inline QString noReelText() { return QStringLiteral("NA"); }
+// Likewise the start a clip whose file holds none is generated from; it is no
+// timecode, so a change that needs one refuses it.
+inline QString noStartText() { return QStringLiteral("NA"); }
+
 struct ChangeRequest {
     // The new start as generated, at the rate it was generated at.
     std::optional<Timecode> start;

@@ -131,13 +131,13 @@ QDateTime fileCreationTime(const QString &path)
 void ClipRecord::initTimes()
 {
     const auto mod = dateAndTimecode(fileModificationTime(fullpath));
-    moddate = mod.first;
-    modtime = originalmodtime = mod.second;
+    info.modDate = mod.first;
+    info.modTime = mod.second;
+    modtime = mod.second;
     const auto cre = dateAndTimecode(fileCreationTime(fullpath));
-    creationdate = cre.first;
-    creationtime = originalcreationtime = cre.second;
+    info.creationDate = cre.first;
+    info.creationTime = cre.second;
+    creationtime = cre.second;
 }
-
-QString ClipRecord::lengthText() const { return length ? formatNumber(*length) : QStringLiteral("NA"); }
 
 } // namespace k64

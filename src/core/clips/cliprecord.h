@@ -1,10 +1,12 @@
 #pragma once
-// What every clip of the batch answers, whatever its kind: names and paths,
-// size, dates, source folder, analysis state, source and target timecode and
-// reel name. Mediaparser (movies, MXF, image sequences, attribute-only files)
-// and Waveparser (WAV/RF64) derive from it so the window and the jobs treat both
-// alike.
+// What every clip of the batch answers, whatever its kind: its path and the
+// names made from it, what the file is (ClipInfo), what a change makes of it
+// (ChangeRequest) and what the table shows of it (analysis state, failure,
+// shifted times of day). Mediaparser (movies, MXF, image sequences,
+// attribute-only files) and Waveparser (WAV/RF64) derive from it so the window
+// and the jobs treat both alike.
 #include "clips/changerequest.h"
+#include "clips/clipinfo.h"
 #include "formats/ltc/ltcreader.h"
 #include "ui/userinterface.h"
 
@@ -46,8 +48,7 @@ public:
 
     UserInterface &main() const { return *m_main; }
 
-    // Shared fields, named as the rest of the program reads them.
-    bool doChange = true;
+    // The path and the names made from it.
     QString fullpath;
     QString newpath;
     QStringList pathlist;
@@ -56,44 +57,40 @@ public:
     QString ext;       // lower-case, with its dot
     QString attfile;   // full path without the extension
     double fileSize = 0; // GiB, three decimals
-    bool processed = false;
-    bool isbusy = false;
-    QString tc = QStringLiteral("NA");
-    std::optional<double> length;   // seconds; empty shows as "NA"
-    QString reelname = QStringLiteral("NA");
-    QString fps;                    // a frame-rate text; "-1" when no video rate was found
-    // The clip's own rate while Force Drop or Force Non Drop has changed `fps`.
-    QString unforcedfps;
-    // The user chose to keep this clip's own rate whatever project rate is chosen.
-    bool keepownfps = false;
-    // What the change makes of this clip: generated, or built by the command line.
-    ChangeRequest request;
+
+    // What the file is.
+    ClipInfo info;
     // The LTC on the clip's sound, once something asked for it (clips/ltcsource.h).
     std::optional<LtcReading> ltc;
-    // Name of the top-level atom holding the movie as it was before a change
-    // ("free", "free1" ...); empty when the movie keeps no backup.
-    std::optional<QString> hasbackup;
     int64_t lastatomend = 0;
     bool speedchangeallowed = false;
     QVector<double> range;          // [start, end] seconds, empty until known
     QVector<double> BUrange;
     int numchan = 0;
-    QString moddate, modtime = QStringLiteral("NA"), originalmodtime;
-    QString creationdate, creationtime = QStringLiteral("NA"), originalcreationtime;
+
+    // What the change makes of this clip: generated, or built by the command line.
+    ChangeRequest request;
+
+    // What the table shows.
+    bool doChange = true;
+    bool processed = false;
+    bool isbusy = false;
+    // The clip's own rate while Force Drop or Force Non Drop has changed `info.rate`.
+    std::optional<QString> unforcedfps;
+    // The user chose to keep this clip's own rate whatever project rate is chosen.
+    bool keepownfps = false;
+    // The times of day shifted by the time zone, as generation last made them.
+    std::optional<QString> modtime, creationtime;
     // Set when analysis failed; the record then never becomes processed and
     // the batch refuses to change until it is removed.
     QString failure;
-
-    QString lengthText() const;
-    // Whether the reading found a start timecode; "NA", in any case, stands for none.
-    bool hasTimecode() const { return !tc.toLower().contains(QLatin1String("na")); }
 
 protected:
     // Names, paths and source folder (construction step 1).
     void initNames();
     // Size of the file in GiB, or of every entry of its folder for an image sequence.
     void initSize(bool wholeFolder);
-    // moddate/modtime and creationdate/creationtime from the file system.
+    // The file system's dates and times of day into `info` and the shown times.
     void initTimes();
 
 private:

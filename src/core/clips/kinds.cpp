@@ -30,21 +30,21 @@ const KindDriver &driverOf(const QString &ext)
 
 const QVector<KindInfo> &clipKinds()
 {
-    //                      ext       kind                     tc     reel   speed  revert frame  driver
+    //                      ext       kind                     tc     reel   fixed  speed  revert frame  driver
     static const QVector<KindInfo> table = {
-        {QStringLiteral(".mp4"),  ClipKind::Movie,         true,  true,  true,  true,  false, &movieDriver()},
-        {QStringLiteral(".mov"),  ClipKind::Movie,         true,  true,  true,  true,  false, &movieDriver()},
-        {QStringLiteral(".braw"), ClipKind::Movie,         true,  true,  true,  true,  false, &movieDriver()},
-        {QStringLiteral(".crm"),  ClipKind::Movie,         true,  true,  true,  true,  false, &movieDriver()},
-        {QStringLiteral(".dng"),  ClipKind::DngSequence,   true,  true,  true,  false, true,  &dngDriver()},
-        {QStringLiteral(".ari"),  ClipKind::ArriSequence,  true,  true,  false, false, true,  &arriDriver()},
-        {QStringLiteral(".arx"),  ClipKind::ArriSequence,  true,  true,  false, false, true,  &arriDriver()},
-        {QStringLiteral(".nev"),  ClipKind::Movie,         true,  true,  true,  true,  false, &movieDriver()},
-        {QStringLiteral(".wav"),  ClipKind::Wav,           true,  false, false, false, false, &wavDriver()},
-        {QStringLiteral(".mxf"),  ClipKind::Mxf,           true,  false, false, false, false, &mxfDriver()},
-        {QStringLiteral(".m2ts"), ClipKind::AttributeOnly, false, false, false, false, false, &attributeOnlyDriver()},
-        {QStringLiteral(".mts"),  ClipKind::AttributeOnly, false, false, false, false, false, &attributeOnlyDriver()},
-        {QStringLiteral(".avi"),  ClipKind::AttributeOnly, false, false, false, false, false, &attributeOnlyDriver()},
+        {QStringLiteral(".mp4"),  ClipKind::Movie,         true,  true,  false, true,  true,  false, &movieDriver()},
+        {QStringLiteral(".mov"),  ClipKind::Movie,         true,  true,  false, true,  true,  false, &movieDriver()},
+        {QStringLiteral(".braw"), ClipKind::Movie,         true,  true,  false, true,  true,  false, &movieDriver()},
+        {QStringLiteral(".crm"),  ClipKind::Movie,         true,  true,  false, true,  true,  false, &movieDriver()},
+        {QStringLiteral(".dng"),  ClipKind::DngSequence,   true,  true,  false, true,  false, true,  &dngDriver()},
+        {QStringLiteral(".ari"),  ClipKind::ArriSequence,  true,  true,  false, false, false, true,  &arriDriver()},
+        {QStringLiteral(".arx"),  ClipKind::ArriSequence,  true,  true,  false, false, false, true,  &arriDriver()},
+        {QStringLiteral(".nev"),  ClipKind::Movie,         true,  true,  false, true,  true,  false, &movieDriver()},
+        {QStringLiteral(".wav"),  ClipKind::Wav,           true,  false, false, false, false, false, &wavDriver()},
+        {QStringLiteral(".mxf"),  ClipKind::Mxf,           true,  false, true,  false, false, false, &mxfDriver()},
+        {QStringLiteral(".m2ts"), ClipKind::AttributeOnly, false, false, false, false, false, false, &attributeOnlyDriver()},
+        {QStringLiteral(".mts"),  ClipKind::AttributeOnly, false, false, false, false, false, false, &attributeOnlyDriver()},
+        {QStringLiteral(".avi"),  ClipKind::AttributeOnly, false, false, false, false, false, false, &attributeOnlyDriver()},
     };
     return table;
 }

@@ -24,6 +24,9 @@ struct KindInfo {
     ClipKind kind;
     bool takesTimecode;     // the change writes a start timecode
     bool takesReel;         // the change can write a reel name
+    // The file holds a reel name that no change writes (MXF): the table
+    // promises "Change not possible" where other kinds show the new reel.
+    bool reelFixed;
     bool takesSpeed;        // the playback speed can change
     bool revertible;        // the change keeps a backup in the file that revert swaps back
     bool sequenceFrame;     // a frame of an image sequence (one record per folder)

@@ -55,9 +55,9 @@ void Mediaparser::readQuickTime()
     atomdict = std::move(parsed.atomdict);
     lastatomend = parsed.lastatomend;
     fixKestranabug = parsed.fixKestranabug;
-    hasbackup.reset();
+    info.backup.reset();
     if (!t.hasbackup.isEmpty())
-        hasbackup = t.hasbackup;
+        info.backup = t.hasbackup;
     trackdict = t.trackdict;
     trackduraton = t.trackduraton;
     vidduration = t.vidduration;

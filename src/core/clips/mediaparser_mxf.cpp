@@ -21,12 +21,12 @@ void Mediaparser::readMxf()
 
 void Mediaparser::adoptMxfTimecodeRate()
 {
-    if (!isKind(ext, ClipKind::Mxf) || fps != QLatin1String("-1") || mxftcbase <= 0)
+    if (!isKind(ext, ClipKind::Mxf) || info.rate || mxftcbase <= 0)
         return;
-    fps = mxfBaseRate(mxftcbase, mxftcdrop);
-    if (tc == QLatin1String("NA")) {
+    info.rate = mxfBaseRate(mxftcbase, mxftcdrop);
+    if (!info.hasStart()) {
         try {
-            tc = Timecode::fromFrames(fps, int64_t(mxftcstart)).toString();
+            info.setStart(Timecode::fromFrames(*info.rate, int64_t(mxftcstart)));
         } catch (const TimecodeError &) {
         }
     }

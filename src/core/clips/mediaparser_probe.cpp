@@ -167,9 +167,31 @@ void Mediaparser::analyseprobe(const Json &jsondict)
 {
     auto fail = [this](const QString &why) { throw FormatError(fullpath, why); };
 
-    tc = QStringLiteral("NA");
-    fps = QStringLiteral("-1");
-    length = 0.0;
+    // The start label and rate as the reading goes; they are the clip's
+    // whenever it ends, also when a missing part ends it early.
+    std::optional<QString> tc;
+    std::optional<QString> fps;
+    struct Keep {
+        Mediaparser &m;
+        std::optional<QString> &tc, &fps;
+        bool kept = false;
+        void now()
+        {
+            kept = true;
+            m.info.rate = fps;
+            if (tc)
+                m.info.setStartLabel(fps.value_or(QString()), *tc);
+            else
+                m.info.clearStart();
+        }
+        ~Keep()
+        {
+            if (!kept)
+                now();
+        }
+    } keep{*this, tc, fps};
+    info.rateSought = true;
+    info.length = 0.0;
     tracklist.clear();
     numchan = 0;
     range = {-1, -1};
@@ -204,11 +226,11 @@ void Mediaparser::analyseprobe(const Json &jsondict)
     const std::optional<double> duration = numberOf(*format, "duration");
     if (!duration)
         fail(QStringLiteral("the probe found no duration"));
-    length = *duration;
+    info.length = *duration;
 
     bool creationKnown = false;
     if (const auto cd = tag(*format, "com.apple.quicktime.creationdate"); cd && cd->contains('T')) {
-        creationdate = cd->section('T', 0, 0);
+        info.creationDate = cd->section('T', 0, 0);
         const QString after = cd->section('T', 1, 1);
         QString time;
         if (after.contains('+'))
@@ -217,7 +239,7 @@ void Mediaparser::analyseprobe(const Json &jsondict)
             time = after.section('-', 0, 0);
         else
             time = after.left(8);
-        creationtime = originalcreationtime = time + QStringLiteral(":00");
+        creationtime = info.creationTime = time + QStringLiteral(":00");
         creationKnown = true;
     }
 
@@ -238,17 +260,17 @@ void Mediaparser::analyseprobe(const Json &jsondict)
 
         if (!creationKnown) {
             if (const auto ct = tag(s, "creation_time"); ct && ct->contains('T')) {
-                creationdate = ct->section('T', 0, 0);
-                creationtime = originalcreationtime = ct->section('T', 1, 1).section('.', 0, 0) + QStringLiteral(":00");
+                info.creationDate = ct->section('T', 0, 0);
+                creationtime = info.creationTime = ct->section('T', 1, 1).section('.', 0, 0) + QStringLiteral(":00");
                 creationKnown = true;
             }
         }
         if (const auto reel = tag(s, "reel_name"))
-            reelname = *reel;
+            info.reel = *reel;
 
-        if (*type == QLatin1String("video") && fps == QLatin1String("-1")) {
+        if (*type == QLatin1String("video") && !fps) {
             tracklist.append({label(), 0});
-            if (tc == QLatin1String("NA"))
+            if (!tc)
                 if (const auto t = tag(s, "timecode"))
                     tc = *t;
             const auto pix = text(s, "pix_fmt");
@@ -269,20 +291,20 @@ void Mediaparser::analyseprobe(const Json &jsondict)
                 const auto rfr = text(s, "r_frame_rate");
                 if (!rfr || !frameRateText(*rfr, rate))
                     throw TimecodeError(QStringLiteral("no frame rate"));
-                if (!tagged && tc.contains(';'))
+                if (!tagged && tc && tc->contains(';'))
                     rate += QLatin1Char('d');
                 fps = rate;
-                if (tc == QLatin1String("NA")) {
+                if (!tc) {
                     try {
                         exiftool();
                     } catch (const std::exception &) {
                     }
                 }
-                if (tc == QLatin1String("NA"))
+                if (!tc)
                     tc = QStringLiteral("00:00:00:00");
-                const Timecode t = Timecode::fromLabel(fps, tc);
+                const Timecode t = Timecode::fromLabel(*fps, *tc);
                 const double start = roundDecimals(t.secs(), 3);
-                range = {start, roundDecimals(start + *length, 3)};
+                range = {start, roundDecimals(start + *info.length, 3)};
                 BUrange = range;
             } catch (const std::exception &) {
             }
@@ -303,7 +325,7 @@ void Mediaparser::analyseprobe(const Json &jsondict)
         }
     }
 
-    if ((tc == QLatin1String("NA") || tc == QLatin1String("00:00:00:00")) && Timed_Metadata_TC && !Timed_Metadata_TC->isEmpty()) {
+    if ((!tc || *tc == QLatin1String("00:00:00:00")) && Timed_Metadata_TC && !Timed_Metadata_TC->isEmpty()) {
         QString t = *Timed_Metadata_TC;
         if (const std::optional<QString> cs = projectRate(main().prefs())) {
             fps = *cs;
@@ -312,6 +334,7 @@ void Mediaparser::analyseprobe(const Json &jsondict)
         }
         tc = t;
     }
+    keep.now();
     adoptMxfTimecodeRate();
 }
 
@@ -338,7 +361,7 @@ void Mediaparser::exiftool()
         const QStringList words = value.split(' ');
         if (words.size() < 2)
             continue;
-        creationtime = originalcreationtime = words[1] + QStringLiteral(":00");
+        creationtime = info.creationTime = words[1] + QStringLiteral(":00");
     }
 }
 

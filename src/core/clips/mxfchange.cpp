@@ -19,11 +19,12 @@ public:
         if (m.request.keepStart)
             return true;
         const MxfPositions positions{m.mxftcpos, m.mxfdroppos, m.mxftcbase, m.mxftcdrop, m.mxftcstart};
-        const QString rate = mxfFrameRate(choices.colorsystem, m.fps, positions);
+        const QString own = m.info.rate.value_or(QString());
+        const QString rate = mxfFrameRate(choices.colorsystem, own, positions);
         // The flag follows the clip's rate; a clip without one follows the rate used.
-        const bool noClipRate = m.fps.isEmpty() || m.fps == QLatin1String("-1");
+        const bool noClipRate = own.isEmpty();
         const int64_t frames = mxfStartFrames(m.newpath, m.request.startLabel(), rate);
-        writeMxfTimecode(m.newpath, positions, frames, (noClipRate ? rate : m.fps).contains(QLatin1Char('d')),
+        writeMxfTimecode(m.newpath, positions, frames, (noClipRate ? rate : own).contains(QLatin1Char('d')),
                          choices.mxfEssenceTimecodes ? MxfEssenceTc::Follow : MxfEssenceTc::Leave);
         return true;
     }

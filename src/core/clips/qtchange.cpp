@@ -91,7 +91,9 @@ bool rewriteQuickTime(ClipRecord &clip, const ChangeChoices &choices, UserInterf
         // One rate for the frame number, the drop-frame flag and the track: the
         // new speed when one is set, else the clip's own. A new speed keeps the
         // start's label, so the label is what the track counts from.
-        change.start = startTimecode(choices.movieRate(clip.fps), label, name);
+        if (!clip.info.rate && choices.speedRate.isEmpty())
+            throw Error(name, QStringLiteral("the reading found no frame rate to count the timecode %1 at").arg(label));
+        change.start = startTimecode(choices.movieRate(clip.info.rate.value_or(QString())), label, name);
     } catch (const Error &e) {
         if (!change.keepStart)
             throw;
@@ -99,10 +101,10 @@ bool rewriteQuickTime(ClipRecord &clip, const ChangeChoices &choices, UserInterf
     }
     if (!change.start.note.isEmpty() && !change.keepStart)
         ui.info(change.start.note);
-    // "NA" is what the table shows for a clip without a reel name; it is no name to write.
+    // A clip without a reel name whose generated reel is the text shown for none gets none.
     const QString newReel = clip.request.reelText();
-    const bool noReel = clip.reelname.isEmpty() || clip.reelname == QLatin1String("NA");
-    change.reel = noReel && newReel == QLatin1String("NA") ? QString() : newReel;
+    const bool noReel = clip.info.reel.value_or(QString()).isEmpty();
+    change.reel = noReel && newReel == noReelText() ? QString() : newReel;
     change.patchlist = choices.patchlist;
     change.removeDeselected = choices.removeDeselected;
     change.colour = choices.colour;

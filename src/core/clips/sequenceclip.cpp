@@ -102,7 +102,7 @@ WavStartPlanner wavStartPlanner(UserInterface &ui)
 {
     return [&ui](const QString &wavPath, const QString &fps, int64_t startFrame) {
         Waveparser wav(ui, wavPath);
-        wav.fps = fps;
+        wav.info.rate = fps;
         try {
             // The same whole-number position the timecode gives a WAV clip directly.
             wav.request.startSample = Timecode::fromFrames(fps, startFrame, wav.samrate).sam();
@@ -119,17 +119,17 @@ WavStartPlanner wavStartPlanner(UserInterface &ui)
 void applySequenceInfo(ClipRecord &clip, const SequenceInfo &info)
 {
     clip.lastatomend = 0;
-    clip.tc = info.tc;
-    clip.fps = info.fps;
+    clip.info.rate = info.fps;
+    clip.info.setStartLabel(info.fps, info.tc);
     if (info.reelname)
-        clip.reelname = *info.reelname;
+        clip.info.reel = *info.reelname;
     if (info.creationdate) {
-        clip.creationdate = *info.creationdate;
+        clip.info.creationDate = *info.creationdate;
         // The name and timecode generation works from the original time, so
         // the recorded one must be that too.
-        clip.creationtime = clip.originalcreationtime = *info.creationtime;
+        clip.creationtime = clip.info.creationTime = *info.creationtime;
     }
-    clip.length = info.length;
+    clip.info.length = info.length;
     clip.range = info.range;
     clip.processed = true;
 }
@@ -149,7 +149,7 @@ public:
         SequenceTarget target = sequenceTarget(m, m.imagelist, m.wavlist);
         // The reel as read is no new reel: a change of the timecode alone leaves
         // every frame's ReelName as it is.
-        if (target.newReel == m.reelname)
+        if (target.newReel == m.info.reel.value_or(noReelText()))
             target.newReel.clear();
         writeDngSequence(target, choices.dngRate, m.main(), wavStartPlanner(m.main()));
         return true;
@@ -184,7 +184,7 @@ const KindDriver &arriDriver()
 
 SequenceTarget sequenceTarget(const ClipRecord &clip, const QStringList &imagelist, const QStringList &wavlist)
 {
-    SequenceTarget target{QFileInfo(clip.newpath).absolutePath(), imagelist, wavlist, clip.fps, 0, clip.request.reelText()};
+    SequenceTarget target{QFileInfo(clip.newpath).absolutePath(), imagelist, wavlist, clip.info.rate.value_or(QString()), 0, clip.request.reelText()};
     target.keepStart = clip.request.keepStart;
     if (!target.keepStart)
         target.startFrame = sequenceStartFrame(target, clip.request.startLabel());

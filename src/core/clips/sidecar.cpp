@@ -36,18 +36,24 @@ bool codePointLess(const QString &a, const QString &b)
     return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
 }
 
+// The stored texts of what a clip does not hold, as every version has written them.
+const QString kNone = QStringLiteral("NA");
+
+// A stored start that names none: "NA" in any case.
+bool namesNoStart(const QString &t) { return t.toLower().contains(QLatin1String("na")); }
+
 } // namespace
 
 QByteArray sidecarText(const ClipRecord &clip)
 {
     Json members = Json::object();
-    members["tc"] = text(clip.tc);
-    members["reelname"] = text(clip.reelname);
-    members["originalmodtime"] = text(clip.originalmodtime);
-    members["originalcreationtime"] = text(clip.originalcreationtime);
+    members["tc"] = text(clip.info.startLabel().value_or(kNone));
+    members["reelname"] = text(clip.info.reel.value_or(kNone));
+    members["originalmodtime"] = text(clip.info.modTime);
+    members["originalcreationtime"] = text(clip.info.creationTime);
     if (const auto *w = dynamic_cast<const Waveparser *>(&clip)) {
         members["sam"] = w->sam;
-        members["fps"] = text(clip.fps);
+        members["fps"] = text(clip.info.rate.value_or(QString()));
         members["samorigin"] = 0;
     }
     std::string out = "{";
@@ -101,21 +107,26 @@ bool applySidecar(ClipRecord &clip, const QByteArray &data, QString *why)
     for (auto it = parsed.begin(); it != parsed.end(); ++it) {
         const std::string &key = it.key();
         const Json &v = it.value();
-        QString *field = nullptr;
-        if (key == "tc")
-            field = &clip.tc;
-        else if (key == "reelname")
-            field = &clip.reelname;
-        else if (key == "originalmodtime")
-            field = &clip.originalmodtime;
-        else if (key == "originalcreationtime")
-            field = &clip.originalcreationtime;
-        else if (key == "fps")
-            field = &clip.fps;
-        if (field) {
+        const bool isText = key == "tc" || key == "reelname" || key == "originalmodtime" || key == "originalcreationtime" || key == "fps";
+        if (isText) {
             if (!v.is_string())
                 return fail(why, QStringLiteral("\"%1\" is not a text").arg(QString::fromStdString(key)));
-            *field = QString::fromStdString(v.get<std::string>());
+            const QString value = QString::fromStdString(v.get<std::string>());
+            if (key == "tc") {
+                // Each member counts from where it stands: one that fails
+                // leaves those before it applied.
+                if (namesNoStart(value))
+                    clip.info.clearStart();
+                else
+                    clip.info.setStartLabel(clip.info.rate.value_or(QString()), value);
+            } else if (key == "reelname")
+                clip.info.reel = value == kNone ? std::nullopt : std::optional<QString>(value);
+            else if (key == "originalmodtime")
+                clip.info.modTime = value;
+            else if (key == "originalcreationtime")
+                clip.info.creationTime = value;
+            else
+                clip.info.rate = value;
         } else if (key == "sam" && wave) {
             // No sidecar holds a negative time reference.
             if (v.is_number_unsigned() && v.get<uint64_t>() <= uint64_t(INT64_MAX)) {
@@ -128,12 +139,14 @@ bool applySidecar(ClipRecord &clip, const QByteArray &data, QString *why)
             }
         }
     }
+    const QString rate = clip.info.rate.value_or(QString());
     if (wave && !hadSam) {
         // The saved timecode is a position in this file's own sample rate.
+        const QString label = clip.info.startLabel().value_or(kNone);
         try {
-            wave->sam = Timecode::fromLabel(clip.fps, clip.tc, wave->samrate).sam();
+            wave->sam = Timecode::fromLabel(rate, label, wave->samrate).sam();
         } catch (const TimecodeError &e) {
-            return fail(why, QStringLiteral("no sample position for \"%1\" at \"%2\": %3").arg(clip.tc, clip.fps, e.message()));
+            return fail(why, QStringLiteral("no sample position for \"%1\" at \"%2\": %3").arg(label, rate, e.message()));
         }
     }
     return true;

@@ -42,7 +42,8 @@ void changeWaveTc(Waveparser &clip)
         setsam(clip);
         return;
     }
-    const QString rate = clip.fps == QLatin1String("0") ? QStringLiteral("25") : clip.fps;
+    const QString own = clip.info.rate.value_or(QString());
+    const QString rate = own == QLatin1String("0") ? QStringLiteral("25") : own;
     int64_t position = 0;
     try {
         position = Timecode::fromLabel(rate, label, clip.samrate).sam();

@@ -18,11 +18,12 @@ void setWaveDefaults(Waveparser &w)
     w.processed = true;
     w.isbusy = false;
     w.doChange = true;
-    w.hasbackup.reset();
+    w.info.backup.reset();
     w.lastatomend = 0;
-    w.reelname = QString();
+    // A WAV file has a reel name of its own only through generation: it reads as empty.
+    w.info.reel = QString();
     w.speedchangeallowed = false;
-    w.tc = QStringLiteral("-1");
+    w.info.clearStart();
 }
 
 } // namespace
@@ -52,15 +53,13 @@ void Waveparser::parseWav(const QString &path)
     samrate = h.samrate;
     bitspersample = h.bitspersample;
     dursam = h.dursam;
-    length = double(dursam) / samrate;
+    info.length = double(dursam) / samrate;
     sam = h.sam;
-    fps = h.fps;
+    info.rate = h.fps == QLatin1String("0") ? QStringLiteral("25") : h.fps;
     lastParseBytes = h.bytesRead;
     // A file without bext shows the start 0 (midnight) until a change writes
     // one: a reading leaves the file as it is.
     dataIncomplete = h.dataIncomplete;
-    if (fps == QLatin1String("0"))
-        fps = QStringLiteral("25");
     setdisplaytc();
     const double start = std::max(0.0, double(sam) / samrate);
     range = {start, start + double(dursam) / samrate};
@@ -69,9 +68,10 @@ void Waveparser::parseWav(const QString &path)
 
 void Waveparser::setdisplaytc()
 {
-    const QString rate = fps == QLatin1String("0") ? QStringLiteral("25") : fps;
+    const QString own = info.rate.value_or(QString());
+    const QString rate = own == QLatin1String("0") ? QStringLiteral("25") : own;
     try {
-        tc = Timecode::fromSamples(rate, double(sam), samrate).toString();
+        info.setStart(Timecode::fromSamples(rate, double(sam), samrate));
     } catch (const TimecodeError &e) {
         throw FormatError(fullpath, QStringLiteral("the time reference %1 cannot be shown at %2 frames per second: %3")
                                         .arg(sam).arg(rate, e.message()));

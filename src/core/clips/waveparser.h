@@ -25,7 +25,7 @@ public:
 
     // The chunk walk, sample format, length and start time of `path`.
     void parseWav(const QString &path);
-    // `tc` from `sam` at `samrate` and `fps` ("0" read as "25").
+    // The shown start (`info.start`) from `sam` at `samrate` and `info.rate` ("0" read as "25").
     void setdisplaytc();
 
     static std::vector<XmlValue> get_recursevely(const XmlValue &map, const QString &field)

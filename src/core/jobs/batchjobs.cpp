@@ -40,7 +40,7 @@ void tally(JobReport &report, const ClipRecord &rec, const QString &was, bool ch
     ++report.changed;
     const KindInfo *kind = kindOf(rec.ext);
     const QString reel = rec.request.reelText();
-    const bool newReel = !reel.isEmpty() && reel != rec.reelname && reel != QLatin1String("NA");
+    const bool newReel = !reel.isEmpty() && reel != rec.info.reel.value_or(noReelText()) && reel != noReelText();
     if (kind && !kind->takesReel && newReel)
         report.noReel << name;
 }
@@ -315,7 +315,7 @@ void Batch::revertAll()
             if (done.contains(key))
                 continue;
             done.insert(key);
-            const RevertOutcome o = revertClip(job, rec.fullpath, rec.hasbackup.has_value());
+            const RevertOutcome o = revertClip(job, rec.fullpath, rec.info.backup.has_value());
             switch (o.result) {
             case RevertOutcome::Result::Reverted: ++report.reverted; break;
             case RevertOutcome::Result::Nothing: ++report.nothingToRevert; break;

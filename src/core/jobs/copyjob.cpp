@@ -2,6 +2,7 @@
 
 #include "common/logging.h"
 #include "jobs/undojob.h"
+#include "batch/rowcells.h"
 #include "clips/change.h"
 #include "clips/kinds.h"
 #include "clips/recordfactory.h"
@@ -71,18 +72,22 @@ bool sameFile(const QString &path, const FileHash &read)
 CopyJob::CopyTargets CopyJob::CopyTargets::of(const ClipRecord &rec)
 {
     CopyTargets t;
-    t.fps = rec.fps;
-    t.tc = rec.tc;
-    t.reelname = rec.reelname;
+    t.info.rate = rec.info.rate;
+    t.info.rateSought = rec.info.rateSought;
+    t.info.start = rec.info.start;
+    t.info.startText = rec.info.startText;
+    t.info.reel = rec.info.reel;
     t.request = rec.request;
     return t;
 }
 
 void CopyJob::CopyTargets::applyTo(ClipRecord &rec) const
 {
-    rec.fps = fps;
-    rec.tc = tc;
-    rec.reelname = reelname;
+    rec.info.rate = info.rate;
+    rec.info.rateSought = info.rateSought;
+    rec.info.start = info.start;
+    rec.info.startText = info.startText;
+    rec.info.reel = info.reel;
     rec.request = request;
     rec.processed = true;
 }
@@ -757,8 +762,8 @@ void CopyJob::record(ClipCopies &c)
     OffloadClip clip;
     clip.source = c.source;
     clip.bytes = c.bytes;
-    clip.tcBefore = c.targets.tc;
-    clip.reelBefore = c.targets.reelname;
+    clip.tcBefore = shownStart(c.targets.info);
+    clip.reelBefore = shownReel(c.targets.info);
     std::map<QString, FileHash> card;
     if (c.hashes.valid() && c.hashes.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         card = c.hashes.get().files;

@@ -182,7 +182,8 @@ private:
     // a copy's own reading may lack (the probe's rate and start) and the
     // targets generated before the job began.
     struct CopyTargets {
-        QString fps, tc, reelname;
+        // The rate, start and reel of the source's record.
+        ClipInfo info;
         ChangeRequest request;
         static CopyTargets of(const ClipRecord &rec);
         void applyTo(ClipRecord &rec) const;

@@ -394,7 +394,7 @@ bool canRevert(const ClipRecord &clip, const Prefs &prefs)
     if (store->hasEntriesFor(clip.fullpath))
         return true;
     // A backup movie counts only where no record says it was reverted.
-    if (!clip.hasbackup)
+    if (!clip.info.backup)
         return false;
     const FileIdentity id = FileIdentity::of(clip.fullpath);
     return id.valid() && store->latestEntriesOf(id, clip.fullpath).empty();
