@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -89,7 +90,8 @@ private:
     struct Buffers;
     struct FileState;
     struct Out;
-    bool copyFile(const QString &rel, const std::atomic<bool> *cancel, Buffers &buffers);
+    class Tasks;
+    bool copyFile(const QString &rel, const std::atomic<bool> *cancel, Buffers &buffers, Tasks &tasks);
 
     QString m_source;
     QStringList m_files;
