@@ -453,7 +453,10 @@ void ClipCopier::run(const std::atomic<bool> *cancel)
                 stop = true;
                 return;
             }
-            if (!copyFile(m_files[int(i)], cancel, buffers, tasks))
+            // Never the list's non-const index from several threads: it
+            // would detach a list still shared with the caller's copy, each
+            // thread on its own, and free what another still reads.
+            if (!copyFile(m_files.at(int(i)), cancel, buffers, tasks))
                 stop = true;
         }
     };
