@@ -8,7 +8,7 @@
 // every copy read back through xxhsum. Each figure also as a share of the
 // disk's raw write speed (dd with direct I/O).
 //
-//   ./dev bench bench_copyjob [WORKDIR] [--size MB] [--frames N] [--frame-mb MB] [--pairs N]
+//   ./dev bench bench_copyjob [WORKDIR] [--size MB] [--frames N] [--frame-mb MB] [--pairs N] [--job-only]
 //
 // The contenders run in rounds, rotating which goes first; the figures are
 // medians, and the ratios medians of each round's job / anchor. The load
@@ -200,6 +200,9 @@ QString loadAverage()
     return QString::fromLatin1(f.readAll()).section(' ', 0, 2);
 }
 
+// Only the job, without anchors: for looking at the job under a profiler.
+bool jobOnly = false;
+
 struct Anchor {
     const char *name;
     std::function<double(bool &cold)> run;
@@ -211,7 +214,7 @@ struct Anchor {
 void compare(const char *name, double mb, int pairs, double rawMbs, const std::function<Figures()> &job,
              const std::vector<Anchor> &anchors, const std::function<void()> &clean)
 {
-    const size_t n = anchors.size() + 1;
+    const size_t n = jobOnly ? 1 : anchors.size() + 1;
     std::vector<std::vector<double>> times(n), ratios(n);
     std::vector<double> shares;
     bool cold = true;
@@ -280,6 +283,8 @@ int main(int argc, char **argv)
             frames = args[++i].toInt();
         else if (args[i] == "--pairs" && i + 1 < args.size())
             pairs = std::max(1, args[++i].toInt());
+        else if (args[i] == "--job-only")
+            jobOnly = true;
         else if (args[i] == "--frame-mb" && i + 1 < args.size())
             frameMb = args[++i].toLongLong();
         else

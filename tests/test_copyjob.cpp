@@ -462,6 +462,74 @@ private slots:
         QCOMPARE(QDir(path("B/2026-01-02")).entryList(QDir::Files | QDir::Hidden), QStringList{"A002.mov"});
     }
 
+    // A sequence of more frames than are copied at once, so the copier's
+    // threads go from frame to frame: with every frame well, each is proven
+    // while copied; with one frame's copy changed on the disk or its drive
+    // stalled, that folder fails naming the frame, the other folder gets the
+    // whole sequence, and the failed folder holds nothing but whole frames
+    // equal to the card's (no temporary, not the failed frame), also once
+    // the stalled write has woken.
+    void manyFrames_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("every frame well") << "" << "";
+        QTest::newRow("a frame's copy changes on the disk") << "corrupt" << "copy differs from the source (f_0023.dng)";
+        QTest::newRow("a frame's drive stalls")
+            << "stall" << "the drive of %1 did not take any data for 1 s (f_0023.dng)";
+    }
+    void manyFrames()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        ScriptedUi ui;
+        FakeBatch batch;
+        QStringList frames;
+        for (int i = 1; i <= 40; ++i)
+            frames << file(QString("card/S001/f_%1.dng").arg(i, 4, 10, QChar('0')), pattern(60000 + i * 997, i));
+        batch.add<FakeClip>(ui, frames.first());
+        QDir().mkpath(path("A"));
+        QDir().mkpath(path("B"));
+        CopierFaults faults;
+        const QString failing = "B/2026-01-02/S001/.f_0023.dng";
+        if (fault == "corrupt")
+            faults.corrupt(failing);
+        else if (fault == "stall")
+            faults.stall(failing);
+        CopyJob job(ui);
+        job.stallLimit = std::chrono::milliseconds(1000);
+        bool done = false;
+        CopyJobResult result;
+        job.onFinished = [&](const CopyJobResult &r) {
+            done = true;
+            result = r;
+        };
+        QVERIFY(job.start(batch.list(), {{path("A"), false}, {path("B"), false}}, settings()));
+        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+        QCOMPARE(faults.stalled(), fault == "stall" ? 1 : 0);
+
+        if (fault.isEmpty()) {
+            QVERIFY2(result.failures.isEmpty(), qPrintable(failuresText(result)));
+            QCOMPARE(result.filesProvenWhileCopying, 2 * 40);
+            QCOMPARE(result.filesProvenAfterCopying, 0);
+        } else {
+            QVERIFY2(result.failures.size() == 1, qPrintable(failuresText(result)));
+            QCOMPARE(result.failures[0].folder, path("B"));
+            QCOMPARE(result.failures[0].reason, reason.contains("%1") ? reason.arg(path("B/2026-01-02/S001")) : reason);
+        }
+        faults.release();
+        for (const QString &f : frames)
+            QCOMPARE(readAll(path("A/2026-01-02/S001/") + QFileInfo(f).fileName()), readAll(f));
+        QCOMPARE(QDir(path("A/2026-01-02/S001")).entryList(QDir::Files | QDir::Hidden).size(), frames.size());
+        QTRY_VERIFY(!QFileInfo::exists(path(failing + ".k64copy")));
+        const QStringList inB = QDir(path("B/2026-01-02/S001")).entryList(QDir::Files | QDir::Hidden);
+        for (const QString &name : inB)
+            QCOMPARE(readAll(path("B/2026-01-02/S001/") + name), readAll(path("card/S001/") + name));
+        QCOMPARE(inB.contains("f_0023.dng"), fault.isEmpty());
+        if (fault.isEmpty())
+            QCOMPARE(inB.size(), frames.size());
+    }
+
     // The Windows branch with a stand-in robocopy: statuses below 8 count as
     // done, a failure gets exactly one second attempt without "/J", and a
     // failed second attempt is a failed copy.

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -27,11 +28,16 @@ namespace {
 constexpr int64_t kMaxChunk = DiskHasher::blockSize;
 constexpr int64_t kAlign = 4096;
 // Blocks read ahead of the slowest folder; the source never waits on one
-// folder while another still writes an older block.
+// folder while another still writes an older block. A file of fewer blocks
+// needs fewer.
 constexpr int kSlots = 4;
-// Frames of a sequence copied at once: each is read, written and read back
-// one after the other, so several in flight keep the disks busy.
-constexpr int kFramesAtOnce = 4;
+// Files of a sequence copied at once. Each frame is read, written, waited
+// for and read back one step after the other, so it is the number of frames
+// in flight that keeps the disks busy, not the speed of any one step: small
+// frames go many at a time, up to what their blocks may take of memory.
+constexpr int kFilesAtOnceLeast = 4;
+constexpr int kFilesAtOnceMost = 16;
+constexpr int64_t kFilesMemory = int64_t(192) << 20;
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
@@ -259,15 +265,93 @@ ClipCopier::ClipCopier(const QString &sourceRoot, const QStringList &files, cons
     }
 }
 
+// The threads that write and read back the copies of one run: each copy of a
+// file is a pair of tasks, and a sequence of many frames reuses the same few
+// threads instead of starting two per copy of every frame. Every task gets a
+// thread at once (a reader waits for its writer, so a queued writer would
+// never come): when none is idle another starts. A task stuck on a stalled
+// drive keeps its thread, which ends when it wakes; whatever such a task
+// touches it holds itself, never the pool's owner.
+class ClipCopier::Tasks {
+public:
+    Tasks() : m_state(std::make_shared<State>()) {}
+    ~Tasks() { close(); }
+    Tasks(const Tasks &) = delete;
+    Tasks &operator=(const Tasks &) = delete;
+
+    void submit(std::function<void()> task)
+    {
+        State &s = *m_state;
+        std::lock_guard lock(s.m);
+        s.tasks.push_back(std::move(task));
+        if (qsizetype(s.tasks.size()) > s.idle) {
+            ++s.alive;
+            std::thread(&Tasks::loop, m_state).detach();
+        } else {
+            s.cv.notify_one();
+        }
+    }
+
+    // Ends the idle threads and waits until every thread has ended or is
+    // inside a task: the caller has seen every task it waits for say it is
+    // done, so what is left are tasks left behind on a stalled drive.
+    void close()
+    {
+        State &s = *m_state;
+        std::unique_lock lock(s.m);
+        s.closing = true;
+        s.cv.notify_all();
+        s.gone.wait(lock, [&] { return s.alive == s.busy; });
+    }
+
+private:
+    struct State {
+        std::mutex m;
+        std::condition_variable cv, gone;
+        std::deque<std::function<void()>> tasks;
+        qsizetype idle = 0, alive = 0, busy = 0;
+        bool closing = false;
+    };
+
+    static void loop(std::shared_ptr<State> sp)
+    {
+        State &s = *sp;
+        std::unique_lock lock(s.m);
+        for (;;) {
+            if (!s.tasks.empty()) {
+                std::function<void()> task = std::move(s.tasks.front());
+                s.tasks.pop_front();
+                ++s.busy;
+                lock.unlock();
+                task();
+                task = nullptr; // what it holds goes before the next one
+                lock.lock();
+                --s.busy;
+                s.gone.notify_all();
+                continue;
+            }
+            if (s.closing)
+                break;
+            ++s.idle;
+            s.cv.wait(lock);
+            --s.idle;
+        }
+        --s.alive;
+        s.gone.notify_all();
+    }
+
+    std::shared_ptr<State> m_state;
+};
+
 // Blocks are shared with the threads that write and read them: a thread left
 // behind on a stalled drive keeps what it writes from, and the next file gets
 // new ones.
 struct ClipCopier::Buffers {
     std::vector<std::shared_ptr<Aligned>> ring, readBack;
-    bool make(int64_t chunk, size_t folders)
+    bool make(int64_t chunk, int ringSlots, size_t folders)
     {
         if (ring.empty())
-            for (int i = 0; i < kSlots; ++i)
+            for (int i = 0; i < ringSlots; ++i)
                 ring.push_back(std::make_shared<Aligned>(chunk));
         readBack.resize(folders);
         for (auto &b : readBack)
@@ -289,6 +373,7 @@ struct ClipCopier::FileState {
     std::mutex m;
     std::condition_variable cv;
     std::vector<std::shared_ptr<Aligned>> ring;
+    int64_t ringSlots = 0; // blocks in the ring
     int64_t chunk = 0, size = 0, chunks = 0;
     int64_t chunksRead = 0;
     int64_t lengths[kSlots] = {};
@@ -309,10 +394,14 @@ struct ClipCopier::Out {
     bool sealed = false;
     QString error;
     FileHash read;
-    // The watchdog's view: a system call on the drive and when it began.
-    int calls = 0;
-    bool reading = false;
-    std::chrono::steady_clock::time_point callStarted;
+    // The watchdog's view: whether the writer and the reader are each in a
+    // system call on the drive, and since when. Kept apart, so that a read
+    // back that comes and goes never hides a write that hangs, nor is blamed
+    // for it.
+    struct Call {
+        bool in = false;
+        std::chrono::steady_clock::time_point started;
+    } writing, readingBack;
     // Left to its threads: they close and remove what is theirs when they wake.
     bool abandoned = false;
     std::atomic<bool> removed{false};
@@ -336,6 +425,11 @@ void ClipCopier::run(const std::atomic<bool> *cancel)
             largest = std::max<int64_t>(largest, st.st_size);
     }
     m_chunk = std::clamp<int64_t>((largest + kAlign - 1) / kAlign * kAlign, 64 * 1024, kMaxChunk);
+    const int ringSlots = int(std::clamp<int64_t>((largest + m_chunk - 1) / m_chunk, 1, kSlots));
+    const int64_t perFile = m_chunk * (ringSlots + int64_t(targets.size()));
+    const int workers =
+        int(std::min<int64_t>(std::clamp<int64_t>(kFilesMemory / perFile, kFilesAtOnceLeast, kFilesAtOnceMost), m_files.size()));
+    Tasks tasks;
 
     std::atomic<size_t> next{0};
     std::atomic<bool> stop{false};
@@ -353,17 +447,19 @@ void ClipCopier::run(const std::atomic<bool> *cancel)
                 if (!anyLeft)
                     return;
             }
-            if (!buffers.make(m_chunk, targets.size())) {
+            if (!buffers.make(m_chunk, ringSlots, targets.size())) {
                 std::lock_guard lock(m_mutex);
                 sourceError = QStringLiteral("no memory for copying");
                 stop = true;
                 return;
             }
-            if (!copyFile(m_files[int(i)], cancel, buffers))
+            // Never the list's non-const index from several threads: it
+            // would detach a list still shared with the caller's copy, each
+            // thread on its own, and free what another still reads.
+            if (!copyFile(m_files.at(int(i)), cancel, buffers, tasks))
                 stop = true;
         }
     };
-    const int workers = int(std::min<qsizetype>(kFramesAtOnce, m_files.size()));
     std::vector<std::thread> threads;
     for (int i = 1; i < workers; ++i)
         threads.emplace_back(work);
@@ -372,7 +468,7 @@ void ClipCopier::run(const std::atomic<bool> *cancel)
         t.join();
 }
 
-bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, Buffers &buffers)
+bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, Buffers &buffers, Tasks &tasks)
 {
     using Clock = std::chrono::steady_clock;
     const int64_t kChunk = m_chunk;
@@ -400,6 +496,7 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
     state->size = srcStat.st_size;
     state->chunks = (state->size + kChunk - 1) / kChunk;
     state->ring = buffers.ring;
+    state->ringSlots = int64_t(buffers.ring.size());
     const int64_t size = state->size;
     const int64_t chunks = state->chunks;
 
@@ -451,13 +548,13 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
     // call's stack is touched from it.
     auto beginCall = [](FileState &s, Out &o, bool reading) {
         std::lock_guard lock(s.m);
-        ++o.calls;
-        o.reading = reading;
-        o.callStarted = Clock::now();
+        Out::Call &c = reading ? o.readingBack : o.writing;
+        c.in = true;
+        c.started = Clock::now();
     };
-    auto endCall = [](FileState &s, Out &o) {
+    auto endCall = [](FileState &s, Out &o, bool reading) {
         std::lock_guard lock(s.m);
-        --o.calls;
+        (reading ? o.readingBack : o.writing).in = false;
     };
 
     auto writer = [beginCall, endCall](std::shared_ptr<FileState> sp, std::shared_ptr<Out> op) {
@@ -474,7 +571,7 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
             int error = 0;
             beginCall(s, o, false);
             const bool ok = settleRange(o.wfd, k * s.chunk, rangeLength(k), error);
-            endCall(s, o);
+            endCall(s, o, false);
             if (!ok) {
                 fail(error);
                 return false;
@@ -494,7 +591,7 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
                     ok = false;
                     break;
                 }
-                length = s.lengths[k % kSlots];
+                length = s.lengths[k % s.ringSlots];
             }
             // A direct write takes whole blocks: the read left zeros past the
             // data, and the file is cut to its size at the end.
@@ -503,10 +600,10 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
             beginCall(s, o, false);
             if (copierTestHooks().beforeWrite)
                 copierTestHooks().beforeWrite(QFile::decodeName(o.temporary), k * s.chunk);
-            ok = writeAll(o.wfd, s.ring[size_t(k % kSlots)]->p, asked, k * s.chunk, error);
+            ok = writeAll(o.wfd, s.ring[size_t(k % s.ringSlots)]->p, asked, k * s.chunk, error);
             if (ok && kFlushRanges)
                 startRange(o.wfd, k * s.chunk, length);
-            endCall(s, o);
+            endCall(s, o, false);
             if (!ok) {
                 fail(error);
                 break;
@@ -541,7 +638,7 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
                 const bool cut = ::ftruncate(o.wfd, s.size) == 0;
                 if (!cut)
                     error = errno;
-                endCall(s, o);
+                endCall(s, o, false);
                 if (!cut)
                     fail(error);
             }
@@ -585,7 +682,7 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
                 // is read only once the whole file is written and sealed.
                 ok = o.reader->advance(std::min(written * s.chunk, s.size) - 1, false);
             }
-            endCall(s, o);
+            endCall(s, o, true);
             if (!ok) {
                 std::lock_guard lock(s.m);
                 if (o.error.isEmpty())
@@ -600,10 +697,9 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
         s.cv.notify_all();
     };
 
-    std::vector<std::thread> threads;
     for (auto &o : outs) {
-        threads.emplace_back(writer, state, o);
-        threads.emplace_back(reader, state, o);
+        tasks.submit([writer, state, o] { writer(state, o); });
+        tasks.submit([reader, state, o] { reader(state, o); });
     }
 
     // The watchdog: a copy whose drive has been inside one write or read
@@ -613,10 +709,14 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
     auto watch = [&] {
         const auto now = Clock::now();
         for (auto &o : outs) {
-            if (o->calls == 0 || o->abandoned || now - o->callStarted < stallLimit)
+            if (o->abandoned)
+                continue;
+            const bool writeHangs = o->writing.in && now - o->writing.started >= stallLimit;
+            const bool readHangs = o->readingBack.in && now - o->readingBack.started >= stallLimit;
+            if (!writeHangs && !readHangs)
                 continue;
             o->abandoned = true;
-            const QString what = o->reading ? QStringLiteral("did not give back any data") : QStringLiteral("did not take any data");
+            const QString what = writeHangs ? QStringLiteral("did not take any data") : QStringLiteral("did not give back any data");
             o->error = QStringLiteral("the drive of %1 %2 for %3 s (%4)").arg(o->root, what).arg(limitSeconds).arg(rel);
             state->cv.notify_all();
         }
@@ -643,7 +743,7 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
             // the block it held.
             waitWatching(lock, [&] {
                 for (auto &o : outs)
-                    if (!o->writerDone && o->error.isEmpty() && o->written < k - kSlots + 1)
+                    if (!o->writerDone && o->error.isEmpty() && o->written < k - state->ringSlots + 1)
                         return false;
                 return true;
             });
@@ -657,7 +757,7 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
             readFailure = QStringLiteral("cancelled");
             break;
         }
-        char *buf = state->ring[size_t(k % kSlots)]->p;
+        char *buf = state->ring[size_t(k % state->ringSlots)]->p;
         const int64_t want = std::min(kChunk, size - k * kChunk);
         int64_t got = 0;
         int error = 0;
@@ -684,7 +784,7 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
             break;
         }
         std::lock_guard lock(state->m);
-        state->lengths[k % kSlots] = want;
+        state->lengths[k % state->ringSlots] = want;
         state->chunksRead = k + 1;
         state->cv.notify_all();
     }
@@ -721,18 +821,22 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
         bool abandoned = false;
         {
             std::lock_guard lock(state->m);
-            abandoned = outs[i]->abandoned;
+            Out &o = *outs[i];
+            abandoned = o.abandoned;
+            // Left behind on its read back: its writer has ended without
+            // closing the copy, and never touches it again.
+            if (abandoned && o.writerDone && o.wfd >= 0) {
+                ::close(o.wfd);
+                o.wfd = -1;
+            }
         }
         anyAbandoned = anyAbandoned || abandoned;
+        // A copy not left behind has its writer and reader done: their
+        // tasks touch nothing of it any more.
         if (abandoned) {
-            threads[2 * i].detach();
-            threads[2 * i + 1].detach();
             // Removed now where the drive still takes that, else by its
             // writer when it wakes; neither waits for the other.
             std::thread([o = outs[i]] { o->remove(); }).detach();
-        } else {
-            threads[2 * i].join();
-            threads[2 * i + 1].join();
         }
     }
     if (anyAbandoned) {

@@ -14,7 +14,10 @@
 // never by replacing a file that is there: a copy that fails or differs
 // never stands under the clip's name, and its temporary file is removed.
 // Times, permissions and, where allowed, the owner are kept, as a copy
-// program's archive mode keeps them. The files' names and sizes are made
+// program's archive mode keeps them. The files of a frame sequence go many at
+// a time (each frame's steps follow one another, so frames in flight are what
+// keep the disks busy), their writers and readers on one set of threads for
+// the whole clip. The files' names and sizes are made
 // durable by the caller with one flush of the file system per clip, before
 // the copies count as proven.
 #include "io/filehash.h"
@@ -26,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -89,7 +93,8 @@ private:
     struct Buffers;
     struct FileState;
     struct Out;
-    bool copyFile(const QString &rel, const std::atomic<bool> *cancel, Buffers &buffers);
+    class Tasks;
+    bool copyFile(const QString &rel, const std::atomic<bool> *cancel, Buffers &buffers, Tasks &tasks);
 
     QString m_source;
     QStringList m_files;
