@@ -51,7 +51,7 @@
     <message>
         <location filename="../src/gui/mainwin.cpp" line="190"/>
         <source>En- / disable QT or MP4 TRACKS: (NOT channels!)</source>
-        <translation>QT- oder MP4-SPUREN ein-/ausschalten (NICHT Kanäle!)</translation>
+        <translation>QT-/MP4-SPUREN an/aus (NICHT Kanäle!)</translation>
     </message>
     <message>
         <location filename="../src/gui/mainwin.cpp" line="198"/>
@@ -718,12 +718,12 @@
     <message>
         <location filename="../src/gui/choicetexts.cpp" line="26"/>
         <source>UPPERCASE</source>
-        <translation>GROSSBUCHSTABEN</translation>
+        <translation>GROSS</translation>
     </message>
     <message>
         <location filename="../src/gui/choicetexts.cpp" line="27"/>
         <source>lowercase</source>
-        <translation>kleinbuchstaben</translation>
+        <translation>klein</translation>
     </message>
     <message>
         <location filename="../src/gui/choicetexts.cpp" line="28"/>
