@@ -655,8 +655,8 @@
 <context>
     <name>k64::Choices</name>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="14"/>
         <location filename="../src/core/jobs/batchjobs.cpp" line="241"/>
+        <location filename="../src/gui/choicetexts.cpp" line="14"/>
         <source>Source TC</source>
         <translation>Quell-TC</translation>
     </message>
@@ -742,58 +742,250 @@
     </message>
     <message>
         <location filename="../src/gui/choicetexts.cpp" line="32"/>
+        <source>Original name</source>
+        <translation>Ursprünglicher Name</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/choicetexts.cpp" line="33"/>
+        <source>Creation date</source>
+        <translation>Erstellungsdatum</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/choicetexts.cpp" line="34"/>
+        <source>Reelname</source>
+        <translation>Reelname</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/choicetexts.cpp" line="35"/>
+        <source>Timecode</source>
+        <translation>Timecode</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/choicetexts.cpp" line="36"/>
+        <source>None</source>
+        <translation>Keiner</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/choicetexts.cpp" line="38"/>
         <source>0 Reserved</source>
         <translation>0 Reserviert</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="33"/>
+        <location filename="../src/gui/choicetexts.cpp" line="39"/>
         <source>2 Unspecified</source>
         <translation>2 Nicht angegeben</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="34"/>
+        <location filename="../src/gui/choicetexts.cpp" line="40"/>
         <source>3 Reserved</source>
         <translation>3 Reserviert</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="35"/>
+        <location filename="../src/gui/choicetexts.cpp" line="41"/>
         <source>4 Gamma 2.2 curve</source>
         <translation>4 Gammakurve 2,2</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="36"/>
+        <location filename="../src/gui/choicetexts.cpp" line="42"/>
         <source>5 Gamma 2.8 curve</source>
         <translation>5 Gammakurve 2,8</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="37"/>
+        <location filename="../src/gui/choicetexts.cpp" line="43"/>
         <source>8 Linear</source>
         <translation>8 Linear</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="38"/>
+        <location filename="../src/gui/choicetexts.cpp" line="44"/>
         <source>9 Log</source>
         <translation>9 Logarithmisch</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="39"/>
+        <location filename="../src/gui/choicetexts.cpp" line="45"/>
         <source>10 Log Sqrt</source>
         <translation>10 Logarithmisch (Wurzel)</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="40"/>
+        <location filename="../src/gui/choicetexts.cpp" line="46"/>
         <source>12 ITU-R BT.1361 Extended Colour Gamut</source>
         <translation>12 ITU-R BT.1361 erweiterter Farbraum</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="41"/>
+        <location filename="../src/gui/choicetexts.cpp" line="47"/>
         <source>9 BT2020 Non-constant Luminance</source>
         <translation>9 BT2020 nicht konstante Luminanz</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="42"/>
+        <location filename="../src/gui/choicetexts.cpp" line="48"/>
         <source>10 BT2020 Constant Luminance</source>
         <translation>10 BT2020 konstante Luminanz</translation>
+    </message>
+</context>
+<context>
+    <name>k64::ClipTable</name>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="19"/>
+        <source>Filename</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="19"/>
+        <source>TC</source>
+        <translation>TC</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="20"/>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="20"/>
+        <source>Fps</source>
+        <translation>B/s</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="21"/>
+        <source>Tracks</source>
+        <translation>Spuren</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="21"/>
+        <source>Rev</source>
+        <translation>Zur.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="22"/>
+        <source>Source Folder</source>
+        <translation>Quellordner</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="22"/>
+        <source>ColorSync</source>
+        <translation>Farbangaben</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="23"/>
+        <source>Reelname</source>
+        <translation>Reelname</translation>
+    </message>
+</context>
+<context>
+    <name>k64::CopyJob</name>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="116"/>
+        <source>%1 copied, %2 verified, %3 changed, %4 failed.</source>
+        <translation>%1 kopiert, %2 geprüft, %3 geändert, %4 fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="123"/>
+        <source>The copy job was cancelled. </source>
+        <translation>Das Kopieren wurde abgebrochen. </translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="125"/>
+        <source>Copied and changed. </source>
+        <translation>Kopiert und geändert. </translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="127"/>
+        <source>Copied and changed, except for these clips. </source>
+        <translation>Kopiert und geändert, außer diesen Clips. </translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="131"/>
+        <source>%1
+    in %2: %3</source>
+        <translation>%1
+    in %2: %3</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="133"/>
+        <source>A clip whose copy failed or differs from the source has none of its copies changed.</source>
+        <translation>Bei einem Clip, dessen Kopie fehlschlug oder von der Quelle abweicht, wird keine seiner Kopien geändert.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="136"/>
+        <source>These proven copies stay:</source>
+        <translation>Diese geprüften Kopien bleiben:</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="138"/>
+        <source>Hash lists (ASC MHL):</source>
+        <translation>Hash-Listen (ASC MHL):</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="140"/>
+        <source>Reports:</source>
+        <translation>Berichte:</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="142"/>
+        <source>Not written:</source>
+        <translation>Nicht geschrieben:</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="149"/>
+        <source>Copy job cancelled!</source>
+        <translation>Kopieren abgebrochen!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="150"/>
+        <source>Copy job done!</source>
+        <translation>Kopieren fertig!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="153"/>
+        <source> %1 of %2 clips failed. </source>
+        <translation> %1 von %2 Clips fehlgeschlagen. </translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="247"/>
+        <source>The output folder
+%1
+is missing, so nothing was copied.
+Connect its drive or choose the folder again.</source>
+        <translation>Der Ausgabeordner
+%1
+fehlt, daher wurde nichts kopiert.
+Schließen Sie sein Laufwerk an oder wählen Sie den Ordner neu.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="298"/>
+        <source>Creating output folder:
+%1
+ failed!</source>
+        <translation>Anlegen des Ausgabeordners:
+%1
+ fehlgeschlagen!</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Downloadinfo</name>
+    <message>
+        <location filename="../src/gui/downloadinfo.cpp" line="11"/>
+        <source>Download info</source>
+        <translation>Download-Info</translation>
+    </message>
+</context>
+<context>
+    <name>k64::FpsMenu</name>
+    <message>
+        <location filename="../src/gui/fpsmenu.cpp" line="113"/>
+        <source>Set new FPS on Wave files?</source>
+        <translation>Neue Bildrate auch in WAV-Dateien setzen?</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fpsmenu.cpp" line="113"/>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+</context>
+<context>
+    <name>k64::JobProgressDialog</name>
+    <message>
+        <location filename="../src/gui/jobprogressdialog.cpp" line="55"/>
+        <source>Stopping after %1...</source>
+        <translation>Halte nach %1 an …</translation>
     </message>
 </context>
 <context>
@@ -922,12 +1114,13 @@ Beachten Sie:
 Vielleicht möchten Sie das auf „%2“ umstellen.</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/batchjobs.cpp" line="290"/>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="291"/>
+        <location filename="../src/core/jobs/watch.cpp" line="468"/>
         <source>nothing to do yet...</source>
         <translation>noch nichts zu tun …</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/batchjobs.cpp" line="294"/>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="295"/>
         <location filename="../src/core/jobs/undojob.cpp" line="413"/>
         <source>Revert finished.</source>
         <translation>Zurücksetzen beendet.</translation>
@@ -987,6 +1180,16 @@ Vielleicht möchten Sie das auf „%2“ umstellen.</translation>
         <translation>Einen Ordner wählen</translation>
     </message>
     <message>
+        <location filename="../src/gui/mywindow.cpp" line="624"/>
+        <source>Select a copied card to verify.</source>
+        <translation>Eine kopierte Karte zum Prüfen wählen.</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mywindow.cpp" line="635"/>
+        <source>Verify copies</source>
+        <translation>Kopien prüfen</translation>
+    </message>
+    <message>
         <location filename="../src/gui/mywindow.cpp" line="731"/>
         <location filename="../src/gui/mywindow.cpp" line="740"/>
         <source>could not open %1</source>
@@ -1008,6 +1211,321 @@ Veröffentlicht unter der MIT-Lizenz.</translation>
         <location filename="../src/gui/mywindow.cpp" line="758"/>
         <source>Exiftool not found, but this is normally not a problem</source>
         <translation>Exiftool nicht gefunden, das ist aber meist kein Problem</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Outfolders</name>
+    <message>
+        <location filename="../src/gui/outfolders.cpp" line="18"/>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolders.cpp" line="23"/>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolders.cpp" line="28"/>
+        <source>auto add date folder</source>
+        <translation>Datumsordner anlegen</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolders.cpp" line="32"/>
+        <source>hash list: MD5</source>
+        <translation>Hash-Liste: MD5</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolders.cpp" line="35"/>
+        <source>hash list: XXH128</source>
+        <translation>Hash-Liste: XXH128</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolders.cpp" line="39"/>
+        <source>Double click to toggle</source>
+        <translation>Doppelklick schaltet um</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolders.cpp" line="49"/>
+        <source>Target folder</source>
+        <translation>Zielordner</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolders.cpp" line="49"/>
+        <source>And Change</source>
+        <translation>Und ändern</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Outfolderswindow</name>
+    <message>
+        <location filename="../src/gui/outfolderswindow.cpp" line="39"/>
+        <source>Select copy folders</source>
+        <translation>Kopierordner wählen</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolderswindow.cpp" line="83"/>
+        <source>Missing: %1</source>
+        <translation>Fehlt: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolderswindow.cpp" line="90"/>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolderswindow.cpp" line="90"/>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolderswindow.cpp" line="124"/>
+        <source>Select output folder:</source>
+        <translation>Ausgabeordner wählen:</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolderswindow.cpp" line="174"/>
+        <source>Not all folders are found.
+Shall I try to create them?</source>
+        <translation>Nicht alle Ordner wurden gefunden.
+Sollen sie angelegt werden?</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolderswindow.cpp" line="174"/>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Renamewindow</name>
+    <message>
+        <location filename="../src/gui/renamewindow.cpp" line="51"/>
+        <source>Rename Options</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/renamewindow.cpp" line="59"/>
+        <source>Prefix:</source>
+        <translation>Präfix:</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/renamewindow.cpp" line="67"/>
+        <source>Date separator:</source>
+        <translation>Datumstrenner:</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/renamewindow.cpp" line="70"/>
+        <source>TC separator:</source>
+        <translation>TC-Trenner:</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Tc_input</name>
+    <message>
+        <location filename="../src/gui/tc_input.cpp" line="40"/>
+        <source>New Timecode</source>
+        <translation>Neuer Timecode</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/tc_input.cpp" line="49"/>
+        <source>This frame should be:</source>
+        <translation>Dieses Bild soll sein:</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/tc_input.cpp" line="65"/>
+        <source>Timecode</source>
+        <translation>Timecode</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/tc_input.cpp" line="65"/>
+        <location filename="../src/gui/tc_input.cpp" line="71"/>
+        <source>Seconds</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/tc_input.cpp" line="65"/>
+        <location filename="../src/gui/tc_input.cpp" line="72"/>
+        <source>Samples</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/tc_input.cpp" line="70"/>
+        <source>TC</source>
+        <translation>TC</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/tc_input.cpp" line="73"/>
+        <source>preview is based on first clip frame/samplerate</source>
+        <translation>Vorschau nach Bild-/Samplerate des ersten Clips</translation>
+    </message>
+</context>
+<context>
+    <name>k64::TimecodeFields</name>
+    <message>
+        <location filename="../src/gui/tcfields.cpp" line="143"/>
+        <source>Pick a framerate first, or pick clips!</source>
+        <translation>Zuerst eine Bildrate oder Clips wählen!</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/tcfields.cpp" line="182"/>
+        <source>Only a timecode such as 10:00:00:00 can be pasted here</source>
+        <translation>Hier lässt sich nur ein Timecode wie 10:00:00:00 einfügen</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Watcher</name>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="48"/>
+        <source>Watch output folder and the watch folder must be on the same drive!
+I&apos;ve resetted the output folder</source>
+        <translation>Überwachungs-Ausgabeordner und Überwachungsordner müssen auf demselben Laufwerk liegen!
+Der Ausgabeordner wurde zurückgesetzt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="50"/>
+        <source>Watch output folder CANNOT be inside the watch folder!
+I&apos;ve resetted the output folder</source>
+        <translation>Der Überwachungs-Ausgabeordner darf NICHT im Überwachungsordner liegen!
+Der Ausgabeordner wurde zurückgesetzt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="188"/>
+        <location filename="../src/core/jobs/watch.cpp" line="192"/>
+        <source>%1 already exists</source>
+        <translation>%1 gibt es schon</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="214"/>
+        <source>The copy job is still running; please wait until it has ended.</source>
+        <translation>Das Kopieren läuft noch; bitte warten, bis es beendet ist.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="224"/>
+        <source>While watching, only the clips that arrive in the watch folder are changed.
+Switch off &apos;Watch!&apos; to change these clips.</source>
+        <translation>Beim Überwachen werden nur die Clips geändert, die im Überwachungsordner ankommen.
+Schalten Sie „Überwachen!“ aus, um diese Clips zu ändern.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="253"/>
+        <source>Pick a watchfolder and watch outputfolder first</source>
+        <translation>Zuerst Überwachungsordner und Überwachungs-Ausgabeordner wählen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="266"/>
+        <source>Watching is stopped</source>
+        <translation>Überwachung beendet</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="377"/>
+        <source>Watching is stopped: the watch folder or the watch output folder is missing</source>
+        <translation>Überwachung beendet: Überwachungsordner oder Überwachungs-Ausgabeordner fehlt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="429"/>
+        <source>Watching: %1</source>
+        <translation>Überwache: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="454"/>
+        <source>could not be read</source>
+        <translation>konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="474"/>
+        <source>Still analyzing some files, please wait a few seconds and try again</source>
+        <translation>Einige Dateien werden noch untersucht; bitte einige Sekunden warten und erneut versuchen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="489"/>
+        <source>could not be analysed: %1</source>
+        <translation>konnte nicht untersucht werden: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="511"/>
+        <source>not changed: %1</source>
+        <translation>nicht geändert: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="543"/>
+        <source>the change was not made</source>
+        <translation>die Änderung wurde nicht gemacht</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="545"/>
+        <location filename="../src/core/jobs/watch.cpp" line="548"/>
+        <source>change failed: %1</source>
+        <translation>Änderung fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="558"/>
+        <source>changed, but %1</source>
+        <translation>geändert, aber %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="561"/>
+        <location filename="../src/core/jobs/watch.cpp" line="765"/>
+        <source>Creating output folder:
+%1
+ failed!</source>
+        <translation>Anlegen des Ausgabeordners:
+%1
+ fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="575"/>
+        <source>Changed and moved.</source>
+        <translation>Geändert und verschoben.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="576"/>
+        <source>%1 clip(s) stay in the watch folder: %2</source>
+        <translation>%1 Clip(s) bleiben im Überwachungsordner: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="584"/>
+        <source>These clips stay in the watch folder and are not taken again until they change:
+</source>
+        <translation>Diese Clips bleiben im Überwachungsordner und werden erst wieder genommen, wenn sie sich ändern:
+</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="607"/>
+        <source>creating the output folder %1 failed</source>
+        <translation>das Anlegen des Ausgabeordners %1 schlug fehl</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="619"/>
+        <source>no watch output folder is set</source>
+        <translation>kein Überwachungs-Ausgabeordner gesetzt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="646"/>
+        <location filename="../src/core/jobs/watch.cpp" line="649"/>
+        <location filename="../src/core/jobs/watch.cpp" line="684"/>
+        <location filename="../src/core/jobs/watch.cpp" line="696"/>
+        <source>moving it to %1 failed: %2</source>
+        <translation>das Verschieben nach %1 schlug fehl: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="681"/>
+        <source>moving it to %1 failed: %2 already exists</source>
+        <translation>das Verschieben nach %1 schlug fehl: %2 gibt es schon</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="732"/>
+        <source>not copied: the copy job could not start</source>
+        <translation>nicht kopiert: das Kopieren konnte nicht beginnen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="754"/>
+        <source>copy failed: %1</source>
+        <translation>Kopieren fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="762"/>
+        <source>copied, but %1</source>
+        <translation>kopiert, aber %1</translation>
     </message>
 </context>
 </TS>

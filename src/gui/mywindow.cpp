@@ -621,7 +621,7 @@ void Mywindow::picksource()
 void Mywindow::verifyHashList()
 {
     const QString folder = folderPickHook ? folderPickHook()
-                                          : QFileDialog::getExistingDirectory(this, QStringLiteral("Select a copied card to verify."),
+                                          : QFileDialog::getExistingDirectory(this, tr("Select a copied card to verify."),
                                                                               m_prefs.str(QStringLiteral("lastloc")));
     if (folder.isEmpty())
         return;
@@ -632,7 +632,7 @@ void Mywindow::verifyHashList()
     options.cancel = &cancel;
     options.progress = [&](const QString &path, int done, int total) {
         if (!begun) {
-            progress().begin(QStringLiteral("Verify copies"), total);
+            progress().begin(tr("Verify copies"), total);
             begun = true;
         }
         if (!progress().nextClip(done + 1, path))
