@@ -653,6 +653,70 @@
     </message>
 </context>
 <context>
+    <name>k64::Attributes</name>
+    <message>
+        <location filename="../src/core/jobs/attributes.cpp" line="16"/>
+        <source>Not all clips are analyzed yet, please wait a bit.</source>
+        <translation>Noch sind nicht alle Clips untersucht; bitte kurz warten.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/attributes.cpp" line="24"/>
+        <source>Saving attributes</source>
+        <translation>Attribute sichern</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/attributes.cpp" line="48"/>
+        <source>Saving attributes stopped by Cancel: %1 of %2 clips done</source>
+        <translation>Sichern der Attribute abgebrochen: %1 von %2 Clips fertig</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/attributes.cpp" line="50"/>
+        <location filename="../src/core/jobs/attributes.cpp" line="58"/>
+        <source>Failed to save .att file for %1 items:
+</source>
+        <translation>Die .att-Datei konnte für %1 Einträge nicht gesichert werden:
+</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/attributes.cpp" line="54"/>
+        <source>Saving attributes done</source>
+        <translation>Attribute gesichert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/attributes.cpp" line="57"/>
+        <source>Saving attributes failed for %1 items</source>
+        <translation>Sichern der Attribute für %1 Einträge fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/attributes.cpp" line="80"/>
+        <source>Failed to load .att file for %1 items</source>
+        <translation>Die .att-Datei konnte für %1 Einträge nicht geladen werden</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Batch</name>
+    <message>
+        <location filename="../src/core/batch/batch.cpp" line="68"/>
+        <source>No compatible clips found!</source>
+        <translation>Keine passenden Clips gefunden!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/batch.cpp" line="79"/>
+        <source>Please wait until files are analyzed</source>
+        <translation>Bitte warten, bis die Dateien untersucht sind</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/batch.cpp" line="91"/>
+        <source>loading: %1files,  current: %2 : %3</source>
+        <translation>lade %1 Dateien, jetzt %2: %3</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/batch.cpp" line="109"/>
+        <source>Files are loaded</source>
+        <translation>Dateien sind geladen</translation>
+    </message>
+</context>
+<context>
     <name>k64::Choices</name>
     <message>
         <location filename="../src/core/jobs/batchjobs.cpp" line="241"/>
@@ -958,6 +1022,11 @@ Schließen Sie sein Laufwerk an oder wählen Sie den Ordner neu.</translation>
 %1
  fehlgeschlagen!</translation>
     </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="332"/>
+        <source>Copy first</source>
+        <translation>Zuerst kopieren</translation>
+    </message>
 </context>
 <context>
     <name>k64::Downloadinfo</name>
@@ -973,11 +1042,6 @@ Schließen Sie sein Laufwerk an oder wählen Sie den Ordner neu.</translation>
         <location filename="../src/gui/fpsmenu.cpp" line="113"/>
         <source>Set new FPS on Wave files?</source>
         <translation>Neue Bildrate auch in WAV-Dateien setzen?</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/fpsmenu.cpp" line="113"/>
-        <source>Warning</source>
-        <translation>Warnung</translation>
     </message>
 </context>
 <context>
@@ -1078,9 +1142,25 @@ Change them now?</source>
 Jetzt ändern?</translation>
     </message>
     <message>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="148"/>
         <location filename="../src/core/jobs/batchjobs.cpp" line="177"/>
         <source>aborted change</source>
         <translation>Änderung abgebrochen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="126"/>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="131"/>
+        <source>No change was made:
+%1</source>
+        <translation>Es wurde nichts geändert:
+%1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="143"/>
+        <source>You are going to copy %1 clips to %2 folders and change the copies in %3 of them; the clips themselves stay as they are.
+Do you know what you are doing?</source>
+        <translation>Sie kopieren %1 Clips in %2 Ordner und ändern die Kopien in %3 davon; die Clips selbst bleiben, wie sie sind.
+Fortfahren?</translation>
     </message>
     <message>
         <location filename="../src/core/jobs/batchjobs.cpp" line="183"/>
@@ -1127,6 +1207,19 @@ Vielleicht möchten Sie das auf „%2“ umstellen.</translation>
     </message>
 </context>
 <context>
+    <name>k64::MessageKind</name>
+    <message>
+        <location filename="../src/gui/mywindow.cpp" line="188"/>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mywindow.cpp" line="189"/>
+        <source>Verified</source>
+        <translation>Geprüft</translation>
+    </message>
+</context>
+<context>
     <name>k64::Mywindow</name>
     <message>
         <location filename="../src/gui/mywindow.cpp" line="79"/>
@@ -1149,66 +1242,66 @@ Vielleicht möchten Sie das auf „%2“ umstellen.</translation>
         <translation>%1: keine solche Datei und kein solcher Ordner</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="209"/>
+        <location filename="../src/gui/mywindow.cpp" line="226"/>
         <source>(answered No while watching)</source>
         <translation>(beim Überwachen mit Nein beantwortet)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="405"/>
+        <location filename="../src/gui/mywindow.cpp" line="422"/>
         <source>Tc as secs: %1, as samples: %2</source>
         <translation>TC in Sekunden: %1, in Samples: %2</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="449"/>
+        <location filename="../src/gui/mywindow.cpp" line="466"/>
         <source>Sort</source>
         <translation>Sortieren</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="521"/>
+        <location filename="../src/gui/mywindow.cpp" line="538"/>
         <source>1 file is loaded</source>
         <translation>1 Datei ist geladen</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="521"/>
+        <location filename="../src/gui/mywindow.cpp" line="538"/>
         <source>%1 files are loaded</source>
         <translation>%1 Dateien sind geladen</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="613"/>
-        <location filename="../src/gui/mywindow.cpp" line="667"/>
+        <location filename="../src/gui/mywindow.cpp" line="630"/>
+        <location filename="../src/gui/mywindow.cpp" line="684"/>
         <source>Select a folder</source>
         <translation>Einen Ordner wählen</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="624"/>
+        <location filename="../src/gui/mywindow.cpp" line="641"/>
         <source>Select a copied card to verify.</source>
         <translation>Eine kopierte Karte zum Prüfen wählen.</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="635"/>
+        <location filename="../src/gui/mywindow.cpp" line="652"/>
         <source>Verify copies</source>
         <translation>Kopien prüfen</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="731"/>
-        <location filename="../src/gui/mywindow.cpp" line="740"/>
+        <location filename="../src/gui/mywindow.cpp" line="748"/>
+        <location filename="../src/gui/mywindow.cpp" line="757"/>
         <source>could not open %1</source>
         <translation>%1 konnte nicht geöffnet werden</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="748"/>
+        <location filename="../src/gui/mywindow.cpp" line="765"/>
         <source>Kestrana64 version %1
 Released under the MIT licence.</source>
         <translation>Kestrana64 Version %1
 Veröffentlicht unter der MIT-Lizenz.</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="749"/>
+        <location filename="../src/gui/mywindow.cpp" line="766"/>
         <source>About Kestrana64</source>
         <translation>Über Kestrana64</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="758"/>
+        <location filename="../src/gui/mywindow.cpp" line="775"/>
         <source>Exiftool not found, but this is normally not a problem</source>
         <translation>Exiftool nicht gefunden, das ist aber meist kein Problem</translation>
     </message>
@@ -1289,11 +1382,6 @@ Veröffentlicht unter der MIT-Lizenz.</translation>
 Shall I try to create them?</source>
         <translation>Nicht alle Ordner wurden gefunden.
 Sollen sie angelegt werden?</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/outfolderswindow.cpp" line="174"/>
-        <source>Warning</source>
-        <translation>Warnung</translation>
     </message>
 </context>
 <context>

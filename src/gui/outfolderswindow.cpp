@@ -171,7 +171,7 @@ void Outfolderswindow::testfolders()
         if (!QFileInfo(m_list[i].first).isDir())
             missing << i;
     if (!missing.isEmpty()) {
-        const bool create = m_ui.askuser(tr("Not all folders are found.\nShall I try to create them?"), tr("Warning"));
+        const bool create = m_ui.askuser(tr("Not all folders are found.\nShall I try to create them?"), QStringLiteral("Warning"));
         for (auto it = missing.crbegin(); it != missing.crend(); ++it)
             if (!create || !QDir().mkpath(m_list[*it].first))
                 m_list.removeAt(*it);

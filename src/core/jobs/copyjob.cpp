@@ -329,7 +329,7 @@ bool CopyJob::start(const ClipList &clips, const OutputFolders &folders, const C
         // may run inside them.
         m_progressBegun = true;
         m_inStep = true;
-        m_ui.progress().begin(QStringLiteral("Copy first"), int(copylist.size()));
+        m_ui.progress().begin(QCoreApplication::translate("k64::CopyJob", "Copy first"), int(copylist.size()));
         m_inStep = false;
     }
     m_running = true;
