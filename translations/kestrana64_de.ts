@@ -1037,6 +1037,120 @@ Schließen Sie sein Laufwerk an oder wählen Sie den Ordner neu.</translation>
     </message>
 </context>
 <context>
+    <name>k64::FindFFmpeg</name>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="255"/>
+        <source>FFmpeg and/or FFprobe could not be found
+Shall I download and install it?
+(Nothing will work without it!)
+It might take a while,
+but I&apos;ll warn you when it&apos;s done.)</source>
+        <translation>FFmpeg und/oder FFprobe wurden nicht gefunden.
+Jetzt herunterladen und installieren?
+(Ohne sie geht nichts!)
+Das kann eine Weile dauern;
+Sie bekommen Bescheid, wenn es fertig ist.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="269"/>
+        <source>Install the ffmpeg package of your distribution,</source>
+        <translation>Installieren Sie das ffmpeg-Paket Ihrer Distribution</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="270"/>
+        <source>Install them with:
+
+    %1
+
+</source>
+        <translation>Installieren Sie sie mit:
+
+    %1
+
+</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="271"/>
+        <source>FFmpeg and/or FFprobe could not be found
+(Nothing will work without it!)
+
+</source>
+        <translation>FFmpeg und/oder FFprobe wurden nicht gefunden
+(Ohne sie geht nichts!)
+
+</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="272"/>
+        <source>or point at them with &quot;Pick FFmpeg&quot; in the Setup menu.
+
+Pick FFmpeg now?</source>
+        <translation>oder wählen Sie sie mit „FFmpeg wählen…“ im Menü „Einstellungen“.
+
+FFmpeg jetzt wählen?</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="286"/>
+        <source>Pick FFmpeg:</source>
+        <translation>FFmpeg wählen:</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="303"/>
+        <source>FFmpeg and FFprobe found and working.</source>
+        <translation>FFmpeg und FFprobe gefunden, sie funktionieren.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="306"/>
+        <source>FFmpeg / FFprobe could not be found!&lt;br&gt;Download it from here:&lt;br&gt;&lt;br&gt;&lt;a href=&quot;https://ffmpeg.org/download.html&quot;&gt;ffmpeg.org/download.html&lt;/a&gt;&lt;br&gt;&lt;br&gt;See the manual about installing it.</source>
+        <translation>FFmpeg / FFprobe wurden nicht gefunden!&lt;br&gt;Hier gibt es sie:&lt;br&gt;&lt;br&gt;&lt;a href=&quot;https://ffmpeg.org/download.html&quot;&gt;ffmpeg.org/download.html&lt;/a&gt;&lt;br&gt;&lt;br&gt;Das Handbuch beschreibt die Installation.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="366"/>
+        <source>Download failed: status code %1
+%2</source>
+        <translation>Download fehlgeschlagen: Statuscode %1
+%2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="371"/>
+        <source>Something went wrong downloading...
+%1
+%2</source>
+        <translation>Beim Herunterladen ging etwas schief …
+%1
+%2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="419"/>
+        <source>The download was damaged or is not the published one, so nothing was installed:
+</source>
+        <translation>Der Download ist beschädigt oder nicht der veröffentlichte, daher wurde nichts installiert:
+</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="426"/>
+        <source>The site of these programs publishes no checksum beside them, so they could not be checked after the download:
+%1
+
+Run them now to test them?</source>
+        <translation>Die Seite dieser Programme veröffentlicht keine Prüfsumme, daher konnten sie nach dem Download nicht geprüft werden:
+%1
+
+Sie jetzt zum Testen starten?</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="447"/>
+        <source>Ok, FFmpeg / FFprobe are installed!</source>
+        <translation>FFmpeg / FFprobe sind installiert!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="484"/>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="552"/>
+        <source>FFmpeg was not installed</source>
+        <translation>FFmpeg wurde nicht installiert</translation>
+    </message>
+</context>
+<context>
     <name>k64::FpsMenu</name>
     <message>
         <location filename="../src/gui/fpsmenu.cpp" line="113"/>
