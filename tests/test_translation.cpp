@@ -1,10 +1,13 @@
 // The window in the user's language: under LANG=de_DE.UTF-8 the translation
 // built from translations/kestrana64_de.ts is found beside the program and
 // the window speaks German; a language without a translation leaves English.
+#include "jobs/copyjob.h"
 #include "jobs/jobreport.h"
 #include "mywindow.h"
+#include "renamewindow.h"
 #include "testsupport.h"
 #include "translations.h"
+#include "wavfixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTranslator>
 #include <QtTest>
 #include <memory>
@@ -124,6 +128,68 @@ private slots:
         QVERIFY(r.text().startsWith(QStringLiteral("Abgebrochen nach 2 von 3 Clips.")));
     }
 
+    // The texts the core gives the window: the table's column titles, the
+    // rename dialog's choices, the copy job's and watching's messages. The
+    // rename choices are stored in English like the window's own.
+    void tableCopyAndWatchMessages()
+    {
+        QVERIFY(installTranslation(*qApp));
+        Mywindow w;
+        QStringList warnings;
+        w.warnHook = [&warnings](const QString &text, const QString &) { warnings << text; };
+        QTableWidget *t = w.form().tableWidget;
+        QStringList titles;
+        for (int c = 0; c < t->columnCount(); ++c)
+            titles << t->horizontalHeaderItem(c)->text();
+        QCOMPARE(titles, (QStringList{"Dateiname", "TC", "Dauer", "B/s", "Spuren", "Zur.", "Quellordner", "Farbangaben",
+                                      "Reelname"}));
+
+        Renamewindow r(&w);
+        QCOMPARE(r.windowTitle(), QStringLiteral("Umbenennen"));
+        QComboBox *second = r.comboBox_renameoption[1];
+        QCOMPARE(second->currentText(), QStringLiteral("Erstellungsdatum"));
+        const int none = second->findText(QStringLiteral("Keiner"));
+        QVERIFY(none >= 0);
+        second->setCurrentIndex(none);
+        emit second->textActivated(second->itemText(none));
+        QCOMPARE(w.prefs().str("renameoption2"), QStringLiteral("None"));
+
+        // Watching asked for before its folders are picked.
+        w.watch();
+        QCOMPARE(warnings, QStringList{"Zuerst Überwachungsordner und Überwachungs-Ausgabeordner wählen"});
+        // A copy job to an output folder whose drive is not connected.
+        warnings.clear();
+        const QString gone = m_dir->filePath("gone");
+        CopyJob job(w);
+        QVERIFY(!job.start({}, {{gone, false}}, CopySettings::fromPrefs(w)));
+        QCOMPARE(warnings, QStringList{"Der Ausgabeordner\n" + gone +
+                                       "\nfehlt, daher wurde nichts kopiert.\nSchließen Sie sein Laufwerk an oder wählen Sie den Ordner neu."});
+        CopyJobResult done;
+        done.clips = 2;
+        done.copied = 2;
+        done.verified = 2;
+        done.failures.push_back({"A002.mov", "/b", "copy differs from the source"});
+        QCOMPARE(done.status(), QStringLiteral("Kopieren fertig! 1 von 2 Clips fehlgeschlagen. 2 kopiert, 2 geprüft, 0 geändert, 1 fehlgeschlagen."));
+        QVERIFY2(done.message().contains("\nA002.mov\n    in /b: copy differs from the source\n"), qPrintable(done.message()));
+    }
+
+    // The command line is read by scripts: under the same German system it
+    // loads no translation and speaks English.
+    void commandLineStaysEnglish()
+    {
+        QCOMPARE(QLocale::system().language(), QLocale::German);
+        const QString card = m_dir->filePath("card");
+        QDir().mkpath(card);
+        test::writeAll(card + "/S001.wav", test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)},
+                                                           {"bext", test::wavBext("S001", 1)},
+                                                           {"data", QByteArray(96, '\0')}}));
+        const test::ToolResult r = test::runTool(test::programPath(), {"--revert", card}, 60000);
+        QCOMPARE(r.out, QByteArray("Revert finished.\n\nNothing to revert: 1 clip\n"));
+        // The German of those words is there to be loaded.
+        QVERIFY(installTranslation(*qApp));
+        QVERIFY(QCoreApplication::translate("k64::JobReport", "Revert finished.") != QLatin1String("Revert finished."));
+    }
+
     void noTranslationLeavesEnglish()
     {
         for (const QTranslator *t : qApp->findChildren<QTranslator *>())
@@ -134,6 +200,8 @@ private slots:
         Mywindow w;
         QCOMPARE(w.form().menuFile->title(), QStringLiteral("&File"));
         QCOMPARE(w.form().pushButton_render->text(), QStringLiteral("&Do It"));
+        QCOMPARE(w.form().tableWidget->horizontalHeaderItem(0)->text(), QStringLiteral("Filename"));
+        QCOMPARE(CopyJobResult().status(), QStringLiteral("Copy job done! 0 copied, 0 verified, 0 changed, 0 failed."));
     }
 };
 

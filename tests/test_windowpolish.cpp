@@ -5,6 +5,7 @@
 #include "mywindow.h"
 #include "testsupport.h"
 #include "theme.h"
+#include "translations.h"
 #include "wavfixture.h"
 #include "windowpolish.h"
 
@@ -17,12 +18,44 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTranslator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
 
 using namespace k64;
 using namespace k64::test;
+
+namespace {
+
+// The window's German translation, loaded for one test row and taken away
+// after it.
+class GermanForATest {
+public:
+    explicit GermanForATest(bool german)
+    {
+        if (!german)
+            return;
+        const QList<QTranslator *> before = qApp->findChildren<QTranslator *>();
+        installTranslation(*qApp, QLocale(QLocale::German));
+        for (QTranslator *t : qApp->findChildren<QTranslator *>())
+            if (!before.contains(t))
+                m_loaded << t;
+    }
+    ~GermanForATest()
+    {
+        for (QTranslator *t : m_loaded) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    }
+    bool loaded() const { return !m_loaded.isEmpty(); }
+
+private:
+    QList<QTranslator *> m_loaded;
+};
+
+} // namespace
 
 class TestWindowPolish : public QObject {
     Q_OBJECT
@@ -61,17 +94,27 @@ private slots:
         QTest::addColumn<QString>("os");
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<bool>("wholeForm");
-        QTest::newRow("laptop") << "Linux" << QSize(1366, 768) << true;
-        QTest::newRow("laptop, macOS") << "Darwin" << QSize(1366, 768) << true;
-        QTest::newRow("netbook") << "Linux" << QSize(1024, 600) << false;
-        QTest::newRow("smallest") << "Linux" << QSize(10, 10) << false;
+        QTest::addColumn<bool>("german");
+        QTest::newRow("laptop") << "Linux" << QSize(1366, 768) << true << false;
+        QTest::newRow("laptop, macOS") << "Darwin" << QSize(1366, 768) << true << false;
+        QTest::newRow("netbook") << "Linux" << QSize(1024, 600) << false << false;
+        QTest::newRow("smallest") << "Linux" << QSize(10, 10) << false << false;
+        // German words are longer: the window still fits a laptop whole.
+        QTest::newRow("laptop, German") << "Linux" << QSize(1366, 768) << true << true;
+        QTest::newRow("netbook, German") << "Linux" << QSize(1024, 600) << false << true;
+        QTest::newRow("smallest, German") << "Linux" << QSize(10, 10) << false << true;
     }
     void smallWindowsKeepEveryControl()
     {
         QFETCH(QString, os);
         QFETCH(QSize, screen);
         QFETCH(bool, wholeForm);
+        QFETCH(bool, german);
+        GermanForATest language(german);
+        QVERIFY2(language.loaded() == german, qPrintable(translationFolders().join(", ")));
         Mywindow w(nullptr, os);
+        if (german)
+            QCOMPARE(w.form().pushButton_render->text(), QStringLiteral("&Ausführen"));
         QVERIFY(w.minimumSize().width() <= 1024 && w.minimumSize().height() <= 600 - 32);
         w.show();
         // The available area of such a screen, less a title bar.

@@ -51,7 +51,7 @@
     <message>
         <location filename="../src/gui/mainwin.cpp" line="190"/>
         <source>En- / disable QT or MP4 TRACKS: (NOT channels!)</source>
-        <translation>QT- oder MP4-SPUREN ein-/ausschalten (NICHT Kanäle!)</translation>
+        <translation>QT-/MP4-SPUREN an/aus (NICHT Kanäle!)</translation>
     </message>
     <message>
         <location filename="../src/gui/mainwin.cpp" line="198"/>
@@ -653,10 +653,74 @@
     </message>
 </context>
 <context>
+    <name>k64::Attributes</name>
+    <message>
+        <location filename="../src/core/jobs/attributes.cpp" line="16"/>
+        <source>Not all clips are analyzed yet, please wait a bit.</source>
+        <translation>Noch sind nicht alle Clips untersucht; bitte kurz warten.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/attributes.cpp" line="24"/>
+        <source>Saving attributes</source>
+        <translation>Attribute sichern</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/attributes.cpp" line="48"/>
+        <source>Saving attributes stopped by Cancel: %1 of %2 clips done</source>
+        <translation>Sichern der Attribute abgebrochen: %1 von %2 Clips fertig</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/attributes.cpp" line="50"/>
+        <location filename="../src/core/jobs/attributes.cpp" line="58"/>
+        <source>Failed to save .att file for %1 items:
+</source>
+        <translation>Die .att-Datei konnte für %1 Einträge nicht gesichert werden:
+</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/attributes.cpp" line="54"/>
+        <source>Saving attributes done</source>
+        <translation>Attribute gesichert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/attributes.cpp" line="57"/>
+        <source>Saving attributes failed for %1 items</source>
+        <translation>Sichern der Attribute für %1 Einträge fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/attributes.cpp" line="80"/>
+        <source>Failed to load .att file for %1 items</source>
+        <translation>Die .att-Datei konnte für %1 Einträge nicht geladen werden</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Batch</name>
+    <message>
+        <location filename="../src/core/batch/batch.cpp" line="68"/>
+        <source>No compatible clips found!</source>
+        <translation>Keine passenden Clips gefunden!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/batch.cpp" line="79"/>
+        <source>Please wait until files are analyzed</source>
+        <translation>Bitte warten, bis die Dateien untersucht sind</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/batch.cpp" line="91"/>
+        <source>loading: %1files,  current: %2 : %3</source>
+        <translation>lade %1 Dateien, jetzt %2: %3</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/batch.cpp" line="109"/>
+        <source>Files are loaded</source>
+        <translation>Dateien sind geladen</translation>
+    </message>
+</context>
+<context>
     <name>k64::Choices</name>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="14"/>
         <location filename="../src/core/jobs/batchjobs.cpp" line="241"/>
+        <location filename="../src/gui/choicetexts.cpp" line="14"/>
         <source>Source TC</source>
         <translation>Quell-TC</translation>
     </message>
@@ -718,12 +782,12 @@
     <message>
         <location filename="../src/gui/choicetexts.cpp" line="26"/>
         <source>UPPERCASE</source>
-        <translation>GROSSBUCHSTABEN</translation>
+        <translation>GROSS</translation>
     </message>
     <message>
         <location filename="../src/gui/choicetexts.cpp" line="27"/>
         <source>lowercase</source>
-        <translation>kleinbuchstaben</translation>
+        <translation>klein</translation>
     </message>
     <message>
         <location filename="../src/gui/choicetexts.cpp" line="28"/>
@@ -742,58 +806,364 @@
     </message>
     <message>
         <location filename="../src/gui/choicetexts.cpp" line="32"/>
+        <source>Original name</source>
+        <translation>Ursprünglicher Name</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/choicetexts.cpp" line="33"/>
+        <source>Creation date</source>
+        <translation>Erstellungsdatum</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/choicetexts.cpp" line="34"/>
+        <source>Reelname</source>
+        <translation>Reelname</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/choicetexts.cpp" line="35"/>
+        <source>Timecode</source>
+        <translation>Timecode</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/choicetexts.cpp" line="36"/>
+        <source>None</source>
+        <translation>Keiner</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/choicetexts.cpp" line="38"/>
         <source>0 Reserved</source>
         <translation>0 Reserviert</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="33"/>
+        <location filename="../src/gui/choicetexts.cpp" line="39"/>
         <source>2 Unspecified</source>
         <translation>2 Nicht angegeben</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="34"/>
+        <location filename="../src/gui/choicetexts.cpp" line="40"/>
         <source>3 Reserved</source>
         <translation>3 Reserviert</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="35"/>
+        <location filename="../src/gui/choicetexts.cpp" line="41"/>
         <source>4 Gamma 2.2 curve</source>
         <translation>4 Gammakurve 2,2</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="36"/>
+        <location filename="../src/gui/choicetexts.cpp" line="42"/>
         <source>5 Gamma 2.8 curve</source>
         <translation>5 Gammakurve 2,8</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="37"/>
+        <location filename="../src/gui/choicetexts.cpp" line="43"/>
         <source>8 Linear</source>
         <translation>8 Linear</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="38"/>
+        <location filename="../src/gui/choicetexts.cpp" line="44"/>
         <source>9 Log</source>
         <translation>9 Logarithmisch</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="39"/>
+        <location filename="../src/gui/choicetexts.cpp" line="45"/>
         <source>10 Log Sqrt</source>
         <translation>10 Logarithmisch (Wurzel)</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="40"/>
+        <location filename="../src/gui/choicetexts.cpp" line="46"/>
         <source>12 ITU-R BT.1361 Extended Colour Gamut</source>
         <translation>12 ITU-R BT.1361 erweiterter Farbraum</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="41"/>
+        <location filename="../src/gui/choicetexts.cpp" line="47"/>
         <source>9 BT2020 Non-constant Luminance</source>
         <translation>9 BT2020 nicht konstante Luminanz</translation>
     </message>
     <message>
-        <location filename="../src/gui/choicetexts.cpp" line="42"/>
+        <location filename="../src/gui/choicetexts.cpp" line="48"/>
         <source>10 BT2020 Constant Luminance</source>
         <translation>10 BT2020 konstante Luminanz</translation>
+    </message>
+</context>
+<context>
+    <name>k64::ClipTable</name>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="19"/>
+        <source>Filename</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="19"/>
+        <source>TC</source>
+        <translation>TC</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="20"/>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="20"/>
+        <source>Fps</source>
+        <translation>B/s</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="21"/>
+        <source>Tracks</source>
+        <translation>Spuren</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="21"/>
+        <source>Rev</source>
+        <translation>Zur.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="22"/>
+        <source>Source Folder</source>
+        <translation>Quellordner</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="22"/>
+        <source>ColorSync</source>
+        <translation>Farbangaben</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="23"/>
+        <source>Reelname</source>
+        <translation>Reelname</translation>
+    </message>
+</context>
+<context>
+    <name>k64::CopyJob</name>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="116"/>
+        <source>%1 copied, %2 verified, %3 changed, %4 failed.</source>
+        <translation>%1 kopiert, %2 geprüft, %3 geändert, %4 fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="123"/>
+        <source>The copy job was cancelled. </source>
+        <translation>Das Kopieren wurde abgebrochen. </translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="125"/>
+        <source>Copied and changed. </source>
+        <translation>Kopiert und geändert. </translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="127"/>
+        <source>Copied and changed, except for these clips. </source>
+        <translation>Kopiert und geändert, außer diesen Clips. </translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="131"/>
+        <source>%1
+    in %2: %3</source>
+        <translation>%1
+    in %2: %3</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="133"/>
+        <source>A clip whose copy failed or differs from the source has none of its copies changed.</source>
+        <translation>Bei einem Clip, dessen Kopie fehlschlug oder von der Quelle abweicht, wird keine seiner Kopien geändert.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="136"/>
+        <source>These proven copies stay:</source>
+        <translation>Diese geprüften Kopien bleiben:</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="138"/>
+        <source>Hash lists (ASC MHL):</source>
+        <translation>Hash-Listen (ASC MHL):</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="140"/>
+        <source>Reports:</source>
+        <translation>Berichte:</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="142"/>
+        <source>Not written:</source>
+        <translation>Nicht geschrieben:</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="149"/>
+        <source>Copy job cancelled!</source>
+        <translation>Kopieren abgebrochen!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="150"/>
+        <source>Copy job done!</source>
+        <translation>Kopieren fertig!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="153"/>
+        <source> %1 of %2 clips failed. </source>
+        <translation> %1 von %2 Clips fehlgeschlagen. </translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="247"/>
+        <source>The output folder
+%1
+is missing, so nothing was copied.
+Connect its drive or choose the folder again.</source>
+        <translation>Der Ausgabeordner
+%1
+fehlt, daher wurde nichts kopiert.
+Schließen Sie sein Laufwerk an oder wählen Sie den Ordner neu.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="298"/>
+        <source>Creating output folder:
+%1
+ failed!</source>
+        <translation>Anlegen des Ausgabeordners:
+%1
+ fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="332"/>
+        <source>Copy first</source>
+        <translation>Zuerst kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Downloadinfo</name>
+    <message>
+        <location filename="../src/gui/downloadinfo.cpp" line="11"/>
+        <source>Download info</source>
+        <translation>Download-Info</translation>
+    </message>
+</context>
+<context>
+    <name>k64::FindFFmpeg</name>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="255"/>
+        <source>FFmpeg and/or FFprobe could not be found
+Shall I download and install it?
+(Nothing will work without it!)
+It might take a while,
+but I&apos;ll warn you when it&apos;s done.)</source>
+        <translation>FFmpeg und/oder FFprobe wurden nicht gefunden.
+Jetzt herunterladen und installieren?
+(Ohne sie geht nichts!)
+Das kann eine Weile dauern;
+Sie bekommen Bescheid, wenn es fertig ist.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="269"/>
+        <source>Install the ffmpeg package of your distribution,</source>
+        <translation>Installieren Sie das ffmpeg-Paket Ihrer Distribution</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="270"/>
+        <source>Install them with:
+
+    %1
+
+</source>
+        <translation>Installieren Sie sie mit:
+
+    %1
+
+</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="271"/>
+        <source>FFmpeg and/or FFprobe could not be found
+(Nothing will work without it!)
+
+</source>
+        <translation>FFmpeg und/oder FFprobe wurden nicht gefunden
+(Ohne sie geht nichts!)
+
+</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="272"/>
+        <source>or point at them with &quot;Pick FFmpeg&quot; in the Setup menu.
+
+Pick FFmpeg now?</source>
+        <translation>oder wählen Sie sie mit „FFmpeg wählen…“ im Menü „Einstellungen“.
+
+FFmpeg jetzt wählen?</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="286"/>
+        <source>Pick FFmpeg:</source>
+        <translation>FFmpeg wählen:</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="303"/>
+        <source>FFmpeg and FFprobe found and working.</source>
+        <translation>FFmpeg und FFprobe gefunden, sie funktionieren.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="306"/>
+        <source>FFmpeg / FFprobe could not be found!&lt;br&gt;Download it from here:&lt;br&gt;&lt;br&gt;&lt;a href=&quot;https://ffmpeg.org/download.html&quot;&gt;ffmpeg.org/download.html&lt;/a&gt;&lt;br&gt;&lt;br&gt;See the manual about installing it.</source>
+        <translation>FFmpeg / FFprobe wurden nicht gefunden!&lt;br&gt;Hier gibt es sie:&lt;br&gt;&lt;br&gt;&lt;a href=&quot;https://ffmpeg.org/download.html&quot;&gt;ffmpeg.org/download.html&lt;/a&gt;&lt;br&gt;&lt;br&gt;Das Handbuch beschreibt die Installation.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="366"/>
+        <source>Download failed: status code %1
+%2</source>
+        <translation>Download fehlgeschlagen: Statuscode %1
+%2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="371"/>
+        <source>Something went wrong downloading...
+%1
+%2</source>
+        <translation>Beim Herunterladen ging etwas schief …
+%1
+%2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="419"/>
+        <source>The download was damaged or is not the published one, so nothing was installed:
+</source>
+        <translation>Der Download ist beschädigt oder nicht der veröffentlichte, daher wurde nichts installiert:
+</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="426"/>
+        <source>The site of these programs publishes no checksum beside them, so they could not be checked after the download:
+%1
+
+Run them now to test them?</source>
+        <translation>Die Seite dieser Programme veröffentlicht keine Prüfsumme, daher konnten sie nach dem Download nicht geprüft werden:
+%1
+
+Sie jetzt zum Testen starten?</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="447"/>
+        <source>Ok, FFmpeg / FFprobe are installed!</source>
+        <translation>FFmpeg / FFprobe sind installiert!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="484"/>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="552"/>
+        <source>FFmpeg was not installed</source>
+        <translation>FFmpeg wurde nicht installiert</translation>
+    </message>
+</context>
+<context>
+    <name>k64::FpsMenu</name>
+    <message>
+        <location filename="../src/gui/fpsmenu.cpp" line="113"/>
+        <source>Set new FPS on Wave files?</source>
+        <translation>Neue Bildrate auch in WAV-Dateien setzen?</translation>
+    </message>
+</context>
+<context>
+    <name>k64::JobProgressDialog</name>
+    <message>
+        <location filename="../src/gui/jobprogressdialog.cpp" line="55"/>
+        <source>Stopping after %1...</source>
+        <translation>Halte nach %1 an …</translation>
     </message>
 </context>
 <context>
@@ -886,9 +1256,25 @@ Change them now?</source>
 Jetzt ändern?</translation>
     </message>
     <message>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="148"/>
         <location filename="../src/core/jobs/batchjobs.cpp" line="177"/>
         <source>aborted change</source>
         <translation>Änderung abgebrochen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="126"/>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="131"/>
+        <source>No change was made:
+%1</source>
+        <translation>Es wurde nichts geändert:
+%1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="143"/>
+        <source>You are going to copy %1 clips to %2 folders and change the copies in %3 of them; the clips themselves stay as they are.
+Do you know what you are doing?</source>
+        <translation>Sie kopieren %1 Clips in %2 Ordner und ändern die Kopien in %3 davon; die Clips selbst bleiben, wie sie sind.
+Fortfahren?</translation>
     </message>
     <message>
         <location filename="../src/core/jobs/batchjobs.cpp" line="183"/>
@@ -922,15 +1308,29 @@ Beachten Sie:
 Vielleicht möchten Sie das auf „%2“ umstellen.</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/batchjobs.cpp" line="290"/>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="291"/>
+        <location filename="../src/core/jobs/watch.cpp" line="468"/>
         <source>nothing to do yet...</source>
         <translation>noch nichts zu tun …</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/batchjobs.cpp" line="294"/>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="295"/>
         <location filename="../src/core/jobs/undojob.cpp" line="413"/>
         <source>Revert finished.</source>
         <translation>Zurücksetzen beendet.</translation>
+    </message>
+</context>
+<context>
+    <name>k64::MessageKind</name>
+    <message>
+        <location filename="../src/gui/mywindow.cpp" line="188"/>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mywindow.cpp" line="189"/>
+        <source>Verified</source>
+        <translation>Geprüft</translation>
     </message>
 </context>
 <context>
@@ -956,58 +1356,378 @@ Vielleicht möchten Sie das auf „%2“ umstellen.</translation>
         <translation>%1: keine solche Datei und kein solcher Ordner</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="209"/>
+        <location filename="../src/gui/mywindow.cpp" line="226"/>
         <source>(answered No while watching)</source>
         <translation>(beim Überwachen mit Nein beantwortet)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="405"/>
+        <location filename="../src/gui/mywindow.cpp" line="422"/>
         <source>Tc as secs: %1, as samples: %2</source>
         <translation>TC in Sekunden: %1, in Samples: %2</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="449"/>
+        <location filename="../src/gui/mywindow.cpp" line="466"/>
         <source>Sort</source>
         <translation>Sortieren</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="521"/>
+        <location filename="../src/gui/mywindow.cpp" line="538"/>
         <source>1 file is loaded</source>
         <translation>1 Datei ist geladen</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="521"/>
+        <location filename="../src/gui/mywindow.cpp" line="538"/>
         <source>%1 files are loaded</source>
         <translation>%1 Dateien sind geladen</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="613"/>
-        <location filename="../src/gui/mywindow.cpp" line="667"/>
+        <location filename="../src/gui/mywindow.cpp" line="630"/>
+        <location filename="../src/gui/mywindow.cpp" line="684"/>
         <source>Select a folder</source>
         <translation>Einen Ordner wählen</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="731"/>
-        <location filename="../src/gui/mywindow.cpp" line="740"/>
+        <location filename="../src/gui/mywindow.cpp" line="641"/>
+        <source>Select a copied card to verify.</source>
+        <translation>Eine kopierte Karte zum Prüfen wählen.</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mywindow.cpp" line="652"/>
+        <source>Verify copies</source>
+        <translation>Kopien prüfen</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mywindow.cpp" line="748"/>
+        <location filename="../src/gui/mywindow.cpp" line="757"/>
         <source>could not open %1</source>
         <translation>%1 konnte nicht geöffnet werden</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="748"/>
+        <location filename="../src/gui/mywindow.cpp" line="765"/>
         <source>Kestrana64 version %1
 Released under the MIT licence.</source>
         <translation>Kestrana64 Version %1
 Veröffentlicht unter der MIT-Lizenz.</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="749"/>
+        <location filename="../src/gui/mywindow.cpp" line="766"/>
         <source>About Kestrana64</source>
         <translation>Über Kestrana64</translation>
     </message>
     <message>
-        <location filename="../src/gui/mywindow.cpp" line="758"/>
+        <location filename="../src/gui/mywindow.cpp" line="775"/>
         <source>Exiftool not found, but this is normally not a problem</source>
         <translation>Exiftool nicht gefunden, das ist aber meist kein Problem</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Outfolders</name>
+    <message>
+        <location filename="../src/gui/outfolders.cpp" line="18"/>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolders.cpp" line="23"/>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolders.cpp" line="28"/>
+        <source>auto add date folder</source>
+        <translation>Datumsordner anlegen</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolders.cpp" line="32"/>
+        <source>hash list: MD5</source>
+        <translation>Hash-Liste: MD5</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolders.cpp" line="35"/>
+        <source>hash list: XXH128</source>
+        <translation>Hash-Liste: XXH128</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolders.cpp" line="39"/>
+        <source>Double click to toggle</source>
+        <translation>Doppelklick schaltet um</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolders.cpp" line="49"/>
+        <source>Target folder</source>
+        <translation>Zielordner</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolders.cpp" line="49"/>
+        <source>And Change</source>
+        <translation>Und ändern</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Outfolderswindow</name>
+    <message>
+        <location filename="../src/gui/outfolderswindow.cpp" line="39"/>
+        <source>Select copy folders</source>
+        <translation>Kopierordner wählen</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolderswindow.cpp" line="83"/>
+        <source>Missing: %1</source>
+        <translation>Fehlt: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolderswindow.cpp" line="90"/>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolderswindow.cpp" line="90"/>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolderswindow.cpp" line="124"/>
+        <source>Select output folder:</source>
+        <translation>Ausgabeordner wählen:</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/outfolderswindow.cpp" line="174"/>
+        <source>Not all folders are found.
+Shall I try to create them?</source>
+        <translation>Nicht alle Ordner wurden gefunden.
+Sollen sie angelegt werden?</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Renamewindow</name>
+    <message>
+        <location filename="../src/gui/renamewindow.cpp" line="51"/>
+        <source>Rename Options</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/renamewindow.cpp" line="59"/>
+        <source>Prefix:</source>
+        <translation>Präfix:</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/renamewindow.cpp" line="67"/>
+        <source>Date separator:</source>
+        <translation>Datumstrenner:</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/renamewindow.cpp" line="70"/>
+        <source>TC separator:</source>
+        <translation>TC-Trenner:</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Tc_input</name>
+    <message>
+        <location filename="../src/gui/tc_input.cpp" line="40"/>
+        <source>New Timecode</source>
+        <translation>Neuer Timecode</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/tc_input.cpp" line="49"/>
+        <source>This frame should be:</source>
+        <translation>Dieses Bild soll sein:</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/tc_input.cpp" line="65"/>
+        <source>Timecode</source>
+        <translation>Timecode</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/tc_input.cpp" line="65"/>
+        <location filename="../src/gui/tc_input.cpp" line="71"/>
+        <source>Seconds</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/tc_input.cpp" line="65"/>
+        <location filename="../src/gui/tc_input.cpp" line="72"/>
+        <source>Samples</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/tc_input.cpp" line="70"/>
+        <source>TC</source>
+        <translation>TC</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/tc_input.cpp" line="73"/>
+        <source>preview is based on first clip frame/samplerate</source>
+        <translation>Vorschau nach Bild-/Samplerate des ersten Clips</translation>
+    </message>
+</context>
+<context>
+    <name>k64::TimecodeFields</name>
+    <message>
+        <location filename="../src/gui/tcfields.cpp" line="143"/>
+        <source>Pick a framerate first, or pick clips!</source>
+        <translation>Zuerst eine Bildrate oder Clips wählen!</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/tcfields.cpp" line="182"/>
+        <source>Only a timecode such as 10:00:00:00 can be pasted here</source>
+        <translation>Hier lässt sich nur ein Timecode wie 10:00:00:00 einfügen</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Watcher</name>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="48"/>
+        <source>Watch output folder and the watch folder must be on the same drive!
+I&apos;ve resetted the output folder</source>
+        <translation>Überwachungs-Ausgabeordner und Überwachungsordner müssen auf demselben Laufwerk liegen!
+Der Ausgabeordner wurde zurückgesetzt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="50"/>
+        <source>Watch output folder CANNOT be inside the watch folder!
+I&apos;ve resetted the output folder</source>
+        <translation>Der Überwachungs-Ausgabeordner darf NICHT im Überwachungsordner liegen!
+Der Ausgabeordner wurde zurückgesetzt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="188"/>
+        <location filename="../src/core/jobs/watch.cpp" line="192"/>
+        <source>%1 already exists</source>
+        <translation>%1 gibt es schon</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="214"/>
+        <source>The copy job is still running; please wait until it has ended.</source>
+        <translation>Das Kopieren läuft noch; bitte warten, bis es beendet ist.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="224"/>
+        <source>While watching, only the clips that arrive in the watch folder are changed.
+Switch off &apos;Watch!&apos; to change these clips.</source>
+        <translation>Beim Überwachen werden nur die Clips geändert, die im Überwachungsordner ankommen.
+Schalten Sie „Überwachen!“ aus, um diese Clips zu ändern.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="253"/>
+        <source>Pick a watchfolder and watch outputfolder first</source>
+        <translation>Zuerst Überwachungsordner und Überwachungs-Ausgabeordner wählen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="266"/>
+        <source>Watching is stopped</source>
+        <translation>Überwachung beendet</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="377"/>
+        <source>Watching is stopped: the watch folder or the watch output folder is missing</source>
+        <translation>Überwachung beendet: Überwachungsordner oder Überwachungs-Ausgabeordner fehlt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="429"/>
+        <source>Watching: %1</source>
+        <translation>Überwache: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="454"/>
+        <source>could not be read</source>
+        <translation>konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="474"/>
+        <source>Still analyzing some files, please wait a few seconds and try again</source>
+        <translation>Einige Dateien werden noch untersucht; bitte einige Sekunden warten und erneut versuchen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="489"/>
+        <source>could not be analysed: %1</source>
+        <translation>konnte nicht untersucht werden: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="511"/>
+        <source>not changed: %1</source>
+        <translation>nicht geändert: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="543"/>
+        <source>the change was not made</source>
+        <translation>die Änderung wurde nicht gemacht</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="545"/>
+        <location filename="../src/core/jobs/watch.cpp" line="548"/>
+        <source>change failed: %1</source>
+        <translation>Änderung fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="558"/>
+        <source>changed, but %1</source>
+        <translation>geändert, aber %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="561"/>
+        <location filename="../src/core/jobs/watch.cpp" line="765"/>
+        <source>Creating output folder:
+%1
+ failed!</source>
+        <translation>Anlegen des Ausgabeordners:
+%1
+ fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="575"/>
+        <source>Changed and moved.</source>
+        <translation>Geändert und verschoben.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="576"/>
+        <source>%1 clip(s) stay in the watch folder: %2</source>
+        <translation>%1 Clip(s) bleiben im Überwachungsordner: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="584"/>
+        <source>These clips stay in the watch folder and are not taken again until they change:
+</source>
+        <translation>Diese Clips bleiben im Überwachungsordner und werden erst wieder genommen, wenn sie sich ändern:
+</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="607"/>
+        <source>creating the output folder %1 failed</source>
+        <translation>das Anlegen des Ausgabeordners %1 schlug fehl</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="619"/>
+        <source>no watch output folder is set</source>
+        <translation>kein Überwachungs-Ausgabeordner gesetzt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="646"/>
+        <location filename="../src/core/jobs/watch.cpp" line="649"/>
+        <location filename="../src/core/jobs/watch.cpp" line="684"/>
+        <location filename="../src/core/jobs/watch.cpp" line="696"/>
+        <source>moving it to %1 failed: %2</source>
+        <translation>das Verschieben nach %1 schlug fehl: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="681"/>
+        <source>moving it to %1 failed: %2 already exists</source>
+        <translation>das Verschieben nach %1 schlug fehl: %2 gibt es schon</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="732"/>
+        <source>not copied: the copy job could not start</source>
+        <translation>nicht kopiert: das Kopieren konnte nicht beginnen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="754"/>
+        <source>copy failed: %1</source>
+        <translation>Kopieren fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/watch.cpp" line="762"/>
+        <source>copied, but %1</source>
+        <translation>kopiert, aber %1</translation>
     </message>
 </context>
 </TS>

@@ -28,6 +28,12 @@ namespace {
     QT_TRANSLATE_NOOP("k64::Choices", "Same"),
     QT_TRANSLATE_NOOP("k64::Choices", "Custom"),
     QT_TRANSLATE_NOOP("k64::Choices", "No Change"),
+    // The parts of a new clip name and their separators (the rename dialog).
+    QT_TRANSLATE_NOOP("k64::Choices", "Original name"),
+    QT_TRANSLATE_NOOP("k64::Choices", "Creation date"),
+    QT_TRANSLATE_NOOP("k64::Choices", "Reelname"),
+    QT_TRANSLATE_NOOP("k64::Choices", "Timecode"),
+    QT_TRANSLATE_NOOP("k64::Choices", "None"),
     // Colour codes keep the names of their standards; only plain words change.
     QT_TRANSLATE_NOOP("k64::Choices", "0 Reserved"),
     QT_TRANSLATE_NOOP("k64::Choices", "2 Unspecified"),

@@ -8,7 +8,7 @@ namespace k64 {
 Downloadinfo::Downloadinfo(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("downloadInfo"));
-    setWindowTitle(QStringLiteral("Download info"));
+    setWindowTitle(tr("Download info"));
     setFixedSize(324, 89);
     label_info = new QLabel(QStringLiteral("downloading"), this);
     label_info->setObjectName(QStringLiteral("label_info"));

@@ -110,7 +110,7 @@ void FpsMenu::setWavespeed()
     const ClipList list = m_window.batch().clipList();
     if (!hasWaveClips(list))
         return;
-    const bool yes = m_window.askuser(QStringLiteral("Set new FPS on Wave files?"), QStringLiteral("Warning"));
+    const bool yes = m_window.askuser(tr("Set new FPS on Wave files?"), QStringLiteral("Warning"));
     const QStringList failed = setWaveRate(list, m_window.prefs().str(QStringLiteral("colorsystem")), yes);
     if (!failed.isEmpty())
         m_window.warnuser(failed.join(QLatin1Char('\n')));

@@ -52,7 +52,7 @@ void JobProgressDialog::breathe(bool now)
     m_sinceEvents.restart();
     // Cancel hides the dialog; while the current clip is finished it says so.
     if (m_dialog && m_dialog->wasCanceled() && !m_dialog->isVisible()) {
-        m_dialog->setLabelText(QStringLiteral("Stopping after ") + m_clip + QStringLiteral("..."));
+        m_dialog->setLabelText(QCoreApplication::translate("k64::JobProgressDialog", "Stopping after %1...").arg(m_clip));
         if (QWidget *button = m_dialog->findChild<QPushButton *>())
             button->setEnabled(false);
         m_dialog->show();

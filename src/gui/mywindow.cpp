@@ -180,6 +180,23 @@ void Mywindow::info(const QString &text)
     m_statusAfterRefresh = m_refreshPending;
 }
 
+namespace {
+
+// The kinds of message the core names (in English, as the command line
+// prints them), as the title of the window's message box.
+[[maybe_unused]] const char *const kKinds[] = {
+    QT_TRANSLATE_NOOP("k64::MessageKind", "Warning"),
+    QT_TRANSLATE_NOOP("k64::MessageKind", "Verified"),
+};
+
+QString kindTitle(const QString &kind)
+{
+    const QByteArray source = kind.toUtf8();
+    return QCoreApplication::translate("k64::MessageKind", source.constData());
+}
+
+} // namespace
+
 void Mywindow::warnuser(const QString &text, const QString &kind)
 {
     if (m_prefs.flag(QStringLiteral("watch"))) {
@@ -190,7 +207,7 @@ void Mywindow::warnuser(const QString &text, const QString &kind)
         warnHook(text, kind);
         return;
     }
-    QMessageBox::about(this, kind, text);
+    QMessageBox::about(this, kindTitle(kind), text);
 }
 
 void Mywindow::logWatch(const QString &text)
@@ -211,7 +228,7 @@ bool Mywindow::askuser(const QString &msg, const QString &kind)
     }
     if (askHook)
         return askHook(msg, kind);
-    return QMessageBox::question(this, kind, msg, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+    return QMessageBox::question(this, kindTitle(kind), msg, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
@@ -621,7 +638,7 @@ void Mywindow::picksource()
 void Mywindow::verifyHashList()
 {
     const QString folder = folderPickHook ? folderPickHook()
-                                          : QFileDialog::getExistingDirectory(this, QStringLiteral("Select a copied card to verify."),
+                                          : QFileDialog::getExistingDirectory(this, tr("Select a copied card to verify."),
                                                                               m_prefs.str(QStringLiteral("lastloc")));
     if (folder.isEmpty())
         return;
@@ -632,7 +649,7 @@ void Mywindow::verifyHashList()
     options.cancel = &cancel;
     options.progress = [&](const QString &path, int done, int total) {
         if (!begun) {
-            progress().begin(QStringLiteral("Verify copies"), total);
+            progress().begin(tr("Verify copies"), total);
             begun = true;
         }
         if (!progress().nextClip(done + 1, path))

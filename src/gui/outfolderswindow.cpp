@@ -36,7 +36,7 @@ QString keyAfter(const QString &name, const QString &prefix)
 Outfolderswindow::Outfolderswindow(UserInterface &ui, QWidget *parent) : QDialog(parent), m_ui(ui)
 {
     m_form.setupUi(this);
-    setWindowTitle(QStringLiteral("Select copy folders"));
+    setWindowTitle(tr("Select copy folders"));
     setAcceptDrops(true);
     connect(m_form.tableWidget_outputfolders, &QTableWidget::cellDoubleClicked, this, [this] { togglechange(); });
 
@@ -80,14 +80,14 @@ void Outfolderswindow::showfolders()
     for (int r = 0; r < m_list.size(); ++r) {
         QString text = m_list[r].first;
         if (!QFileInfo(text).isDir())
-            text = QStringLiteral("Missing: ") + text;
+            text = tr("Missing: %1").arg(text);
         if (autodate)
             text += QLatin1Char('/') + date;
         // Display only: the stored path keeps its own separators.
         if (windows)
             text.replace(QLatin1Char('/'), QLatin1Char('\\'));
         t->setItem(r, 0, new QTableWidgetItem(text));
-        t->setItem(r, 1, new QTableWidgetItem(m_list[r].second ? QStringLiteral("Yes") : QStringLiteral("No")));
+        t->setItem(r, 1, new QTableWidgetItem(m_list[r].second ? tr("Yes") : tr("No")));
     }
     fit();
 }
@@ -121,7 +121,7 @@ void Outfolderswindow::addfolder()
 {
     const QString start = m_ui.prefs().str(QStringLiteral("lastloc"));
     const QString folder = folderPickHook ? folderPickHook()
-                                          : QFileDialog::getExistingDirectory(this, QStringLiteral("Select output folder:"), start,
+                                          : QFileDialog::getExistingDirectory(this, tr("Select output folder:"), start,
                                                                               QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
@@ -171,7 +171,7 @@ void Outfolderswindow::testfolders()
         if (!QFileInfo(m_list[i].first).isDir())
             missing << i;
     if (!missing.isEmpty()) {
-        const bool create = m_ui.askuser(QStringLiteral("Not all folders are found.\nShall I try to create them?"), QStringLiteral("Warning"));
+        const bool create = m_ui.askuser(tr("Not all folders are found.\nShall I try to create them?"), QStringLiteral("Warning"));
         for (auto it = missing.crbegin(); it != missing.crend(); ++it)
             if (!create || !QDir().mkpath(m_list[*it].first))
                 m_list.removeAt(*it);

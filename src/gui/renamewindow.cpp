@@ -1,5 +1,6 @@
 #include "renamewindow.h"
 
+#include "choicetexts.h"
 #include "mywindow.h"
 #include "prefs/settings.h"
 
@@ -47,7 +48,7 @@ QString keyOf(const QString &name)
 Renamewindow::Renamewindow(Mywindow *parent) : QDialog(parent), _main(parent)
 {
     setupUi();
-    setWindowTitle(QStringLiteral("Rename Options"));
+    setWindowTitle(tr("Rename Options"));
     bind();
 }
 
@@ -55,20 +56,20 @@ void Renamewindow::setupUi()
 {
     setObjectName(QStringLiteral("Dialog"));
     setFixedSize(200, 443);
-    place<QLabel>(this, QStringLiteral("label"), {30, 10, 60, 16})->setText(QStringLiteral("Prefix:"));
+    place<QLabel>(this, QStringLiteral("label"), {30, 10, 60, 16})->setText(tr("Prefix:"));
     lineEdit_renameprefix = place<QLineEdit>(this, QStringLiteral("lineEdit_renameprefix"), {20, 30, 161, 21});
     for (int k = 0; k < 4; ++k) {
         comboBox_renameoption[k] =
             place<QComboBox>(this, QStringLiteral("comboBox_renameoption%1").arg(k + 1), {20, 60 + 60 * k, 161, 26});
-        comboBox_renameoption[k]->addItems(elementChoices());
+        addChoices(comboBox_renameoption[k], elementChoices());
         lineEdit_renamesep[k] = place<QLineEdit>(this, QStringLiteral("lineEdit_renamesep%1").arg(k + 1), {20, 90 + 60 * k, 161, 21});
     }
-    place<QLabel>(this, QStringLiteral("label_2"), {20, 310, 101, 16})->setText(QStringLiteral("Date separator:"));
+    place<QLabel>(this, QStringLiteral("label_2"), {20, 310, 101, 16})->setText(tr("Date separator:"));
     comboBox_dateseperator = place<QComboBox>(this, QStringLiteral("comboBox_dateseperator"), {120, 307, 61, 26});
-    comboBox_dateseperator->addItems(separatorChoices());
-    place<QLabel>(this, QStringLiteral("label_3"), {20, 340, 101, 16})->setText(QStringLiteral("TC separator:"));
+    addChoices(comboBox_dateseperator, separatorChoices());
+    place<QLabel>(this, QStringLiteral("label_3"), {20, 340, 101, 16})->setText(tr("TC separator:"));
     comboBox_tcseperator = place<QComboBox>(this, QStringLiteral("comboBox_tcseperator"), {120, 337, 61, 26});
-    comboBox_tcseperator->addItems(separatorChoices());
+    addChoices(comboBox_tcseperator, separatorChoices());
     buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok, Qt::Horizontal, this);
     buttonBox->setObjectName(QStringLiteral("buttonBox"));
     buttonBox->setGeometry(20, 390, 161, 32);
@@ -96,11 +97,16 @@ void Renamewindow::bind()
         const QString key = keyOf(box->objectName());
         if (key.isEmpty() || !prefs.contains(key))
             continue;
+        // The items show the user's language and store the English label.
         const int idx = prefs.value(key).is_string()
-                            ? box->findText(prefs.str(key), Qt::MatchExactly | Qt::MatchCaseSensitive)
+                            ? box->findData(prefs.str(key), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive)
                             : -1;
         box->setCurrentIndex(idx >= 0 ? idx : 0);
-        connect(box, &QComboBox::textActivated, this, [this, key](const QString &text) { setpref(key, text); });
+        connect(box, &QComboBox::textActivated, this, [this, key, box](const QString &text) {
+            const int chosen = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (chosen >= 0)
+                setpref(key, choiceLabel(box, chosen));
+        });
     }
 }
 

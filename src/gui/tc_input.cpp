@@ -37,7 +37,7 @@ Tc_input::Tc_input(Mywindow *parent, const QString &functionText, const QString 
     // A default equal to the form's own text raises no change; the preview
     // must show it all the same.
     filtertext(lineEdit_tc->text());
-    setWindowTitle(QStringLiteral("New Timecode"));
+    setWindowTitle(tr("New Timecode"));
     lineEdit_tc->setFocus();
     connect(comboBox_whatformat, &QComboBox::textActivated, this, &Tc_input::changeformat);
 }
@@ -46,7 +46,7 @@ void Tc_input::setupUi()
 {
     setObjectName(QStringLiteral("Dialog"));
     setFixedSize(319, 227);
-    label_function = label(this, "label_function", QStringLiteral("This frame should be:"), {10, 10, 171, 16});
+    label_function = label(this, "label_function", tr("This frame should be:"), {10, 10, 171, 16});
 
     lineEdit_tc = new QLineEdit(this);
     lineEdit_tc->setObjectName(QStringLiteral("lineEdit_tc"));
@@ -62,15 +62,15 @@ void Tc_input::setupUi()
     comboBox_whatformat = new QComboBox(this);
     comboBox_whatformat->setObjectName(QStringLiteral("comboBox_whatformat"));
     comboBox_whatformat->setGeometry(180, 42, 111, 26);
-    comboBox_whatformat->addItems({QStringLiteral("Timecode"), QStringLiteral("Seconds"), QStringLiteral("Samples")});
+    comboBox_whatformat->addItems({tr("Timecode"), tr("Seconds"), tr("Samples")});
 
     label_previewtc = label(this, "label_previewtc", QStringLiteral("0"), {30, 80, 121, 16}, true);
     label_previewsecs = label(this, "label_previewsecs", QStringLiteral("0"), {30, 100, 121, 16}, true);
     label_previewsamples = label(this, "label_previewsamples", QStringLiteral("0"), {30, 120, 121, 16}, true);
-    label(this, "label_label", QStringLiteral("TC"), {170, 80, 61, 16});
-    label(this, "label_label_2", QStringLiteral("Seconds"), {170, 100, 61, 16});
-    label(this, "label_label_3", QStringLiteral("Samples"), {170, 120, 61, 16});
-    label(this, "label_label_4", QStringLiteral("preview is based on first clip frame/samplerate"), {20, 150, 301, 16});
+    label(this, "label_label", tr("TC"), {170, 80, 61, 16});
+    label(this, "label_label_2", tr("Seconds"), {170, 100, 61, 16});
+    label(this, "label_label_3", tr("Samples"), {170, 120, 61, 16});
+    label(this, "label_label_4", tr("preview is based on first clip frame/samplerate"), {20, 150, 301, 16});
 
     buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
     buttonBox->setObjectName(QStringLiteral("buttonBox"));

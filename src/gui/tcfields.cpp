@@ -139,7 +139,7 @@ bool TimecodeFields::TCoffsetArrow(QLineEdit *field, QKeyEvent *event)
     bool pickFirst = false;
     const QString rate = rateFor(field, &pickFirst);
     if (pickFirst) {
-        m_window.warnuser(QStringLiteral("Pick a framerate first, or pick clips!"));
+        m_window.warnuser(tr("Pick a framerate first, or pick clips!"));
         return true;
     }
     if (event->matches(QKeySequence::Paste)) {
@@ -178,7 +178,7 @@ void TimecodeFields::pasteInto(QLineEdit *field)
     const QString rate = field == m_window.form().lineEdit_jamtime ? QStringLiteral("24") : entryRatesOf(m_window).framerate;
     const EntryValue v = labelValue(text, EntryRates{rate, 48000});
     if (!timecodePattern().match(text).hasMatch() || !v.valid) {
-        m_window.info(QStringLiteral("Only a timecode such as 10:00:00:00 can be pasted here"));
+        m_window.info(tr("Only a timecode such as 10:00:00:00 can be pasted here"));
         return;
     }
     enterLabel(field, v.label);

@@ -65,7 +65,7 @@ void Batch::getfiles(const QStringList &paths)
     prefs.setStr(QStringLiteral("lastinputloc"), g.location);
     if (g.files.isEmpty()) {
         if (!prefs.flag(QStringLiteral("watch")))
-            m_ui.info(QStringLiteral("No compatible clips found!"));
+            m_ui.info(QCoreApplication::translate("k64::Batch", "No compatible clips found!"));
         return;
     }
 
@@ -76,7 +76,7 @@ void Batch::getfiles(const QStringList &paths)
         ~LoadingGuard() { --n; }
     } guard{m_loading};
 
-    m_ui.info(QStringLiteral("Please wait until files are analyzed"));
+    m_ui.info(QCoreApplication::translate("k64::Batch", "Please wait until files are analyzed"));
     QCoreApplication::processEvents();
     // A load started meanwhile (a second drop) owns the batch now.
     if (generation != m_loadGeneration || !clear())
@@ -88,8 +88,8 @@ void Batch::getfiles(const QStringList &paths)
     const int n = int(g.files.size());
     for (int i = 1; i <= n; ++i) {
         const QString &path = g.files[i - 1];
-        m_ui.info(QStringLiteral("loading: ") + QString::number(n) + QStringLiteral("files, ") + QStringLiteral(" current: ") +
-                  QString::number(i) + QStringLiteral(" : ") + path);
+        m_ui.info(QCoreApplication::translate("k64::Batch", "loading: %1files,  current: %2 : %3")
+                      .arg(QString::number(n), QString::number(i), path));
         QCoreApplication::processEvents();
         // A load started meanwhile (a second drop) owns the batch now.
         if (generation != m_loadGeneration)
@@ -106,7 +106,7 @@ void Batch::getfiles(const QStringList &paths)
             skipped << path + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
         }
     }
-    m_ui.info(QStringLiteral("Files are loaded"));
+    m_ui.info(QCoreApplication::translate("k64::Batch", "Files are loaded"));
 
     int trailing = 0;
     for (const auto &rec : todolist)

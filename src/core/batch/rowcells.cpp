@@ -5,6 +5,7 @@
 #include "platform/os.h"
 #include "clips/qtchange.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include "timecode/timecode.h"
@@ -13,7 +14,17 @@ namespace k64 {
 
 QStringList clipColumnTitles()
 {
-    return {"Filename", "TC", "Duration", "Fps", "Tracks", "Rev", "Source Folder", "ColorSync", "Reelname"};
+    // In the window's language; English where no translation is loaded.
+    static const char *const titles[] = {
+        QT_TRANSLATE_NOOP("k64::ClipTable", "Filename"),      QT_TRANSLATE_NOOP("k64::ClipTable", "TC"),
+        QT_TRANSLATE_NOOP("k64::ClipTable", "Duration"),      QT_TRANSLATE_NOOP("k64::ClipTable", "Fps"),
+        QT_TRANSLATE_NOOP("k64::ClipTable", "Tracks"),        QT_TRANSLATE_NOOP("k64::ClipTable", "Rev"),
+        QT_TRANSLATE_NOOP("k64::ClipTable", "Source Folder"), QT_TRANSLATE_NOOP("k64::ClipTable", "ColorSync"),
+        QT_TRANSLATE_NOOP("k64::ClipTable", "Reelname")};
+    QStringList out;
+    for (const char *t : titles)
+        out << QCoreApplication::translate("k64::ClipTable", t);
+    return out;
 }
 
 QStringList clipColumnFields()

@@ -4,6 +4,7 @@
 #include "clips/kinds.h"
 #include "common/error.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace k64 {
@@ -12,7 +13,7 @@ void saveatt(const ClipList &todolist, UserInterface &ui)
 {
     for (const ClipRecord *clip : todolist) {
         if (!clip->processed) {
-            ui.warnuser(QStringLiteral("Not all clips are analyzed yet, please wait a bit."));
+            ui.warnuser(QCoreApplication::translate("k64::Attributes", "Not all clips are analyzed yet, please wait a bit."));
             return;
         }
     }
@@ -20,7 +21,7 @@ void saveatt(const ClipList &todolist, UserInterface &ui)
     // Each clip is one step of the progress, WAV clips last (they share a
     // sidecar written for a clip before them).
     const int total = int(todolist.size());
-    ProgressScope progress(ui.progress(), QStringLiteral("Saving attributes"), total);
+    ProgressScope progress(ui.progress(), QCoreApplication::translate("k64::Attributes", "Saving attributes"), total);
     int k = 0;
     bool stopped = false;
     auto step = [&](const ClipRecord &clip) {
@@ -44,17 +45,17 @@ void saveatt(const ClipList &todolist, UserInterface &ui)
             save(*clip);
     }
     if (stopped) {
-        ui.info(QStringLiteral("Saving attributes stopped by Cancel: %1 of %2 clips done").arg(k - 1).arg(total));
+        ui.info(QCoreApplication::translate("k64::Attributes", "Saving attributes stopped by Cancel: %1 of %2 clips done").arg(k - 1).arg(total));
         if (!failures.isEmpty())
-            ui.warnuser(QStringLiteral("Failed to save .att file for %1 items:\n").arg(failures.size()) + failures.join('\n'));
+            ui.warnuser(QCoreApplication::translate("k64::Attributes", "Failed to save .att file for %1 items:\n").arg(failures.size()) + failures.join('\n'));
         return;
     }
     if (failures.isEmpty()) {
-        ui.info(QStringLiteral("Saving attributes done"));
+        ui.info(QCoreApplication::translate("k64::Attributes", "Saving attributes done"));
         return;
     }
-    ui.info(QStringLiteral("Saving attributes failed for %1 items").arg(failures.size()));
-    ui.warnuser(QStringLiteral("Failed to save .att file for %1 items:\n").arg(failures.size()) + failures.join('\n'));
+    ui.info(QCoreApplication::translate("k64::Attributes", "Saving attributes failed for %1 items").arg(failures.size()));
+    ui.warnuser(QCoreApplication::translate("k64::Attributes", "Failed to save .att file for %1 items:\n").arg(failures.size()) + failures.join('\n'));
 }
 
 void loadatt(const ClipList &todolist, UserInterface &ui) { attributesLoaded(readAttributes(todolist), ui); }
@@ -76,7 +77,7 @@ void attributesLoaded(int failed, UserInterface &ui)
 {
     ui.displayClips();
     if (failed > 0)
-        ui.warnuser(QStringLiteral("Failed to load .att file for ") + QString::number(failed) + QStringLiteral(" items"));
+        ui.warnuser(QCoreApplication::translate("k64::Attributes", "Failed to load .att file for %1 items").arg(QString::number(failed)));
 }
 
 } // namespace k64

@@ -123,12 +123,12 @@ void Batch::render()
     generateReelname(list, settings);
     const GenerationResult tcs = generateNewtc(list, settings);
     if (!tcs.complete) {
-        refuse(QStringLiteral("No change was made:\n") + tcs.reason);
+        refuse(QCoreApplication::translate("k64::JobReport", "No change was made:\n%1").arg(tcs.reason));
         return;
     }
     const GenerationResult names = generateNewname(list, settings, imagebasedExtensions());
     if (!names.complete) {
-        refuse(QStringLiteral("No change was made:\n") + names.reason);
+        refuse(QCoreApplication::translate("k64::JobReport", "No change was made:\n%1").arg(names.reason));
         return;
     }
     links.clear();
@@ -139,13 +139,13 @@ void Batch::render()
         int changing = 0;
         for (const auto &f : folders)
             changing += f.second ? 1 : 0;
-        const QString text = QStringLiteral("You are going to copy ") + QString::number(size()) + QStringLiteral(" clips to ") +
-                             QString::number(folders.size()) + QStringLiteral(" folders and change the copies in ") +
-                             QString::number(changing) + QStringLiteral(" of them; the clips themselves stay as they are.\n"
-                                                                         "Do you know what you are doing?");
+        const QString text =
+            QCoreApplication::translate("k64::JobReport", "You are going to copy %1 clips to %2 folders and change the copies in %3 "
+                                                          "of them; the clips themselves stay as they are.\nDo you know what you are doing?")
+                .arg(QString::number(size()), QString::number(folders.size()), QString::number(changing));
         if (!m_ui.askuser(text, QStringLiteral("Warning"))) {
             lock.reset();
-            m_ui.info(QStringLiteral("aborted change"));
+            m_ui.info(QCoreApplication::translate("k64::JobReport", "aborted change"));
             return;
         }
         lock.reset(); // the copy job takes its own

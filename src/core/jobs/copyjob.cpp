@@ -12,6 +12,7 @@
 #include "io/safewrite.h"
 #include "timecode/timecode.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -117,43 +118,44 @@ int CopyJobResult::failedClips() const
 
 QString CopyJobResult::counts() const
 {
-    return QStringLiteral("%1 copied, %2 verified, %3 changed, %4 failed.").arg(copied).arg(verified).arg(changed).arg(failures.size());
+    return QCoreApplication::translate("k64::CopyJob", "%1 copied, %2 verified, %3 changed, %4 failed.").arg(copied).arg(verified).arg(changed).arg(failures.size());
 }
 
 QString CopyJobResult::message() const
 {
     QString text;
     if (cancelled)
-        text = QStringLiteral("The copy job was cancelled. ") + counts();
+        text = QCoreApplication::translate("k64::CopyJob", "The copy job was cancelled. ") + counts();
     else if (failures.isEmpty())
-        text = QStringLiteral("Copied and changed. ") + counts();
+        text = QCoreApplication::translate("k64::CopyJob", "Copied and changed. ") + counts();
     else
-        text = QStringLiteral("Copied and changed, except for these clips. ") + counts();
+        text = QCoreApplication::translate("k64::CopyJob", "Copied and changed, except for these clips. ") + counts();
     if (!failures.isEmpty()) {
         text += QStringLiteral("\n");
         for (const CopyFailure &f : failures)
-            text += QStringLiteral("\n") + f.clip + QStringLiteral("\n    in ") + f.folder + QStringLiteral(": ") + f.reason;
+            text += QStringLiteral("\n") + QCoreApplication::translate("k64::CopyJob", "%1\n    in %2: %3").arg(f.clip, f.folder, f.reason);
         if (!cancelled)
-            text += QStringLiteral("\n\nA clip whose copy failed or differs from the source has none of its copies changed.");
+            text += QStringLiteral("\n\n") + QCoreApplication::translate("k64::CopyJob", "A clip whose copy failed or differs from the source has none of its copies changed.");
     }
     if (cancelled && !kept.isEmpty())
-        text += QStringLiteral("\n\nThese proven copies stay:\n") + kept.join(QLatin1Char('\n'));
+        text += QStringLiteral("\n\n") + QCoreApplication::translate("k64::CopyJob", "These proven copies stay:") + QStringLiteral("\n") + kept.join(QLatin1Char('\n'));
     if (!hashLists.isEmpty())
-        text += QStringLiteral("\n\nHash lists (ASC MHL):\n") + hashLists.join(QLatin1Char('\n'));
+        text += QStringLiteral("\n\n") + QCoreApplication::translate("k64::CopyJob", "Hash lists (ASC MHL):") + QStringLiteral("\n") + hashLists.join(QLatin1Char('\n'));
     if (!reports.isEmpty())
-        text += QStringLiteral("\n\nReports:\n") + reports.join(QLatin1Char('\n'));
+        text += QStringLiteral("\n\n") + QCoreApplication::translate("k64::CopyJob", "Reports:") + QStringLiteral("\n") + reports.join(QLatin1Char('\n'));
     if (!problems.isEmpty())
-        text += QStringLiteral("\n\nNot written:\n") + problems.join(QLatin1Char('\n'));
+        text += QStringLiteral("\n\n") + QCoreApplication::translate("k64::CopyJob", "Not written:") + QStringLiteral("\n") + problems.join(QLatin1Char('\n'));
     return text;
 }
 
 QString CopyJobResult::status() const
 {
     const int n = failedClips();
-    const QString head = cancelled ? QStringLiteral("Copy job cancelled!") : QStringLiteral("Copy job done!");
+    const QString head = cancelled ? QCoreApplication::translate("k64::CopyJob", "Copy job cancelled!")
+                                   : QCoreApplication::translate("k64::CopyJob", "Copy job done!");
     if (n == 0)
         return head + QLatin1Char(' ') + counts();
-    return head + QStringLiteral(" %1 of %2 clips failed. ").arg(n).arg(clips) + counts();
+    return head + QCoreApplication::translate("k64::CopyJob", " %1 of %2 clips failed. ").arg(n).arg(clips) + counts();
 }
 
 QString copyTarget(const QString &fullpath, const QString &base, bool retainSub, const QString &lastinputloc, bool sequence)
@@ -247,8 +249,9 @@ bool CopyJob::start(const ClipList &clips, const OutputFolders &folders, const C
     // is not connected, and its copies would fill the system disk instead.
     for (const auto &o : std::as_const(outs)) {
         if (!QFileInfo(o.first).isDir()) {
-            m_ui.warnuser(QStringLiteral("The output folder\n") + o.first +
-                          QStringLiteral("\nis missing, so nothing was copied.\nConnect its drive or choose the folder again."));
+            m_ui.warnuser(QCoreApplication::translate("k64::CopyJob", "The output folder\n%1\nis missing, so nothing was copied.\n"
+                                                                      "Connect its drive or choose the folder again.")
+                              .arg(o.first));
             return false;
         }
     }
@@ -297,7 +300,7 @@ bool CopyJob::start(const ClipList &clips, const OutputFolders &folders, const C
                 if (!QFileInfo(folder).isDir() && !makeFolder(folder)) {
                     qCDebug(lcJobs) << "cannot make the output folder";
                     unmake();
-                    m_ui.warnuser(QStringLiteral("Creating output folder:\n") + folder + QStringLiteral("\n failed!"));
+                    m_ui.warnuser(QCoreApplication::translate("k64::CopyJob", "Creating output folder:\n%1\n failed!").arg(folder));
                     return false;
                 }
                 c.copies.push_back(std::move(copy));
@@ -331,7 +334,7 @@ bool CopyJob::start(const ClipList &clips, const OutputFolders &folders, const C
         // may run inside them.
         m_progressBegun = true;
         m_inStep = true;
-        m_ui.progress().begin(QStringLiteral("Copy first"), int(copylist.size()));
+        m_ui.progress().begin(QCoreApplication::translate("k64::CopyJob", "Copy first"), int(copylist.size()));
         m_inStep = false;
     }
     m_running = true;

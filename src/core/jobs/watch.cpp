@@ -7,6 +7,7 @@
 #include "clips/change.h"
 #include "clips/kinds.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -44,10 +45,10 @@ bool isWithin(const QString &path, const QString &folder, Qt::CaseSensitivity cs
 
 QString errnoText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 
-const QString kDriveMessage = QStringLiteral(
-    "Watch output folder and the watch folder must be on the same drive!\nI've resetted the output folder");
-const QString kInsideMessage =
-    QStringLiteral("Watch output folder CANNOT be inside the watch folder!\nI've resetted the output folder");
+const char *const kDriveMessage = QT_TRANSLATE_NOOP(
+    "k64::Watcher", "Watch output folder and the watch folder must be on the same drive!\nI've resetted the output folder");
+const char *const kInsideMessage = QT_TRANSLATE_NOOP(
+    "k64::Watcher", "Watch output folder CANNOT be inside the watch folder!\nI've resetted the output folder");
 
 } // namespace
 
@@ -164,12 +165,12 @@ FolderPairCheck checkFolderPair(const QString &watchfolder, const QString &outpu
     }
     r.diagnostic = a + QLatin1Char(' ') + b;
     if (!a.isEmpty() && !b.isEmpty() && a != b) {
-        r.warning = kDriveMessage;
+        r.warning = QCoreApplication::translate("k64::Watcher", kDriveMessage);
         return r;
     }
     const Qt::CaseSensitivity cs = isWindowsName(os) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     if (isWithin(outputfolder, watchfolder, cs))
-        r.warning = kInsideMessage;
+        r.warning = QCoreApplication::translate("k64::Watcher", kInsideMessage);
     return r;
 }
 
@@ -184,11 +185,11 @@ QString renameNoReplace(const QString &source, const QString &target)
         return {};
     const int e = errno;
     if (e != EINVAL && e != ENOSYS)
-        return e == EEXIST ? QStringLiteral("%1 already exists").arg(target) : errnoText(e);
+        return e == EEXIST ? QCoreApplication::translate("k64::Watcher", "%1 already exists").arg(target) : errnoText(e);
     // A file system without the no-replace rename: look first.
 #endif
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        return QStringLiteral("%1 already exists").arg(target);
+        return QCoreApplication::translate("k64::Watcher", "%1 already exists").arg(target);
     if (std::rename(from.constData(), to.constData()) != 0)
         return errnoText(errno);
     return {};
@@ -210,7 +211,7 @@ Watcher::Watcher(Batch &batch, UserInterface &ui) : m_batch(batch), m_ui(ui)
         if (m_inTick)
             return;
         if (m_copyJob) {
-            m_ui.warnuser(QStringLiteral("The copy job is still running; please wait until it has ended."));
+            m_ui.warnuser(QCoreApplication::translate("k64::Watcher", "The copy job is still running; please wait until it has ended."));
             return;
         }
         if (m_batch.empty() || ownsBatch()) {
@@ -220,8 +221,8 @@ Watcher::Watcher(Batch &batch, UserInterface &ui) : m_batch(batch), m_ui(ui)
             m_inTick = false;
             return;
         }
-        m_ui.warnuser(QStringLiteral("While watching, only the clips that arrive in the watch folder are changed.\n"
-                                     "Switch off 'Watch!' to change these clips."));
+        m_ui.warnuser(QCoreApplication::translate("k64::Watcher", "While watching, only the clips that arrive in the watch folder are changed.\n"
+                                                               "Switch off 'Watch!' to change these clips."));
     };
 }
 
@@ -249,7 +250,7 @@ void Watcher::watch()
         }
         if (!both || prefs.str(QStringLiteral("watchoutputfolder")).isEmpty()) {
             if (!both)
-                m_ui.warnuser(QStringLiteral("Pick a watchfolder and watch outputfolder first"));
+                m_ui.warnuser(QCoreApplication::translate("k64::Watcher", "Pick a watchfolder and watch outputfolder first"));
             prefs.setFlag(QStringLiteral("watch"), false);
             if (stateChanged)
                 stateChanged();
@@ -262,7 +263,7 @@ void Watcher::watch()
     if (on) {
         startwatching();
     } else {
-        m_ui.info(QStringLiteral("Watching is stopped"));
+        m_ui.info(QCoreApplication::translate("k64::Watcher", "Watching is stopped"));
         stopTimer();
         if (stateChanged)
             stateChanged();
@@ -373,7 +374,7 @@ void Watcher::checkfornew()
         prefs.setFlag(QStringLiteral("watch"), false);
         stopTimer();
         if (wasOn)
-            m_ui.info(QStringLiteral("Watching is stopped: the watch folder or the watch output folder is missing"));
+            m_ui.info(QCoreApplication::translate("k64::Watcher", "Watching is stopped: the watch folder or the watch output folder is missing"));
         if (stateChanged)
             stateChanged();
         return;
@@ -425,7 +426,7 @@ void Watcher::checkfornew()
     if (m_batch.busy || m_copyJob)
         return;
     if (!m_reported)
-        m_ui.info(QStringLiteral("Watching: ") + prefs.str(QStringLiteral("watchfolder")));
+        m_ui.info(QCoreApplication::translate("k64::Watcher", "Watching: %1").arg(prefs.str(QStringLiteral("watchfolder"))));
     if (!ready.isEmpty())
         gather(ready);
 }
@@ -450,7 +451,7 @@ void Watcher::gather(const QVector<WatchedClip> &ready)
     QVector<Outcome> unused;
     for (const WatchedClip &c : ready)
         if (!loaded.contains(clean(c.loadPath)))
-            remember(c.key, c.sequence, false, QStringLiteral("could not be read"), unused);
+            remember(c.key, c.sequence, false, QCoreApplication::translate("k64::Watcher", "could not be read"), unused);
     if (!ownsBatch())
         return;
     m_batch.busy = true;
@@ -464,13 +465,13 @@ void Watcher::renderBatch()
         return;
     if (m_batch.empty()) {
         lock.reset();
-        m_ui.warnuser(QStringLiteral("nothing to do yet..."));
+        m_ui.warnuser(QCoreApplication::translate("k64::JobReport", "nothing to do yet..."));
         return;
     }
     for (const auto &rec : m_batch.todolist) {
         if (!rec->processed && rec->failure.isEmpty()) {
             lock.reset();
-            m_ui.warnuser(QStringLiteral("Still analyzing some files, please wait a few seconds and try again"));
+            m_ui.warnuser(QCoreApplication::translate("k64::Watcher", "Still analyzing some files, please wait a few seconds and try again"));
             return;
         }
     }
@@ -485,7 +486,7 @@ void Watcher::renderBatch()
             good.push_back(rec.get());
         else
             remember(keyOf(*rec), isSequence(*rec), false,
-                     QStringLiteral("could not be analysed: ") + rec->failure, report);
+                     QCoreApplication::translate("k64::Watcher", "could not be analysed: %1").arg(rec->failure), report);
     }
     QVector<ClipRecord *> order;
     for (const int index : std::as_const(m_batch.sortedlist)) {
@@ -507,7 +508,7 @@ void Watcher::renderBatch()
     }
     if (!generationStop.isEmpty()) {
         for (ClipRecord *rec : order)
-            remember(keyOf(*rec), isSequence(*rec), false, QStringLiteral("not changed: ") + generationStop, report);
+            remember(keyOf(*rec), isSequence(*rec), false, QCoreApplication::translate("k64::Watcher", "not changed: %1").arg(generationStop), report);
         order.clear();
     }
 
@@ -539,12 +540,12 @@ void Watcher::renderBatch()
                 changed << rec;
             else
                 remember(keyOf(*rec), isSequence(*rec), false,
-                         rec->request.refused.value_or(QStringLiteral("the change was not made")), report);
+                         rec->request.refused.value_or(QCoreApplication::translate("k64::Watcher", "the change was not made")), report);
         } catch (const Error &e) {
-            remember(keyOf(*rec), isSequence(*rec), false, QStringLiteral("change failed: ") + e.reason(), report);
+            remember(keyOf(*rec), isSequence(*rec), false, QCoreApplication::translate("k64::Watcher", "change failed: %1").arg(e.reason()), report);
         } catch (const std::exception &e) {
             remember(keyOf(*rec), isSequence(*rec), false,
-                     QStringLiteral("change failed: ") + QString::fromLocal8Bit(e.what()), report);
+                     QCoreApplication::translate("k64::Watcher", "change failed: %1").arg(QString::fromLocal8Bit(e.what())), report);
         }
     }
 
@@ -554,10 +555,10 @@ void Watcher::renderBatch()
         const QString why = moveClip(rec->fullpath, isSequence(*rec), &failedFolder, &record.recorder());
         if (why.isEmpty())
             continue;
-        remember(keyOf(*rec), isSequence(*rec), true, QStringLiteral("changed, but ") + why, report);
+        remember(keyOf(*rec), isSequence(*rec), true, QCoreApplication::translate("k64::Watcher", "changed, but %1").arg(why), report);
         if (!failedFolder.isEmpty() && status.isEmpty()) {
             qCDebug(lcJobs) << "cannot make the output folder";
-            status = QStringLiteral("Creating output folder:\n") + failedFolder + QStringLiteral("\n failed!");
+            status = QCoreApplication::translate("k64::Watcher", "Creating output folder:\n%1\n failed!").arg(failedFolder);
         }
     }
 
@@ -571,17 +572,17 @@ void Watcher::finishJob(QVector<Outcome> report, QString status)
     m_batch.busy = false;
     m_ui.displayClips();
     if (status.isEmpty())
-        status = report.isEmpty() ? QStringLiteral("Changed and moved.")
-                                  : QString::number(report.size()) +
-                                        QStringLiteral(" clip(s) stay in the watch folder: ") + report.first().reason;
+        status = report.isEmpty() ? QCoreApplication::translate("k64::Watcher", "Changed and moved.")
+                                  : QCoreApplication::translate("k64::Watcher", "%1 clip(s) stay in the watch folder: %2")
+                                        .arg(QString::number(report.size()), report.first().reason);
     m_ui.info(status);
     m_reported = true;
     if (!report.isEmpty()) {
         QStringList lines;
         for (const Outcome &o : std::as_const(report))
             lines << o.path + QStringLiteral(": ") + o.reason;
-        m_ui.warnuser(QStringLiteral("These clips stay in the watch folder and are not taken again until they "
-                                     "change:\n") +
+        m_ui.warnuser(QCoreApplication::translate("k64::Watcher", "These clips stay in the watch folder and are not taken "
+                                                               "again until they change:\n") +
                       lines.join('\n'));
     }
 }
@@ -603,7 +604,7 @@ QString makeFolder(const QString &folder, QString *failedFolder)
     if (QFileInfo(folder).isDir() || QDir().mkpath(folder))
         return {};
     *failedFolder = folder;
-    return QStringLiteral("creating the output folder %1 failed").arg(folder);
+    return QCoreApplication::translate("k64::Watcher", "creating the output folder %1 failed").arg(folder);
 }
 
 } // namespace
@@ -615,7 +616,7 @@ QString Watcher::moveClip(const QString &fullpath, bool sequence, QString *faile
     const QString out = clean(prefs.str(QStringLiteral("watchoutputfolder")));
     const bool retain = prefs.flag(QStringLiteral("retainSub"));
     if (out.isEmpty())
-        return QStringLiteral("no watch output folder is set");
+        return QCoreApplication::translate("k64::Watcher", "no watch output folder is set");
 
     // A changed clip's record follows each of its files, so that a revert
     // finds them in the output folder and pruning does not take them for gone.
@@ -642,10 +643,10 @@ QString Watcher::moveClip(const QString &fullpath, bool sequence, QString *faile
         if (QString why = makeFolder(QFileInfo(target).absolutePath(), failedFolder); !why.isEmpty())
             return why;
         if (QString why = announce(moves); !why.isEmpty())
-            return QStringLiteral("moving it to %1 failed: %2").arg(target, why);
+            return QCoreApplication::translate("k64::Watcher", "moving it to %1 failed: %2").arg(target, why);
         if (QString why = renameNoReplace(source, target); !why.isEmpty()) {
             finished(false);
-            return QStringLiteral("moving it to %1 failed: %2").arg(target, why);
+            return QCoreApplication::translate("k64::Watcher", "moving it to %1 failed: %2").arg(target, why);
         }
         finished(true);
         removeEmptied(clean(QFileInfo(source).absolutePath()), watch);
@@ -677,10 +678,10 @@ QString Watcher::moveClip(const QString &fullpath, bool sequence, QString *faile
     for (const QString &f : files) {
         const QString t = QDir(target).filePath(QFileInfo(f).fileName());
         if (QFileInfo::exists(t))
-            return QStringLiteral("moving it to %1 failed: %2 already exists").arg(target, t);
+            return QCoreApplication::translate("k64::Watcher", "moving it to %1 failed: %2 already exists").arg(target, t);
     }
     if (QString why = announce(moves); !why.isEmpty())
-        return QStringLiteral("moving it to %1 failed: %2").arg(target, why);
+        return QCoreApplication::translate("k64::Watcher", "moving it to %1 failed: %2").arg(target, why);
     QStringList moved;
     for (const QString &f : files) {
         const QString t = QDir(target).filePath(QFileInfo(f).fileName());
@@ -692,7 +693,7 @@ QString Watcher::moveClip(const QString &fullpath, bool sequence, QString *faile
         for (const QString &back : std::as_const(moved))
             renameNoReplace(QDir(target).filePath(QFileInfo(back).fileName()), back);
         finished(false);
-        return QStringLiteral("moving it to %1 failed: %2").arg(target, why);
+        return QCoreApplication::translate("k64::Watcher", "moving it to %1 failed: %2").arg(target, why);
     }
     finished(true);
     removeEmptied(source, watch);
@@ -728,7 +729,7 @@ void Watcher::startCopyJob(std::vector<std::unique_ptr<ClipRecord>> records, QVe
         m_copyJob.reset();
     QVector<Outcome> left = std::move(m_copyReport);
     for (const CopySource &c : std::as_const(m_copySources))
-        remember(c.key, c.sequence, false, QStringLiteral("not copied: the copy job could not start"), left);
+        remember(c.key, c.sequence, false, QCoreApplication::translate("k64::Watcher", "not copied: the copy job could not start"), left);
     m_copySources.clear();
     finishJob(left, QString());
 }
@@ -750,7 +751,7 @@ void Watcher::copyJobEnded(const CopyJobResult &result)
         if (it != failed.cend()) {
             // Its proven copies stay where they are; copying it again would
             // make them a second time.
-            remember(c.key, c.sequence, true, QStringLiteral("copy failed: ") + it->join(QStringLiteral("; ")),
+            remember(c.key, c.sequence, true, QCoreApplication::translate("k64::Watcher", "copy failed: %1").arg(it->join(QStringLiteral("; "))),
                      report);
             continue;
         }
@@ -758,10 +759,10 @@ void Watcher::copyJobEnded(const CopyJobResult &result)
         const QString why = moveClip(c.path, c.sequence, &failedFolder);
         if (why.isEmpty())
             continue;
-        remember(c.key, c.sequence, true, QStringLiteral("copied, but ") + why, report);
+        remember(c.key, c.sequence, true, QCoreApplication::translate("k64::Watcher", "copied, but %1").arg(why), report);
         if (!failedFolder.isEmpty() && status.isEmpty()) {
             qCDebug(lcJobs) << "cannot make the output folder";
-            status = QStringLiteral("Creating output folder:\n") + failedFolder + QStringLiteral("\n failed!");
+            status = QCoreApplication::translate("k64::Watcher", "Creating output folder:\n%1\n failed!").arg(failedFolder);
         }
     }
     m_copySources.clear();

@@ -252,7 +252,7 @@ void FindFFmpeg::startupCheck()
         return;
     const QString os = m_ui.osName();
     if (isMacName(os) || isWindowsName(os)) {
-        if (m_ui.askuser(QStringLiteral("FFmpeg and/or FFprobe could not be found\nShall I download and install it?\n"
+        if (m_ui.askuser(QCoreApplication::translate("k64::FindFFmpeg", "FFmpeg and/or FFprobe could not be found\nShall I download and install it?\n"
                                         "(Nothing will work without it!)\nIt might take a while,\n"
                                         "but I'll warn you when it's done.)"),
                          QStringLiteral("Warning"))) {
@@ -266,11 +266,11 @@ void FindFFmpeg::startupCheck()
     QFile release(osReleasePath);
     const QString command = release.open(QIODevice::ReadOnly) ? installCommand(release.read(64 * 1024)) : QString();
     const QString how = command.isEmpty()
-                            ? QStringLiteral("Install the ffmpeg package of your distribution,")
-                            : QStringLiteral("Install them with:\n\n    %1\n\n").arg(command);
-    if (m_ui.askuser(QStringLiteral("FFmpeg and/or FFprobe could not be found\n(Nothing will work without it!)\n\n") +
-                         how + QStringLiteral("or point at them with \"Pick FFmpeg\" in the Setup menu.\n\n"
-                                              "Pick FFmpeg now?"),
+                            ? QCoreApplication::translate("k64::FindFFmpeg", "Install the ffmpeg package of your distribution,")
+                            : QCoreApplication::translate("k64::FindFFmpeg", "Install them with:\n\n    %1\n\n").arg(command);
+    if (m_ui.askuser(QCoreApplication::translate("k64::FindFFmpeg", "FFmpeg and/or FFprobe could not be found\n(Nothing will work without it!)\n\n") +
+                         how + QCoreApplication::translate("k64::FindFFmpeg", "or point at them with \"Pick FFmpeg\" in the Setup menu.\n\n"
+                                                                     "Pick FFmpeg now?"),
                      QStringLiteral("Warning")))
         pickFFmpeg();
 }
@@ -283,7 +283,7 @@ void FindFFmpeg::pickFFmpeg()
     const QString start = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
     const QString filter =
         isWindowsName(m_ui.osName()) ? QStringLiteral("FFmpeg (FFmpeg.*)") : QStringLiteral("FFmpeg (ffmpeg)");
-    const QString chosen = m_dialogs.pickFile(QStringLiteral("Pick FFmpeg:"), start, filter);
+    const QString chosen = m_dialogs.pickFile(QCoreApplication::translate("k64::FindFFmpeg", "Pick FFmpeg:"), start, filter);
     if (chosen.isEmpty())
         return;
     usePicked(chosen);
@@ -300,12 +300,12 @@ void FindFFmpeg::usePicked(const QString &chosen)
     if (probeOk)
         p.setStr(QStringLiteral("FFprobe"), probe);
     if (ffmpegOk && probeOk) {
-        m_ui.warnuser(QStringLiteral("FFmpeg and FFprobe found and working."), QStringLiteral("FFmpeg"));
+        m_ui.warnuser(QCoreApplication::translate("k64::FindFFmpeg", "FFmpeg and FFprobe found and working."), QStringLiteral("FFmpeg"));
         return;
     }
-    m_ui.warnuser(QStringLiteral("FFmpeg / FFprobe could not be found!<br>Download it from here:<br><br>"
-                                 "<a href=\"https://ffmpeg.org/download.html\">ffmpeg.org/download.html</a>"
-                                 "<br><br>See the manual about installing it."),
+    m_ui.warnuser(QCoreApplication::translate("k64::FindFFmpeg", "FFmpeg / FFprobe could not be found!<br>Download it from here:<br><br>"
+                                                              "<a href=\"https://ffmpeg.org/download.html\">ffmpeg.org/download.html</a>"
+                                                              "<br><br>See the manual about installing it."),
                   QStringLiteral("Warning"));
 }
 
@@ -363,12 +363,12 @@ bool FindFFmpeg::download(const QUrl &url, const QString &filePath)
     out.close();
     QFile::remove(part);
     if (r.outcome == FetchResult::HttpError) {
-        m_ui.warnuser(QStringLiteral("Download failed: status code %1\n%2").arg(r.status).arg(QString::fromUtf8(r.body)));
+        m_ui.warnuser(QCoreApplication::translate("k64::FindFFmpeg", "Download failed: status code %1\n%2").arg(r.status).arg(QString::fromUtf8(r.body)));
         return false;
     }
     if (failure.isEmpty())
         failure = r.reason;
-    m_ui.warnuser(QStringLiteral("Something went wrong downloading...\n%1\n%2").arg(url.toString(), failure));
+    m_ui.warnuser(QCoreApplication::translate("k64::FindFFmpeg", "Something went wrong downloading...\n%1\n%2").arg(url.toString(), failure));
     return false;
 }
 
@@ -416,15 +416,15 @@ bool FindFFmpeg::downloadChecked(const QUrl &url, const QString &file, const QSt
         break;
     }
     QFile::remove(file);
-    m_ui.warnuser(QStringLiteral("The download was damaged or is not the published one, so nothing was installed:\n") +
+    m_ui.warnuser(QCoreApplication::translate("k64::FindFFmpeg", "The download was damaged or is not the published one, so nothing was installed:\n") +
                   detail);
     return false;
 }
 
 bool FindFFmpeg::agreeToRunUnchecked(const QStringList &programs)
 {
-    return m_ui.askuser(QStringLiteral("The site of these programs publishes no checksum beside them, so they could "
-                                       "not be checked after the download:\n%1\n\nRun them now to test them?")
+    return m_ui.askuser(QCoreApplication::translate("k64::FindFFmpeg", "The site of these programs publishes no checksum beside them, so they could "
+                                                            "not be checked after the download:\n%1\n\nRun them now to test them?")
                             .arg(programs.join(QLatin1Char('\n'))),
                         QStringLiteral("Warning"));
 }
@@ -444,7 +444,7 @@ void FindFFmpeg::reportDone()
 {
     Prefs &p = m_ui.prefs();
     if (tryFFmpeg(p.str(QStringLiteral("FFmpeg"))) && tryFFmpeg(p.str(QStringLiteral("FFprobe"))))
-        m_ui.warnuser(QStringLiteral("Ok, FFmpeg / FFprobe are installed!"));
+        m_ui.warnuser(QCoreApplication::translate("k64::FindFFmpeg", "Ok, FFmpeg / FFprobe are installed!"));
 }
 
 void FindFFmpeg::downloadMac()
@@ -481,7 +481,7 @@ void FindFFmpeg::downloadMac()
     if (unverified && !agreeToRunUnchecked(placed)) {
         for (const QString &f : placed)
             QFile::remove(f);
-        m_ui.info(QStringLiteral("FFmpeg was not installed"));
+        m_ui.info(QCoreApplication::translate("k64::FindFFmpeg", "FFmpeg was not installed"));
         return;
     }
     m_ui.prefs().setStr(QStringLiteral("FFprobe"), placed[0]);
@@ -549,7 +549,7 @@ void FindFFmpeg::downloadWindows()
     if (unverified && !agreeToRunUnchecked({ffmpegExe, ffprobeExe})) {
         QFile::remove(ffmpegExe);
         QFile::remove(ffprobeExe);
-        m_ui.info(QStringLiteral("FFmpeg was not installed"));
+        m_ui.info(QCoreApplication::translate("k64::FindFFmpeg", "FFmpeg was not installed"));
         return;
     }
     // The preferences point at what was installed, also when they named
