@@ -9,8 +9,7 @@ void Mediaparser::readArri() { getArri(fullpath); }
 void Mediaparser::getArri(const QString &path)
 {
     const SequenceInfo info = readArriSequence(path, main());
-    wavlist = info.sequence.wavlist;
-    imagelist = info.sequence.imagelist;
+    this->info.sequence = SequenceFacts{info.sequence.imagelist, info.sequence.wavlist, true};
     applySequenceInfo(*this, info);
 }
 

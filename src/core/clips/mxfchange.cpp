@@ -18,7 +18,7 @@ public:
         // nothing to write, and the file is not opened for writing.
         if (m.request.keepStart)
             return true;
-        const MxfPositions positions{m.mxftcpos, m.mxfdroppos, m.mxftcbase, m.mxftcdrop, m.mxftcstart};
+        const MxfPositions positions = m.info.mxf.value_or(MxfPositions{});
         const QString own = m.info.rate.value_or(QString());
         const QString rate = mxfFrameRate(choices.colorsystem, own, positions);
         // The flag follows the clip's rate; a clip without one follows the rate used.

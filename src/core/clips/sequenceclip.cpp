@@ -105,7 +105,7 @@ WavStartPlanner wavStartPlanner(UserInterface &ui)
         wav.info.rate = fps;
         try {
             // The same whole-number position the timecode gives a WAV clip directly.
-            wav.request.startSample = Timecode::fromFrames(fps, startFrame, wav.samrate).sam();
+            wav.request.startSample = Timecode::fromFrames(fps, startFrame, wav.wav().samrate).sam();
         } catch (const TimecodeError &e) {
             throw Error(wavPath, QStringLiteral("the sequence's start gives no time reference: ") + e.message());
         }
@@ -146,7 +146,7 @@ public:
         Mediaparser &m = mediaRecord(clip, QStringLiteral("DNG"));
         if (!choices.dngRateProblem.isEmpty())
             throw Error(m.newpath, choices.dngRateProblem);
-        SequenceTarget target = sequenceTarget(m, m.imagelist, m.wavlist);
+        SequenceTarget target = sequenceTarget(m, *m.info.sequence);
         // The reel as read is no new reel: a change of the timecode alone leaves
         // every frame's ReelName as it is.
         if (target.newReel == m.info.reel.value_or(noReelText()))
@@ -162,7 +162,7 @@ public:
     bool apply(ClipRecord &clip, const ChangeChoices &, UserInterface &) const override
     {
         Mediaparser &m = mediaRecord(clip, QStringLiteral("ARRI"));
-        writeArriSequence(sequenceTarget(m, m.imagelist, m.wavlist), m.main(), wavStartPlanner(m.main()));
+        writeArriSequence(sequenceTarget(m, *m.info.sequence), m.main(), wavStartPlanner(m.main()));
         return true;
     }
     bool keepsName() const override { return true; }
@@ -182,9 +182,9 @@ const KindDriver &arriDriver()
     return driver;
 }
 
-SequenceTarget sequenceTarget(const ClipRecord &clip, const QStringList &imagelist, const QStringList &wavlist)
+SequenceTarget sequenceTarget(const ClipRecord &clip, const SequenceFacts &files)
 {
-    SequenceTarget target{QFileInfo(clip.newpath).absolutePath(), imagelist, wavlist, clip.info.rate.value_or(QString()), 0, clip.request.reelText()};
+    SequenceTarget target{QFileInfo(clip.newpath).absolutePath(), files.imagelist, files.wavlist, clip.info.rate.value_or(QString()), 0, clip.request.reelText()};
     target.keepStart = clip.request.keepStart;
     if (!target.keepStart)
         target.startFrame = sequenceStartFrame(target, clip.request.startLabel());

@@ -36,6 +36,6 @@ void applySequenceInfo(ClipRecord &clip, const SequenceInfo &info);
 // The change of a clip record: its frames in the folder of its `newpath`, from
 // the start its request asks for. Error naming the first frame when that start
 // cannot be counted at the clip's rate.
-SequenceTarget sequenceTarget(const ClipRecord &clip, const QStringList &imagelist, const QStringList &wavlist);
+SequenceTarget sequenceTarget(const ClipRecord &clip, const SequenceFacts &files);
 
 } // namespace k64

@@ -46,7 +46,7 @@ void changeWaveTc(Waveparser &clip)
     const QString rate = own == QLatin1String("0") ? QStringLiteral("25") : own;
     int64_t position = 0;
     try {
-        position = Timecode::fromLabel(rate, label, clip.samrate).sam();
+        position = Timecode::fromLabel(rate, label, clip.wav().samrate).sam();
     } catch (const TimecodeError &e) {
         throw Error(clip.newpath, QStringLiteral("the timecode \"%1\" at %2 frames per second gives no time reference: %3")
                                       .arg(label, rate, e.message()));
@@ -76,7 +76,7 @@ uint64_t timeReferenceToWrite(const Waveparser &clip)
         // 3603.5999...), which a plain cut would turn into one sample short of
         // the position the same timecode gives a WAV clip directly. Digits below
         // a millionth of a sample are that noise, not a position.
-        const double v = std::trunc(roundDecimals(seconds * clip.samrate, 6));
+        const double v = std::trunc(roundDecimals(seconds * clip.wav().samrate, 6));
         if (!std::isfinite(v) || v < 0 || v >= 18446744073709551616.0)
             throw Error(clip.newpath, QStringLiteral("the start %1 seconds gives no valid time reference").arg(seconds));
         return uint64_t(v);
@@ -86,9 +86,9 @@ uint64_t timeReferenceToWrite(const Waveparser &clip)
 
 WavChange plansam(const Waveparser &clip)
 {
-    if (clip.rifflist.isEmpty())
+    if (clip.wav().rifflist.isEmpty())
         throw Error(clip.newpath, QStringLiteral("the file has not been read"));
-    return planTimeReference(clip.newpath, clip.rifflist, timeReferenceToWrite(clip));
+    return planTimeReference(clip.newpath, clip.wav().rifflist, timeReferenceToWrite(clip));
 }
 
 void setsam(Waveparser &clip)
@@ -97,7 +97,7 @@ void setsam(Waveparser &clip)
     for (const QString &n : change.notes)
         qCDebug(lcWrite).noquote() << clip.newpath << n;
     change.tx.commit();
-    clip.rifflist = change.rifflist;
+    clip.wav().rifflist = change.rifflist;
 }
 
 } // namespace k64

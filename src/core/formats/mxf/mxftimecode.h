@@ -19,6 +19,9 @@ struct MxfPositions {
     bool dropFrame = false;
     uint64_t start = 0;
 };
+// What an MXF file states that its change is planned from: the places of its
+// start timecodes, and the first component's base, flag and start.
+using MxfFacts = MxfPositions;
 
 // The positions to change: every Timecode Component of the header metadata,
 // then every one of the footer's metadata (its copy of the header's, found by

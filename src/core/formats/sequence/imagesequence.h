@@ -85,6 +85,15 @@ struct ImageSequence {
 };
 ImageSequence listImageSequence(const QString &path);
 
+// What a sequence clip states beyond its start, rate and reel: the files a
+// change writes.
+struct SequenceFacts {
+    QStringList imagelist;   // the frames, in name order
+    QStringList wavlist;     // the WAV files beside the frames
+    // The first frame has a ReelName tag (DNG); an ARRI frame always has its reel field.
+    bool reelnameTag = true;
+};
+
 // What a sequence reader gives the clip record.
 struct SequenceInfo {
     ImageSequence sequence;
