@@ -8,6 +8,7 @@
 #include "io/safewrite.h"
 #include "clips/waveparser.h"
 #include "clips/wavechange.h"
+#include "clips/kinddriver.h"
 #include "testsupport.h"
 #include "wavfixture.h"
 
@@ -107,6 +108,8 @@ private slots:
     void plainRiffPast4GiBRefused();
     void interruptedWriteIsRestored();
     void failedWriteLeavesFileAsItWas();
+    void driverPlansWithoutRecord_data();
+    void driverPlansWithoutRecord();
 
 private:
     QString path(const QString &name) const { return m_dir.path() + "/" + name; }
@@ -725,4 +728,53 @@ void TestWaveWriter::failedWriteLeavesFileAsItWas()
 }
 
 QTEST_GUILESS_MAIN(TestWaveWriter)
+// The driver plans from what the file states alone, with no record: nothing
+// is written until the plan is committed, and then exactly the time reference.
+void TestWaveWriter::driverPlansWithoutRecord_data()
+{
+    QTest::addColumn<QString>("label");     // the request's start label ("" none)
+    QTest::addColumn<qint64>("sample");     // the request's generated position (-1 none)
+    QTest::addColumn<bool>("keep");         // the request keeps the start
+    QTest::addColumn<qint64>("expected");   // the time reference after; -1: nothing planned
+    QTest::newRow("label at the clip's rate") << "02:00:00:00" << qint64(-1) << false << qint64(345600000);
+    QTest::newRow("generated position") << "02:00:00:00" << qint64(123) << false << qint64(123);
+    QTest::newRow("start kept") << "01:00:00:00" << qint64(-1) << true << qint64(-1);
+}
+
+void TestWaveWriter::driverPlansWithoutRecord()
+{
+    QFETCH(QString, label);
+    QFETCH(qint64, sample);
+    QFETCH(bool, keep);
+    QFETCH(qint64, expected);
+    const QByteArray bytes = test::buildWav({{"fmt ", test::wavFmt(2, 48000, 24)}, {"bext", test::wavBext("sSPEED=025.000-ND", 172800000)},
+                                             {"data", QByteArray(600, '\0')}});
+    const QString file = path("plan.wav");
+    test::writeAll(file, bytes);
+    ClipInfo info;
+    {
+        Waveparser w(m_ui, file);
+        info = w.info;
+    }
+    QVERIFY(info.wav);
+    ChangeRequest request;
+    request.setStartLabel(info.rate.value_or(QString()), label);
+    if (sample >= 0)
+        request.startSample = sample;
+    request.keepStart = keep;
+
+    PlannedClipChange planned = wavDriver().plan(file, info, request, ChangeChoices{}, m_ui);
+    QCOMPARE(test::readAll(file), bytes);
+    QVERIFY(planned.changes);
+    QCOMPARE(planned.file.has_value(), expected >= 0);
+    planned.commit(m_ui);
+    const QByteArray after = test::readAll(file);
+    const int tr = int(info.wav->rifflist.value("bext").position) + 346;
+    QCOMPARE(qint64(test::le64(after, tr)), expected >= 0 ? expected : qint64(172800000));
+    if (expected < 0)
+        QCOMPARE(after, bytes);
+    else
+        QVERIFY(planned.rifflist && planned.rifflist->contains("bext"));
+}
+
 #include "test_wavewriter.moc"

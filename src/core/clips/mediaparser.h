@@ -123,8 +123,4 @@ private:
     bool m_probeOverflow = false;
 };
 
-// The media record of a clip that a change of `kind` ("MXF", "DNG", ...)
-// needs; Error naming the clip when it has another record.
-Mediaparser &mediaRecord(ClipRecord &clip, const QString &kind);
-
 } // namespace k64

@@ -9,7 +9,6 @@ void Mediaparser::readArri() { getArri(fullpath); }
 void Mediaparser::getArri(const QString &path)
 {
     const SequenceInfo info = readArriSequence(path, main());
-    this->info.sequence = SequenceFacts{info.sequence.imagelist, info.sequence.wavlist, true};
     applySequenceInfo(*this, info);
 }
 

@@ -9,7 +9,6 @@ void Mediaparser::readDng() { getexif(fullpath); }
 void Mediaparser::getexif(const QString &path)
 {
     const SequenceInfo info = readDngSequence(path, main());
-    this->info.sequence = SequenceFacts{info.sequence.imagelist, info.sequence.wavlist, info.reelname.has_value()};
     applySequenceInfo(*this, info);
 }
 

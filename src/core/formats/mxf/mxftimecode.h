@@ -3,6 +3,7 @@
 // in-place change of all of them. The file keeps its length; nothing but the
 // listed bytes is ever written.
 #include "io/bytes.h"
+#include "io/safewrite.h"
 
 #include <QString>
 #include <QVector>
@@ -54,5 +55,9 @@ enum class MxfEssenceTc { Leave, Follow };
 // safely. Error naming the file when the file is unusable.
 void writeMxfTimecode(const QString &path, const MxfPositions &positions, int64_t startFrames, bool dropFrame,
                       MxfEssenceTc essence = MxfEssenceTc::Leave);
+// The same change planned and checked but not written: nothing to write (an
+// empty transaction) when there are no positions.
+FileTransaction planMxfTimecode(const QString &path, const MxfPositions &positions, int64_t startFrames, bool dropFrame,
+                                MxfEssenceTc essence = MxfEssenceTc::Leave);
 
 } // namespace k64
