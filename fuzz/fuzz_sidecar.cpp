@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (data[0] & 1) {
         k64::Waveparser w(ui);
         w.info.rate = QStringLiteral("25");
-        w.samrate = (data[0] & 2) ? 96000 : 48000;
+        w.wav().samrate = (data[0] & 2) ? 96000 : 48000;
         k64::applySidecar(w, text, &why);
         (void)k64::sidecarText(w);
     } else {

@@ -379,7 +379,7 @@ private slots:
         // The next clip went on: unchanged in A, changed in B.
         QCOMPARE(readAll(path("A/2026-01-02/S002.wav")), goodBytes);
         auto changed = makeClipRecord(ui, path("B/2026-01-02/S002.wav"), false);
-        QCOMPARE(dynamic_cast<Waveparser &>(*changed).sam, int64_t(36000) * 48000 + 1);
+        QCOMPARE(dynamic_cast<Waveparser &>(*changed).wav().sam, int64_t(36000) * 48000 + 1);
         // And the sources are untouched.
         QCOMPARE(readAll(bad), badBytes);
         QCOMPARE(readAll(good), goodBytes);

@@ -54,7 +54,7 @@ struct Batch {
         ClipRecord *c = nullptr;
         if (s.path.endsWith(QLatin1String(".wav"))) {
             auto &w = clips.add<FakeWav>(ui, s.path, s.samrate);
-            w.sam = s.sam;
+            w.wav().sam = s.sam;
             w.setDursam(s.dursam);
             c = &w;
         } else {

@@ -216,7 +216,7 @@ void TestImageSequence::readsExiftoolDng()
     QCOMPARE(formatNumber(*rec.info.length), formatNumber(info.length));
     rec.request.startText = "02:00:00:00";
     rec.request.setReel("B");
-    const SequenceTarget t = sequenceTarget(rec, info.sequence.imagelist, info.sequence.wavlist);
+    const SequenceTarget t = sequenceTarget(rec.newpath, rec.info, rec.request);
     QCOMPARE(t.folder, QFileInfo(dir.path()).absoluteFilePath());
     QCOMPARE(t.fps, QStringLiteral("23.976"));
     QCOMPARE(t.startFrame, startAt("23.976", "02:00:00:00"));

@@ -62,8 +62,9 @@ private slots:
         ScriptedUi ui;
         Mediaparser clip(ui, path);
         QCOMPARE(clip.ext, QStringLiteral(".mxf"));
-        QCOMPARE(clip.mxftcpos, (QVector<int64_t>{f.starts[0], f.starts[1], f.starts[0] + f.footerpos, f.starts[1] + f.footerpos}));
-        QCOMPARE(clip.mxfdroppos, (QVector<int64_t>{f.drops[0], f.drops[1], f.drops[0] + f.footerpos, f.drops[1] + f.footerpos}));
+        QVERIFY(clip.info.mxf);
+        QCOMPARE(clip.info.mxf->mxftcpos, (QVector<int64_t>{f.starts[0], f.starts[1], f.starts[0] + f.footerpos, f.starts[1] + f.footerpos}));
+        QCOMPARE(clip.info.mxf->mxfdroppos, (QVector<int64_t>{f.drops[0], f.drops[1], f.drops[0] + f.footerpos, f.drops[1] + f.footerpos}));
         QCOMPARE(clip.reelnamepos, int64_t(-1));
         QCOMPARE(clip.packagenamepos, int64_t(-1));
         QCOMPARE(clip.packagename.value_or(QStringLiteral("Not found")), QStringLiteral("Not found"));

@@ -66,7 +66,7 @@ void TestSidecar::fileForm()
     std::unique_ptr<ClipRecord> c;
     if (wave) {
         auto w = std::make_unique<FakeWav>(m_ui, dir + "/A001.wav");
-        w->sam = 172800000;
+        w->wav().sam = 172800000;
         c = std::move(w);
     } else {
         c = std::make_unique<FakeClip>(m_ui, dir + "/A001.MOV");
@@ -90,7 +90,7 @@ void TestSidecar::roundTrip()
     w.info.rate = QStringLiteral("29.97d");
     w.info.setStartLabel(*w.info.rate, QStringLiteral("10:00:00;00"));
     w.info.reel = QString::fromUtf8("Rolle Ä");
-    w.sam = 1234567;
+    w.wav().sam = 1234567;
     w.info.modTime = QStringLiteral("01:02:03:00");
     w.info.creationTime = QStringLiteral("04:05:06:00");
     w.saveattributes();
@@ -100,7 +100,7 @@ void TestSidecar::roundTrip()
     QCOMPARE(back.info.startLabel(), w.info.startLabel());
     QCOMPARE(back.info.reel, w.info.reel);
     QCOMPARE(back.info.rate, w.info.rate);
-    QCOMPARE(back.sam, w.sam);
+    QCOMPARE(back.wav().sam, w.wav().sam);
     QCOMPARE(back.info.modTime, w.info.modTime);
     QCOMPARE(back.info.creationTime, w.info.creationTime);
     // Only the six members: the shifted times and everything else stay the record's own.
@@ -196,7 +196,7 @@ void TestSidecar::applyRules()
     std::unique_ptr<ClipRecord> c;
     if (wave) {
         auto w = std::make_unique<FakeWav>(m_ui, "/v/SND/A/S1.wav");
-        w->sam = 7;
+        w->wav().sam = 7;
         c = std::move(w);
     } else {
         c = std::make_unique<FakeClip>(m_ui, "/v/CARD/A/A001.mov");
@@ -209,7 +209,7 @@ void TestSidecar::applyRules()
     QCOMPARE(shownStart(c->info), tc);
     QCOMPARE(shownReel(c->info), reel);
     const auto *w = dynamic_cast<const Waveparser *>(c.get());
-    QCOMPARE(w ? qint64(w->sam) : qint64(-1), sam);
+    QCOMPARE(w ? qint64(w->wav().sam) : qint64(-1), sam);
     QCOMPARE(shownRate(*c), QString::fromLatin1(text.contains("29.97") ? "29.97" : "25"));
 }
 
@@ -217,7 +217,7 @@ void TestSidecar::wavFallbackAtItsRate()
 {
     FakeWav w(m_ui, "/v/SND/A/S1.wav", 96000);
     QVERIFY(applySidecar(w, R"({"tc": "01:00:00:00", "fps": "25"})"));
-    QCOMPARE(w.sam, qint64(3600) * 96000);
+    QCOMPARE(w.wav().sam, qint64(3600) * 96000);
 }
 
 void TestSidecar::readWavRoundTrip()
@@ -235,10 +235,10 @@ void TestSidecar::readWavRoundTrip()
     QVERIFY2(written.endsWith("\", \"sam\": 172800000, \"fps\": \"25\", \"samorigin\": 0}"), written.constData());
 
     Waveparser second(m_ui, dir + "/T1_b.wav");
-    second.sam = 1;
+    second.wav().sam = 1;
     second.info.setStartLabel(second.info.rate.value_or(QString()), QStringLiteral("00:00:00:00"));
     QVERIFY(second.loadattributes());
-    QCOMPARE(second.sam, qint64(172800000));
+    QCOMPARE(second.wav().sam, qint64(172800000));
     QCOMPARE(shownStart(second.info), QStringLiteral("01:00:00:00"));
 }
 
@@ -249,7 +249,7 @@ void TestSidecar::movieAndWavShareName()
     // The WAV comes first in the batch; the movie's sidecar still wins.
     auto &w = b.add<FakeWav>(m_ui, dir + "/A001.wav");
     w.info.setStartLabel(w.info.rate.value_or(QString()), QStringLiteral("09:00:00:00"));
-    w.sam = 5;
+    w.wav().sam = 5;
     auto &m = b.add<FakeClip>(m_ui, dir + "/A001.mov");
     m.info.setStartLabel(m.info.rate.value_or(QString()), QStringLiteral("01:00:00:00"));
     m.info.reel = QStringLiteral("A001");
@@ -264,7 +264,7 @@ void TestSidecar::movieAndWavShareName()
     QVERIFY(m_ui.warnings.isEmpty());
     QCOMPARE(shownStart(w.info), QStringLiteral("01:00:00:00"));
     QCOMPARE(shownReel(w.info), QStringLiteral("A001"));
-    QCOMPARE(w.sam, qint64(172800000));
+    QCOMPARE(w.wav().sam, qint64(172800000));
 
     // A WAV sidecar written earlier is kept.
     FakeBatch alone;

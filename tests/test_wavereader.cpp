@@ -113,11 +113,11 @@ void TestWaveReader::chunkWalk()
     QFETCH(quint64, sam);
     const QString path = write("walk.wav", file);
     Waveparser w(m_ui, path);
-    QCOMPARE(QStringList(w.rifflist.keys()), ids);
-    for (auto it = w.rifflist.cbegin(); it != w.rifflist.cend(); ++it)
+    QCOMPARE(QStringList(w.wav().rifflist.keys()), ids);
+    for (auto it = w.wav().rifflist.cbegin(); it != w.wav().rifflist.cend(); ++it)
         QCOMPARE(file.mid(int(it.value().position), 4), it.key().toLatin1());
-    QCOMPARE(quint64(w.rifflist.value("data").size), dataSize);
-    QCOMPARE(quint64(w.sam), sam);
+    QCOMPARE(quint64(w.wav().rifflist.value("data").size), dataSize);
+    QCOMPARE(quint64(w.wav().sam), sam);
     QCOMPARE(test::readAll(path), file); // a file with a bext chunk is only read
 }
 
@@ -222,11 +222,11 @@ void TestWaveReader::ffmpegFiles()
     Waveparser w(m_ui, path);
     QCOMPARE(shownStart(w.info), QString("01:00:00:00"));
     QCOMPARE(shownRate(w), QString("25"));
-    QCOMPARE(w.sam, int64_t(172800000));
-    QCOMPARE(w.samrate, 48000);
+    QCOMPARE(w.wav().sam, int64_t(172800000));
+    QCOMPARE(w.wav().samrate, 48000);
     QCOMPARE(w.numchan, 2);
-    QCOMPARE(w.bitspersample, 24);
-    QCOMPARE(w.dursam, int64_t(24000));
+    QCOMPARE(w.wav().bitspersample, 24);
+    QCOMPARE(w.wav().dursam, int64_t(24000));
     QCOMPARE(*w.info.length, 0.5);
     QCOMPARE(w.range, (QVector<double>{172800000 / 48000.0, 172800000 / 48000.0 + 0.5}));
     QCOMPARE(w.BUrange, w.range);
@@ -246,7 +246,7 @@ void TestWaveReader::durationAndFolder()
     test::writeAll(path, test::buildWav({{"fmt ", test::wavFmt(2, 48000, 24)}, {"bext", test::wavBext("", 0)},
                                          {"data", QByteArray(6 * 48000, '\0')}}));
     Waveparser w(m_ui, path);
-    QCOMPARE(w.dursam, int64_t(48000));
+    QCOMPARE(w.wav().dursam, int64_t(48000));
     QCOMPARE(*w.info.length, 1.0);
     QCOMPARE(shownStart(w.info), QString("00:00:00:00"));
     QCOMPARE(w.range, (QVector<double>{0.0, 1.0}));
@@ -273,9 +273,9 @@ void TestWaveReader::sparseFileReadsHeadersOnly()
         QCOMPARE(f.write(tail), qint64(tail.size()));
     }
     Waveparser w(m_ui, path);
-    QCOMPARE(w.rifflist.value("data").size, dataSize);
-    QVERIFY(w.rifflist.contains("iXML"));
-    QCOMPARE(w.dursam, int64_t(dataSize / 6));
+    QCOMPARE(w.wav().rifflist.value("data").size, dataSize);
+    QVERIFY(w.wav().rifflist.contains("iXML"));
+    QCOMPARE(w.wav().dursam, int64_t(dataSize / 6));
     QVERIFY2(w.lastParseBytes < 2048, qPrintable(QString::number(w.lastParseBytes)));
     QFile::remove(path);
 }

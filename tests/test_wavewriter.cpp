@@ -8,6 +8,7 @@
 #include "io/safewrite.h"
 #include "clips/waveparser.h"
 #include "clips/wavechange.h"
+#include "clips/kinddriver.h"
 #include "testsupport.h"
 #include "wavfixture.h"
 
@@ -107,6 +108,8 @@ private slots:
     void plainRiffPast4GiBRefused();
     void interruptedWriteIsRestored();
     void failedWriteLeavesFileAsItWas();
+    void driverPlansWithoutRecord_data();
+    void driverPlansWithoutRecord();
 
 private:
     QString path(const QString &name) const { return m_dir.path() + "/" + name; }
@@ -143,7 +146,7 @@ void TestWaveWriter::timeReferenceToWrite()
     QFETCH(double, seconds);
     QFETCH(qint64, expected);
     Waveparser w(m_ui);
-    w.samrate = 48000;
+    w.wav().samrate = 48000;
     // -1 sets neither.
     if (newsam != -1)
         w.request.startSample = newsam;
@@ -177,13 +180,13 @@ void TestWaveWriter::bextWrite()
     setsam(w);
     const QByteArray after = test::readAll(file);
     QCOMPARE(after.size(), before.size());
-    const int tr = int(w.rifflist.value("bext").position) + 346;
+    const int tr = int(w.wav().rifflist.value("bext").position) + 346;
     QVERIFY(allWithin(differingBytes(before, after), {{tr, 8}}));
     QCOMPARE(test::le64(after, tr), uint64_t(345600001));
     QCOMPARE(ffprobeTimeReference(file), QString("345600001"));
     QCOMPARE(exiftool(file).value("TimeReference").toVariant().toLongLong(), 345600001LL);
     // The record still shows what it read.
-    QCOMPARE(w.sam, int64_t(172800000));
+    QCOMPARE(w.wav().sam, int64_t(172800000));
     QCOMPARE(shownStart(w.info), QString("01:00:00:00"));
     QCOMPARE(w.request.startSample.value_or(-1), int64_t(345600001));
 }
@@ -204,8 +207,8 @@ void TestWaveWriter::ixmlWrite()
     setsam(w);
     const QByteArray after = test::readAll(file);
     QCOMPARE(after.size(), bytes.size());
-    const WaveChunk x = w.rifflist.value("iXML");
-    const int tr = int(w.rifflist.value("bext").position) + 346;
+    const WaveChunk x = w.wav().rifflist.value("iXML");
+    const int tr = int(w.wav().rifflist.value("bext").position) + 346;
     QVERIFY(allWithin(differingBytes(bytes, after), {{tr, 8}, {int(x.position) + 8, int(x.size) - 8}}));
     QCOMPARE(test::le32(after, int(x.position) + 4), uint32_t(ixml.size()));
     const QByteArray data = after.mid(int(x.position) + 8, int(x.size));
@@ -263,7 +266,7 @@ void TestWaveWriter::bextAppended()
     Waveparser w(m_ui, file);
     QCOMPARE(test::readAll(file), before);
     QCOMPARE(shownStart(w.info), QString("00:00:00:00"));
-    QVERIFY(!w.rifflist.contains("bext"));
+    QVERIFY(!w.wav().rifflist.contains("bext"));
     setsam(w);
     QByteArray after = test::readAll(file);
     QCOMPARE(after.size(), oldLength + 610);
@@ -274,14 +277,14 @@ void TestWaveWriter::bextAppended()
     QVector<QPair<int, int>> changed{{4, 4}};
     if (rf64) {
         QCOMPARE(test::le32(after, 4), 0xFFFFFFFFu);
-        const int ds = int(w.rifflist.value("ds64").position);
+        const int ds = int(w.wav().rifflist.value("ds64").position);
         QCOMPARE(test::le64(after, ds + 8), uint64_t(after.size() - 8));
         changed = {{ds + 8, 8}};
     } else {
         QCOMPARE(test::le32(after, 4), uint32_t(after.size() - 8));
     }
-    if (w.rifflist.contains("iXML")) {
-        const WaveChunk x = w.rifflist.value("iXML");
+    if (w.wav().rifflist.contains("iXML")) {
+        const WaveChunk x = w.wav().rifflist.value("iXML");
         changed << qMakePair(int(x.position) + 8, int(x.size) - 8);
         const QByteArray data = after.mid(int(x.position) + 8, int(x.size));
         QVERIFY(wellFormed(data.left(data.indexOf("</BWFXML>") + 9)));
@@ -290,9 +293,9 @@ void TestWaveWriter::bextAppended()
     }
     QVERIFY(allWithin(differingBytes(before, after), changed));
     QCOMPARE(shownStart(w.info), QString("00:00:00:00"));
-    QCOMPARE(w.sam, int64_t(0));
-    QCOMPARE(w.rifflist.value("bext").position, int64_t(oldLength));
-    QCOMPARE(w.rifflist.value("bext").size, uint64_t(602));
+    QCOMPARE(w.wav().sam, int64_t(0));
+    QCOMPARE(w.wav().rifflist.value("bext").position, int64_t(oldLength));
+    QCOMPARE(w.wav().rifflist.value("bext").size, uint64_t(602));
     if (test::haveProgram("ffprobe"))
         QCOMPARE(ffprobeTimeReference(file), QString("0"));
 
@@ -302,14 +305,14 @@ void TestWaveWriter::bextAppended()
     const QByteArray again = test::readAll(file);
     QCOMPARE(again.size(), after.size());
     QVector<QPair<int, int>> second{{oldLength + 346, 8}};
-    if (w.rifflist.contains("iXML"))
-        second << qMakePair(int(w.rifflist.value("iXML").position) + 8, int(w.rifflist.value("iXML").size) - 8);
+    if (w.wav().rifflist.contains("iXML"))
+        second << qMakePair(int(w.wav().rifflist.value("iXML").position) + 8, int(w.wav().rifflist.value("iXML").size) - 8);
     QVERIFY(allWithin(differingBytes(after, again), second));
     QCOMPARE(test::le64(again, oldLength + 346), uint64_t(172800001));
 
     // And it reads back as what was written.
     Waveparser reread(m_ui, file);
-    QCOMPARE(reread.sam, int64_t(172800001));
+    QCOMPARE(reread.wav().sam, int64_t(172800001));
     QCOMPARE(shownStart(reread.info), QString("01:00:00:00"));
     QCOMPARE(test::readAll(file), again);
 }
@@ -430,14 +433,14 @@ void TestWaveWriter::packedIxmlMovesToANewChunk()
     test::writeAll(file, bytes);
 
     Waveparser w(m_ui, file);
-    const WaveChunk oldIxml = w.rifflist.value("iXML");
+    const WaveChunk oldIxml = w.wav().rifflist.value("iXML");
     w.request.startText = "23:00:00:00";
     changeWaveTc(w);
     const QByteArray after = test::readAll(file);
 
     // bext in place; the old iXML chunk, same size, is now JUNK; the new one
     // ends the file on an even offset and the RIFF size takes it in.
-    const int tr = int(w.rifflist.value("bext").position) + 346;
+    const int tr = int(w.wav().rifflist.value("bext").position) + 346;
     QCOMPARE(test::le64(after, tr), uint64_t(7948800000ULL));
     QCOMPARE(after.mid(int(oldIxml.position), 4), QByteArray("JUNK"));
     QCOMPARE(test::le32(after, int(oldIxml.position) + 4), uint32_t(ixml.size()));
@@ -456,9 +459,9 @@ void TestWaveWriter::packedIxmlMovesToANewChunk()
 
     // Read back: by us, and by readers that share no code with ours.
     Waveparser reread(m_ui, file);
-    QCOMPARE(reread.sam, int64_t(7948800000LL));
+    QCOMPARE(reread.wav().sam, int64_t(7948800000LL));
     QCOMPARE(shownStart(reread.info), QString("23:00:00:00"));
-    QCOMPARE(reread.rifflist.value("iXML").position, int64_t(at));
+    QCOMPARE(reread.wav().rifflist.value("iXML").position, int64_t(at));
     if (test::haveProgram("exiftool")) {
         const QJsonObject e = exiftool(file);
         QCOMPARE(e.value("TimeReference").toVariant().toULongLong(), 7948800000ULL);
@@ -531,7 +534,7 @@ void TestWaveWriter::oddLengthGetsItsPadByte()
         QVERIFY2(rf64 ? (off >= 20 && off < 28) : (off >= 4 && off < 8), qPrintable(QString::number(off)));
     QCOMPARE(after.at(bytes.size()), '\0');
     QCOMPARE(after.mid(bytes.size() + 1, 4), QByteArray("bext"));
-    QCOMPARE(w.rifflist.value("bext").position, int64_t(bytes.size() + 1));
+    QCOMPARE(w.wav().rifflist.value("bext").position, int64_t(bytes.size() + 1));
     if (rf64)
         QCOMPARE(test::le64(after, 20), uint64_t(after.size() - 8));
     else
@@ -543,7 +546,7 @@ void TestWaveWriter::oddLengthGetsItsPadByte()
     if (test::haveProgram("exiftool"))
         QCOMPARE(exiftool(file).value("TimeReference").toVariant().toLongLong(), 172800001LL);
     Waveparser reread(m_ui, file);
-    QCOMPARE(reread.sam, int64_t(172800001));
+    QCOMPARE(reread.wav().sam, int64_t(172800001));
 }
 
 void TestWaveWriter::recordingCutShortIsReadNotChanged_data()
@@ -572,8 +575,8 @@ void TestWaveWriter::recordingCutShortIsReadNotChanged()
     const QString p = path("cut.wav");
     test::writeAll(p, file);
     Waveparser w(m_ui, p);
-    QCOMPARE(w.sam, int64_t(sam));
-    QVERIFY(w.dataIncomplete);
+    QCOMPARE(w.wav().sam, int64_t(sam));
+    QVERIFY(w.wav().dataIncomplete);
     w.request.startSample = 345600001;
     try {
         setsam(w);
@@ -725,4 +728,53 @@ void TestWaveWriter::failedWriteLeavesFileAsItWas()
 }
 
 QTEST_GUILESS_MAIN(TestWaveWriter)
+// The driver plans from what the file states alone, with no record: nothing
+// is written until the plan is committed, and then exactly the time reference.
+void TestWaveWriter::driverPlansWithoutRecord_data()
+{
+    QTest::addColumn<QString>("label");     // the request's start label ("" none)
+    QTest::addColumn<qint64>("sample");     // the request's generated position (-1 none)
+    QTest::addColumn<bool>("keep");         // the request keeps the start
+    QTest::addColumn<qint64>("expected");   // the time reference after; -1: nothing planned
+    QTest::newRow("label at the clip's rate") << "02:00:00:00" << qint64(-1) << false << qint64(345600000);
+    QTest::newRow("generated position") << "02:00:00:00" << qint64(123) << false << qint64(123);
+    QTest::newRow("start kept") << "01:00:00:00" << qint64(-1) << true << qint64(-1);
+}
+
+void TestWaveWriter::driverPlansWithoutRecord()
+{
+    QFETCH(QString, label);
+    QFETCH(qint64, sample);
+    QFETCH(bool, keep);
+    QFETCH(qint64, expected);
+    const QByteArray bytes = test::buildWav({{"fmt ", test::wavFmt(2, 48000, 24)}, {"bext", test::wavBext("sSPEED=025.000-ND", 172800000)},
+                                             {"data", QByteArray(600, '\0')}});
+    const QString file = path("plan.wav");
+    test::writeAll(file, bytes);
+    ClipInfo info;
+    {
+        Waveparser w(m_ui, file);
+        info = w.info;
+    }
+    QVERIFY(info.wav);
+    ChangeRequest request;
+    request.setStartLabel(info.rate.value_or(QString()), label);
+    if (sample >= 0)
+        request.startSample = sample;
+    request.keepStart = keep;
+
+    PlannedClipChange planned = wavDriver().plan(file, info, request, ChangeChoices{}, m_ui);
+    QCOMPARE(test::readAll(file), bytes);
+    QVERIFY(planned.changes);
+    QCOMPARE(planned.file.has_value(), expected >= 0);
+    planned.commit(m_ui);
+    const QByteArray after = test::readAll(file);
+    const int tr = int(info.wav->rifflist.value("bext").position) + 346;
+    QCOMPARE(qint64(test::le64(after, tr)), expected >= 0 ? expected : qint64(172800000));
+    if (expected < 0)
+        QCOMPARE(after, bytes);
+    else
+        QVERIFY(planned.rifflist && planned.rifflist->contains("bext"));
+}
+
 #include "test_wavewriter.moc"

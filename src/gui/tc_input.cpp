@@ -101,7 +101,7 @@ EntryRates entryRatesOf(Mywindow &window)
         return entryRates(prefs.str(QStringLiteral("colorsystem")));
     const ClipRecord &first = *todolist.front();
     const auto *wav = dynamic_cast<const Waveparser *>(&first);
-    return entryRates(prefs.str(QStringLiteral("colorsystem")), first.info.rate.value_or(QString()), wav ? wav->samrate : 0);
+    return entryRates(prefs.str(QStringLiteral("colorsystem")), first.info.rate.value_or(QString()), wav ? wav->wav().samrate : 0);
 }
 
 void Tc_input::filtertext(const QString &text)

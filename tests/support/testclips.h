@@ -39,14 +39,14 @@ public:
         fullpath = newpath = path;
         initNames();
         fillAnalysed(*this);
-        samrate = rate;
+        wav().samrate = rate;
         info.reel = QString();
     }
     // The length in seconds follows the sample count, as in a read record.
     void setDursam(int64_t n)
     {
-        dursam = n;
-        info.length = double(n) / samrate;
+        wav().dursam = n;
+        info.length = double(n) / wav().samrate;
     }
 };
 

@@ -105,7 +105,7 @@ void setStart(ClipRecord &clip, const Timecode &start)
 ExactTime clipLength(const ClipRecord &clip, const Waveparser *wav, const Timecode &rate)
 {
     if (wav)
-        return ExactTime::ofSamples(wav->dursam, wav->samrate);
+        return ExactTime::ofSamples(wav->wav().dursam, wav->wav().samrate);
     if (!clip.info.length)
         throw TimecodeError(QStringLiteral("no duration to run on from"));
     return ExactTime::ofLength(*clip.info.length, rate);
@@ -206,7 +206,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
             auto sourceSample = [&]() {
                 if (ltc)
                     return ltc->timeReference;
-                return fromSource ? wav->sam : startSample(Timecode::fromLabel(rate, source, wav->samrate), wav->samrate);
+                return fromSource ? wav->wav().sam : startSample(Timecode::fromLabel(rate, source, wav->wav().samrate), wav->wav().samrate);
             };
             // 6. The new timecode. For a WAV clip the position comes first and
             // the table shows its label, so the two can never disagree.
@@ -214,7 +214,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
             case OutputMode::FixedTo: {
                 const Timecode start = Timecode::fromLabel(rate, tcpref);
                 if (wav)
-                    wav->request.startSample = storedOrLabelSamples(start, wav->samrate, samplesPref);
+                    wav->request.startSample = storedOrLabelSamples(start, wav->wav().samrate, samplesPref);
                 else
                     setStart(clip, start);
                 break;
@@ -222,7 +222,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
             case OutputMode::IncreaseBy: {
                 const Timecode offset = Timecode::fromLabel(rate, tcpref);
                 if (wav)
-                    wav->request.startSample = addSamples(sourceSample(), storedOrLabelSamples(offset, wav->samrate, samplesPref));
+                    wav->request.startSample = addSamples(sourceSample(), storedOrLabelSamples(offset, wav->wav().samrate, samplesPref));
                 else
                     setStart(clip, Timecode::fromLabel(rate, source) + offset);
                 break;
@@ -231,7 +231,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
                 const Timecode offset = Timecode::fromLabel(rate, tcpref);
                 if (wav)
                     wav->request.startSample = std::max<int64_t>(
-                        0, addSamples(sourceSample(), -storedOrLabelSamples(offset, wav->samrate, samplesPref)));
+                        0, addSamples(sourceSample(), -storedOrLabelSamples(offset, wav->wav().samrate, samplesPref)));
                 else
                     setStart(clip, Timecode::fromLabel(rate, source) - offset);
                 break;
@@ -254,9 +254,9 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
                 const Timecode start = Timecode::fromFrames(rate, frame);
                 ExactTime startTime = ExactTime::ofFrames(frame, at);
                 if (wav) {
-                    wav->request.startSample = counter == 0 ? storedOrLabelSamples(Timecode::fromFrames(rate, frame, wav->samrate), wav->samrate, samplesPref)
-                                               : startSample(start, wav->samrate);
-                    startTime = ExactTime::ofSamples(*wav->request.startSample, wav->samrate);
+                    wav->request.startSample = counter == 0 ? storedOrLabelSamples(Timecode::fromFrames(rate, frame, wav->wav().samrate), wav->wav().samrate, samplesPref)
+                                               : startSample(start, wav->wav().samrate);
+                    startTime = ExactTime::ofSamples(*wav->request.startSample, wav->wav().samrate);
                 } else {
                     setStart(clip, start);
                 }
@@ -275,7 +275,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
                 break;
             }
             if (wav)
-                setStart(clip, waveStart(rate, *wav->request.startSample, wav->samrate));
+                setStart(clip, waveStart(rate, *wav->request.startSample, wav->wav().samrate));
             clip.request.keepStart = keepStart;
         } catch (const TimecodeError &e) {
             return stopAt(i, clip, e.message());

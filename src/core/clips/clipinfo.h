@@ -3,6 +3,9 @@
 // sidecar and the command line's report show it. A value the file does not
 // state is empty; the texts the user sees for it ("NA", "-1") are made where
 // they are shown, never stored here.
+#include "formats/mxf/mxftimecode.h"
+#include "formats/sequence/imagesequence.h"
+#include "formats/wav/wavfile.h"
 #include "timecode/timecode.h"
 
 #include <QString>
@@ -36,6 +39,14 @@ struct ClipInfo {
     // recorded in the media), before any time-zone shift.
     QString modDate, modTime;
     QString creationDate, creationTime;
+
+    // What one format states beyond the above: the facts its driver plans a
+    // change from (clips/kinddriver.h). Each is set by its format's reading
+    // and empty for every other kind. A movie needs none: its writer reads
+    // the atoms afresh.
+    std::optional<MxfFacts> mxf;
+    std::optional<WavFacts> wav;
+    std::optional<SequenceFacts> sequence;
 
     bool hasStart() const { return start.has_value() || startText.has_value(); }
     // The start as read: the kept text, else the timecode's label; empty when none.

@@ -1,24 +1,74 @@
 #pragma once
 // How each kind of clip is changed: one driver per format, named by the kind's
-// row in the table of kinds (clips/kinds.h). The driver takes the clip's
-// request and the job's choices to the format's own writer in formats/<fmt>/.
-// A new format is a folder there, a driver and a row.
+// row in the table of kinds (clips/kinds.h). A driver plans the change from
+// what the clip is (ClipInfo, with its format's facts), what is asked of it
+// (ChangeRequest) and the job's choices, with the format's own planner in
+// formats/<fmt>/; nothing is written while planning, and no driver sees a
+// clip record. `apply` is the one way a planned change reaches the file: it
+// plans, commits through the write layer (src/core/io) and updates the record.
+//
+// Adding a format:
+//  1. a folder formats/<fmt>/ with its reader and writer on the bounds-checked
+//     byte reader (io/bytes.h), the writer planning into a FileTransaction (or a
+//     TransactionGroup for several files of one folder), and a <Fmt>Facts
+//     struct for what a change needs beyond the common ClipInfo fields;
+//  2. an optional member of that struct in ClipInfo (clips/clipinfo.h), set by
+//     the format's reading;
+//  3. a driver here (plan, and keepsName when the files keep their names), in
+//     clips/<fmt>change.cpp;
+//  4. a row in the table of kinds (clips/kinds.cpp) naming its extension,
+//     capabilities and driver.
+#include "clips/changerequest.h"
+#include "clips/clipinfo.h"
+#include "formats/wav/wavchunks.h"
+#include "io/safewrite.h"
+
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace k64 {
 
 class ClipRecord;
 class UserInterface;
-struct ChangeChoices;
+
+// A change of one clip, worked out and checked, nothing written yet.
+struct PlannedClipChange {
+    // False: nothing is written and the clip counts as left as it was, after
+    // `refusal` is said to the user (a malformed custom aspect).
+    bool changes = true;
+    QString refusal;
+    // The writes: one file's, or those of several files of one folder changed
+    // as one (a sequence's frames and the WAV files beside them). Neither when
+    // there is nothing to write; the file is then not opened for writing.
+    std::optional<FileTransaction> file;
+    std::optional<TransactionGroup> group;
+    // Lines for the write log before the commit, and for the user once written.
+    QStringList logNotes;
+    QStringList notesAfter;
+    // WAV: the chunk list once the change is written.
+    std::optional<RiffList> rifflist;
+
+    // Writes the change, all or nothing: the log lines, the commit, then
+    // `notesAfter` through `ui`. Throws Error naming the file; it is then as before.
+    void commit(UserInterface &ui);
+};
 
 class KindDriver {
 public:
     virtual ~KindDriver() = default;
-    // Writes what the clip's request asks into the file (or, for a sequence,
-    // the frames beside it) at its `newpath`, with the job's choices, as one
-    // all-or-nothing change. False when the clip was left as it was after a
-    // warning to the user. Throws Error naming the file; it is then as before.
-    virtual bool apply(ClipRecord &clip, const ChangeChoices &choices, UserInterface &ui) const = 0;
+    // Plans what `request` asks of the clip at `path` (its `newpath`), as `info`
+    // states it, with the job's choices. Notices of the planning itself (an
+    // interrupted change finished first, a start converted) go to `ui` at once.
+    // Throws Error naming the file; nothing is written then.
+    virtual PlannedClipChange plan(const QString &path, const ClipInfo &info, const ChangeRequest &request,
+                                   const ChangeChoices &choices, UserInterface &ui) const = 0;
+    // Plans and writes the clip's request into the file at its `newpath` (for
+    // a sequence, the frames beside it) as one all-or-nothing change, then
+    // keeps what the change made of the file in the record (a WAV's chunk
+    // list). False when the clip was left as it was after a warning to the
+    // user. Throws Error naming the file; it is then as before.
+    bool apply(ClipRecord &clip, const ChangeChoices &choices, UserInterface &ui) const;
     // Whether the clip keeps its name when renaming is on: a sequence's frames keep theirs.
     virtual bool keepsName() const { return false; }
 };

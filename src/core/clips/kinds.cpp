@@ -11,7 +11,11 @@ namespace {
 // Shown, renamed and given sidecars; the file itself never changes.
 class AttributeOnlyDriver final : public KindDriver {
 public:
-    bool apply(ClipRecord &, const ChangeChoices &, UserInterface &) const override { return true; }
+    PlannedClipChange plan(const QString &, const ClipInfo &, const ChangeRequest &, const ChangeChoices &,
+                           UserInterface &) const override
+    {
+        return {};
+    }
 };
 
 } // namespace

@@ -71,12 +71,4 @@ void Mediaparser::readQuickTime()
     headerBytesRead = file.bytesRead();
 }
 
-Mediaparser &mediaRecord(ClipRecord &clip, const QString &kind)
-{
-    auto *media = dynamic_cast<Mediaparser *>(&clip);
-    if (!media)
-        throw Error(clip.newpath, QStringLiteral("a %1 clip needs its media record to be changed").arg(kind));
-    return *media;
-}
-
 } // namespace k64

@@ -35,7 +35,10 @@ public:
 
     Kind kind() const override { return Kind::Media; }
     // DNG frames take a reel name only where the first frame has a ReelName tag.
-    bool takesReel() const override { return ClipRecord::takesReel() && reelnameTag; }
+    bool takesReel() const override
+    {
+        return ClipRecord::takesReel() && (!info.sequence || info.sequence->reelnameTag);
+    }
 
     // --- analysis (mediaparser_analysis.cpp) ---
     // Analyses the clip: with our own reader when it can decide (the record is
@@ -83,14 +86,7 @@ public:
     // file opened and its movie atom read once for the whole analysis).
     std::optional<QtStreamReport> ownStreams;
 
-    // --- MXF (filled by the MXF reader) ---
-    QVector<int64_t> mxftcpos;
-    QVector<int64_t> mxfdroppos;
-    // The first timecode component's rounded base, Drop Frame flag and start:
-    // the rate and start of a clip without video, whose probe finds no rate.
-    int mxftcbase = 0;
-    bool mxftcdrop = false;
-    uint64_t mxftcstart = 0;
+    // --- MXF (the facts are `info.mxf`) ---
     // After the probe: a clip without video takes its rate (and, when the probe
     // found none, its start) from the timecode component.
     void adoptMxfTimecodeRate();
@@ -98,10 +94,7 @@ public:
     int64_t packagenamepos = -1;
     std::optional<QString> packagename; // empty until one is located
 
-    // --- image sequences (DNG, ARRI; mediaparser_dng.cpp, mediaparser_arri.cpp) ---
-    QStringList wavlist;    // the WAV files beside the frames
-    QStringList imagelist;  // the frames, in name order
-    bool reelnameTag = true; // DNG: the first frame has a ReelName tag
+    // --- image sequences (DNG, ARRI; mediaparser_dng.cpp, mediaparser_arri.cpp; the facts are `info.sequence`) ---
     // Read the sequence of `path` from its first frame; mark the record processed.
     void getexif(const QString &path);
     void getArri(const QString &path);
@@ -129,9 +122,5 @@ private:
     QByteArray m_probeText;
     bool m_probeOverflow = false;
 };
-
-// The media record of a clip that a change of `kind` ("MXF", "DNG", ...)
-// needs; Error naming the clip when it has another record.
-Mediaparser &mediaRecord(ClipRecord &clip, const QString &kind);
 
 } // namespace k64

@@ -9,9 +9,6 @@ void Mediaparser::readDng() { getexif(fullpath); }
 void Mediaparser::getexif(const QString &path)
 {
     const SequenceInfo info = readDngSequence(path, main());
-    wavlist = info.sequence.wavlist;
-    imagelist = info.sequence.imagelist;
-    reelnameTag = info.reelname.has_value();
     applySequenceInfo(*this, info);
 }
 

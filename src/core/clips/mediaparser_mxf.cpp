@@ -6,27 +6,22 @@
 
 namespace k64 {
 
-// Finds the start-timecode and drop-flag positions (`mxftcpos`, `mxfdroppos`).
+// Finds the start-timecode and drop-flag positions (`info.mxf`).
 // The reel and package name are never located, so `reelnamepos`,
 // `packagenamepos` and `packagename` keep their starting values.
 void Mediaparser::readMxf()
 {
-    const MxfPositions found = readMxfPositions(fullpath);
-    mxftcpos = found.mxftcpos;
-    mxfdroppos = found.mxfdroppos;
-    mxftcbase = found.base;
-    mxftcdrop = found.dropFrame;
-    mxftcstart = found.start;
+    info.mxf = readMxfPositions(fullpath);
 }
 
 void Mediaparser::adoptMxfTimecodeRate()
 {
-    if (!isKind(ext, ClipKind::Mxf) || info.rate || mxftcbase <= 0)
+    if (!isKind(ext, ClipKind::Mxf) || info.rate || !info.mxf || info.mxf->base <= 0)
         return;
-    info.rate = mxfBaseRate(mxftcbase, mxftcdrop);
+    info.rate = mxfBaseRate(info.mxf->base, info.mxf->dropFrame);
     if (!info.hasStart()) {
         try {
-            info.setStart(Timecode::fromFrames(*info.rate, int64_t(mxftcstart)));
+            info.setStart(Timecode::fromFrames(*info.rate, int64_t(info.mxf->start)));
         } catch (const TimecodeError &) {
         }
     }

@@ -2,7 +2,6 @@
 // writer (formats/mxf) is given, into every Start Timecode of the file, and
 // the essence's timecodes moved with it unless the job leaves them.
 #include "clips/kinddriver.h"
-#include "clips/mediaparser.h"
 #include "formats/mxf/mxftimecode.h"
 
 namespace k64 {
@@ -11,22 +10,25 @@ namespace {
 
 class MxfDriver final : public KindDriver {
 public:
-    bool apply(ClipRecord &clip, const ChangeChoices &choices, UserInterface &) const override
+    PlannedClipChange plan(const QString &path, const ClipInfo &info, const ChangeRequest &request,
+                           const ChangeChoices &choices, UserInterface &) const override
     {
-        const Mediaparser &m = mediaRecord(clip, QStringLiteral("MXF"));
+        if (!info.mxf)
+            throw Error(path, QStringLiteral("an MXF clip needs its start timecodes located to be changed"));
+        PlannedClipChange change;
         // The start timecode is all an MXF takes: with it kept there is
         // nothing to write, and the file is not opened for writing.
-        if (m.request.keepStart)
-            return true;
-        const MxfPositions positions{m.mxftcpos, m.mxfdroppos, m.mxftcbase, m.mxftcdrop, m.mxftcstart};
-        const QString own = m.info.rate.value_or(QString());
+        if (request.keepStart)
+            return change;
+        const MxfFacts &positions = *info.mxf;
+        const QString own = info.rate.value_or(QString());
         const QString rate = mxfFrameRate(choices.colorsystem, own, positions);
         // The flag follows the clip's rate; a clip without one follows the rate used.
         const bool noClipRate = own.isEmpty();
-        const int64_t frames = mxfStartFrames(m.newpath, m.request.startLabel(), rate);
-        writeMxfTimecode(m.newpath, positions, frames, (noClipRate ? rate : own).contains(QLatin1Char('d')),
-                         choices.mxfEssenceTimecodes ? MxfEssenceTc::Follow : MxfEssenceTc::Leave);
-        return true;
+        const int64_t frames = mxfStartFrames(path, request.startLabel(), rate);
+        change.file.emplace(planMxfTimecode(path, positions, frames, (noClipRate ? rate : own).contains(QLatin1Char('d')),
+                                      choices.mxfEssenceTimecodes ? MxfEssenceTc::Follow : MxfEssenceTc::Leave));
+        return change;
     }
 };
 

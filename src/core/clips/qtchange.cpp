@@ -65,35 +65,38 @@ bool aspectArgument(const AspectSetting &aspect, QString &out)
     return true;
 }
 
-bool rewriteQuickTime(ClipRecord &clip, const ChangeChoices &choices, UserInterface &ui)
+PlannedClipChange planQuickTime(const QString &path, const ClipInfo &info, const ChangeRequest &request,
+                                const ChangeChoices &choices, UserInterface &ui)
 {
-    const QString name = clip.newpath;
+    const QString name = path;
+    PlannedClipChange planned;
 
     // Everything that needs no file comes first, so a change that cannot be
     // made never touches the clip.
     if (!choices.aspectValid) {
-        ui.warnuser(QStringLiteral("Error, custom aspect must be formatted correctly\nEg: 240:100"));
-        return false;
+        planned.changes = false;
+        planned.refusal = QStringLiteral("Error, custom aspect must be formatted correctly\nEg: 240:100");
+        return planned;
     }
-    const QString label = clip.request.startLabel();
+    const QString label = request.startLabel();
     MovieRewrite change;
-    change.path = clip.newpath;
+    change.path = path;
     if (!choices.speedProblem.isEmpty())
         throw Error(name, choices.speedProblem);
     change.speed = choices.speed;
     // A kept start keeps the timecode tracks as they are; the label, the one
     // read, only serves a movie that has none (and a new speed, which counts
     // the label at the new rate).
-    change.keepStart = clip.request.keepStart && !choices.speed;
+    change.keepStart = request.keepStart && !choices.speed;
     try {
         if (label.trimmed().isEmpty())
             throw Error(name, QStringLiteral("no new timecode was given"));
         // One rate for the frame number, the drop-frame flag and the track: the
         // new speed when one is set, else the clip's own. A new speed keeps the
         // start's label, so the label is what the track counts from.
-        if (!clip.info.rate && choices.speedRate.isEmpty())
+        if (!info.rate && choices.speedRate.isEmpty())
             throw Error(name, QStringLiteral("the reading found no frame rate to count the timecode %1 at").arg(label));
-        change.start = startTimecode(choices.movieRate(clip.info.rate.value_or(QString())), label, name);
+        change.start = startTimecode(choices.movieRate(info.rate.value_or(QString())), label, name);
     } catch (const Error &e) {
         if (!change.keepStart)
             throw;
@@ -102,23 +105,26 @@ bool rewriteQuickTime(ClipRecord &clip, const ChangeChoices &choices, UserInterf
     if (!change.start.note.isEmpty() && !change.keepStart)
         ui.info(change.start.note);
     // A clip without a reel name whose generated reel is the text shown for none gets none.
-    const QString newReel = clip.request.reelText();
-    const bool noReel = clip.info.reel.value_or(QString()).isEmpty();
+    const QString newReel = request.reelText();
+    const bool noReel = info.reel.value_or(QString()).isEmpty();
     change.reel = noReel && newReel == noReelText() ? QString() : newReel;
     change.patchlist = choices.patchlist;
     change.removeDeselected = choices.removeDeselected;
     change.colour = choices.colour;
-    rewriteMovie(change, [&ui](const QString &m) { ui.warnuser(m); });
-    return true;
+    MoviePlan movie = planMovieRewrite(change, [&ui](const QString &m) { ui.warnuser(m); });
+    planned.file.emplace(std::move(movie.tx));
+    planned.notesAfter = movie.notes;
+    return planned;
 }
 
 namespace {
 
 class MovieDriver final : public KindDriver {
 public:
-    bool apply(ClipRecord &clip, const ChangeChoices &choices, UserInterface &ui) const override
+    PlannedClipChange plan(const QString &path, const ClipInfo &info, const ChangeRequest &request,
+                           const ChangeChoices &choices, UserInterface &ui) const override
     {
-        return rewriteQuickTime(clip, choices, ui);
+        return planQuickTime(path, info, request, choices, ui);
     }
 };
 

@@ -3,6 +3,7 @@
 // colour, track and aspect choices, and the start timecode, its rate and the
 // reel name that the new timecode track carries.
 #include "clips/changerequest.h"
+#include "clips/kinddriver.h"
 #include "clips/cliprecord.h"
 #include "formats/quicktime/speedcolour.h"
 #include "formats/quicktime/tracks.h"
@@ -29,12 +30,14 @@ ColourCodes colourChoices(const Settings &settings);
 // False when the custom aspect is not of the form W:H.
 bool aspectArgument(const AspectSetting &aspect, QString &out);
 
-// Changes the movie at `clip.newpath` to the start and reel of its request
-// with the track, speed and colour choices, as one all-or-nothing write. Returns
-// false, after the warning, when the custom aspect is malformed (nothing is
-// changed then). Throws Error naming the clip and the reason otherwise; the file
-// is then exactly as before.
-bool rewriteQuickTime(ClipRecord &clip, const ChangeChoices &choices, UserInterface &ui);
+// Plans the change of the movie at `path` (a clip's `newpath`), as `info`
+// states it, to the start and reel of `request` with the track, speed and
+// colour choices, as one all-or-nothing write (formats/quicktime/qtrewrite.h):
+// the file stays locked until the plan is committed or dropped. A malformed
+// custom aspect plans no change (`changes` false, with the warning to give).
+// Throws Error naming the clip and the reason otherwise; nothing is written.
+PlannedClipChange planQuickTime(const QString &path, const ClipInfo &info, const ChangeRequest &request,
+                                const ChangeChoices &choices, UserInterface &ui);
 
 // The tracks that stay enabled for a clip record; Error naming the clip when it
 // is not a QuickTime-structured movie (it has no track table), so the caller can

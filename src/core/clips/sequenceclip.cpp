@@ -1,7 +1,6 @@
 #include "sequenceclip.h"
 
 #include "clips/kinddriver.h"
-#include "clips/mediaparser.h"
 #include "clips/wavechange.h"
 #include "common/numfmt.h"
 #include "timecode/timecode.h"
@@ -105,7 +104,7 @@ WavStartPlanner wavStartPlanner(UserInterface &ui)
         wav.info.rate = fps;
         try {
             // The same whole-number position the timecode gives a WAV clip directly.
-            wav.request.startSample = Timecode::fromFrames(fps, startFrame, wav.samrate).sam();
+            wav.request.startSample = Timecode::fromFrames(fps, startFrame, wav.wav().samrate).sam();
         } catch (const TimecodeError &e) {
             throw Error(wavPath, QStringLiteral("the sequence's start gives no time reference: ") + e.message());
         }
@@ -130,6 +129,8 @@ void applySequenceInfo(ClipRecord &clip, const SequenceInfo &info)
         clip.creationtime = clip.info.creationTime = *info.creationtime;
     }
     clip.info.length = info.length;
+    // A DNG frame without a ReelName tag takes no reel; an ARRI frame always has its field.
+    clip.info.sequence = SequenceFacts{info.sequence.imagelist, info.sequence.wavlist, info.reelname.has_value()};
     clip.range = info.range;
     clip.processed = true;
 }
@@ -138,32 +139,38 @@ namespace {
 
 // Image sequences keep their frame names; the frames in the folder of the
 // clip's `newpath` get the new start, counting up, and the WAV files beside
-// them the same start.
+// them the same start, all planned into one group.
 class DngDriver final : public KindDriver {
 public:
-    bool apply(ClipRecord &clip, const ChangeChoices &choices, UserInterface &) const override
+    PlannedClipChange plan(const QString &path, const ClipInfo &info, const ChangeRequest &request,
+                           const ChangeChoices &choices, UserInterface &ui) const override
     {
-        Mediaparser &m = mediaRecord(clip, QStringLiteral("DNG"));
+        if (!info.sequence)
+            throw Error(path, QStringLiteral("a DNG clip needs its frames read to be changed"));
         if (!choices.dngRateProblem.isEmpty())
-            throw Error(m.newpath, choices.dngRateProblem);
-        SequenceTarget target = sequenceTarget(m, m.imagelist, m.wavlist);
+            throw Error(path, choices.dngRateProblem);
+        SequenceTarget target = sequenceTarget(path, info, request);
         // The reel as read is no new reel: a change of the timecode alone leaves
         // every frame's ReelName as it is.
-        if (target.newReel == m.info.reel.value_or(noReelText()))
+        if (target.newReel == info.reel.value_or(noReelText()))
             target.newReel.clear();
-        writeDngSequence(target, choices.dngRate, m.main(), wavStartPlanner(m.main()));
-        return true;
+        PlannedClipChange change;
+        change.group.emplace(planDngSequence(target, choices.dngRate, statusLine(ui), wavStartPlanner(ui)));
+        return change;
     }
     bool keepsName() const override { return true; }
 };
 
 class ArriDriver final : public KindDriver {
 public:
-    bool apply(ClipRecord &clip, const ChangeChoices &, UserInterface &) const override
+    PlannedClipChange plan(const QString &path, const ClipInfo &info, const ChangeRequest &request,
+                           const ChangeChoices &, UserInterface &ui) const override
     {
-        Mediaparser &m = mediaRecord(clip, QStringLiteral("ARRI"));
-        writeArriSequence(sequenceTarget(m, m.imagelist, m.wavlist), m.main(), wavStartPlanner(m.main()));
-        return true;
+        if (!info.sequence)
+            throw Error(path, QStringLiteral("an ARRI clip needs its frames read to be changed"));
+        PlannedClipChange change;
+        change.group.emplace(planArriSequence(sequenceTarget(path, info, request), statusLine(ui), wavStartPlanner(ui)));
+        return change;
     }
     bool keepsName() const override { return true; }
 };
@@ -182,12 +189,15 @@ const KindDriver &arriDriver()
     return driver;
 }
 
-SequenceTarget sequenceTarget(const ClipRecord &clip, const QStringList &imagelist, const QStringList &wavlist)
+SequenceTarget sequenceTarget(const QString &path, const ClipInfo &info, const ChangeRequest &request)
 {
-    SequenceTarget target{QFileInfo(clip.newpath).absolutePath(), imagelist, wavlist, clip.info.rate.value_or(QString()), 0, clip.request.reelText()};
-    target.keepStart = clip.request.keepStart;
+    if (!info.sequence)
+        throw Error(path, QStringLiteral("the sequence has not been read"));
+    const SequenceFacts &files = *info.sequence;
+    SequenceTarget target{QFileInfo(path).absolutePath(), files.imagelist, files.wavlist, info.rate.value_or(QString()), 0, request.reelText()};
+    target.keepStart = request.keepStart;
     if (!target.keepStart)
-        target.startFrame = sequenceStartFrame(target, clip.request.startLabel());
+        target.startFrame = sequenceStartFrame(target, request.startLabel());
     return target;
 }
 

@@ -29,13 +29,14 @@ std::optional<Fraction> dngFrameRate(const SpeedSetting &speed);
 // with the frames, in the same change).
 WavStartPlanner wavStartPlanner(UserInterface &ui);
 
-// The record fields a sequence reader sets: `lastatomend`, `tc`, `fps`,
-// `reelname` (when the frame has one), the recorded creation date and time,
-// `length`, `range`, and `processed`.
+// The record fields a sequence reader sets: `lastatomend`, the start, rate,
+// reel (when the frame has one), the recorded creation date and time,
+// length and the sequence's files in `info`, `range`, and `processed`.
 void applySequenceInfo(ClipRecord &clip, const SequenceInfo &info);
-// The change of a clip record: its frames in the folder of its `newpath`, from
-// the start its request asks for. Error naming the first frame when that start
-// cannot be counted at the clip's rate.
-SequenceTarget sequenceTarget(const ClipRecord &clip, const QStringList &imagelist, const QStringList &wavlist);
+// The change of a sequence clip at `path` (its `newpath`): the frames and WAV
+// files `info` lists, in the folder of `path`, from the start `request` asks
+// for. Error naming the first frame when that start cannot be counted at the
+// clip's rate, or `path` when the sequence was never read.
+SequenceTarget sequenceTarget(const QString &path, const ClipInfo &info, const ChangeRequest &request);
 
 } // namespace k64

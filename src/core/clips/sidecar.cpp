@@ -52,7 +52,7 @@ QByteArray sidecarText(const ClipRecord &clip)
     members["originalmodtime"] = text(clip.info.modTime);
     members["originalcreationtime"] = text(clip.info.creationTime);
     if (const auto *w = dynamic_cast<const Waveparser *>(&clip)) {
-        members["sam"] = w->sam;
+        members["sam"] = w->wav().sam;
         members["fps"] = text(clip.info.rate.value_or(QString()));
         members["samorigin"] = 0;
     }
@@ -130,9 +130,9 @@ bool applySidecar(ClipRecord &clip, const QByteArray &data, QString *why)
         } else if (key == "sam" && wave) {
             // No sidecar holds a negative time reference.
             if (v.is_number_unsigned() && v.get<uint64_t>() <= uint64_t(INT64_MAX)) {
-                wave->sam = v.get<int64_t>();
-                if (countedFromOne && wave->sam == 1)
-                    wave->sam = 0;
+                wave->wav().sam = v.get<int64_t>();
+                if (countedFromOne && wave->wav().sam == 1)
+                    wave->wav().sam = 0;
                 hadSam = true;
             } else {
                 return fail(why, QStringLiteral("\"sam\" is not a whole number of at least 0"));
@@ -144,7 +144,7 @@ bool applySidecar(ClipRecord &clip, const QByteArray &data, QString *why)
         // The saved timecode is a position in this file's own sample rate.
         const QString label = clip.info.startLabel().value_or(kNone);
         try {
-            wave->sam = Timecode::fromLabel(rate, label, wave->samrate).sam();
+            wave->wav().sam = Timecode::fromLabel(rate, label, wave->wav().samrate).sam();
         } catch (const TimecodeError &e) {
             return fail(why, QStringLiteral("no sample position for \"%1\" at \"%2\": %3").arg(label, rate, e.message()));
         }

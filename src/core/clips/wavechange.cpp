@@ -13,17 +13,22 @@ namespace {
 
 class WavDriver final : public KindDriver {
 public:
-    bool apply(ClipRecord &clip, const ChangeChoices &, UserInterface &) const override
+    PlannedClipChange plan(const QString &path, const ClipInfo &info, const ChangeRequest &request,
+                           const ChangeChoices &, UserInterface &) const override
     {
-        auto *wave = dynamic_cast<Waveparser *>(&clip);
-        if (!wave)
-            throw Error(clip.newpath, QStringLiteral("a WAV file needs a WAV record to be changed"));
+        if (!info.wav)
+            throw Error(path, QStringLiteral("a WAV clip needs its chunks read to be changed"));
+        PlannedClipChange change;
         // The time reference is all a WAV takes: with the start kept there is
         // nothing to write, and the file is not opened for writing.
-        if (clip.request.keepStart)
-            return true;
-        changeWaveTc(*wave);
-        return true;
+        if (request.keepStart)
+            return change;
+        WavChange wav = planWaveStart(path, info, request);
+        for (const QString &n : std::as_const(wav.notes))
+            change.logNotes << path + QLatin1Char(' ') + n;
+        change.file.emplace(std::move(wav.tx));
+        change.rifflist = wav.rifflist;
+        return change;
     }
 };
 
@@ -35,39 +40,41 @@ const KindDriver &wavDriver()
     return driver;
 }
 
-void changeWaveTc(Waveparser &clip)
+WavChange planWaveStart(const QString &path, const ClipInfo &info, const ChangeRequest &request)
 {
-    const QString label = clip.request.startLabel();
-    if (clip.request.startSample || label.isEmpty()) {
-        setsam(clip);
-        return;
+    const WavFacts facts = info.wav.value_or(WavFacts{});
+    const QString label = request.startLabel();
+    ChangeRequest asked = request;
+    if (!request.startSample && !label.isEmpty()) {
+        const QString own = info.rate.value_or(QString());
+        const QString rate = own == QLatin1String("0") ? QStringLiteral("25") : own;
+        try {
+            asked.startSample = Timecode::fromLabel(rate, label, facts.samrate).sam();
+        } catch (const TimecodeError &e) {
+            throw Error(path, QStringLiteral("the timecode \"%1\" at %2 frames per second gives no time reference: %3")
+                                  .arg(label, rate, e.message()));
+        }
     }
-    const QString own = clip.info.rate.value_or(QString());
-    const QString rate = own == QLatin1String("0") ? QStringLiteral("25") : own;
-    int64_t position = 0;
-    try {
-        position = Timecode::fromLabel(rate, label, clip.samrate).sam();
-    } catch (const TimecodeError &e) {
-        throw Error(clip.newpath, QStringLiteral("the timecode \"%1\" at %2 frames per second gives no time reference: %3")
-                                      .arg(label, rate, e.message()));
-    }
-    clip.request.startSample = position;
-    try {
-        setsam(clip);
-    } catch (...) {
-        clip.request.startSample.reset();
-        throw;
-    }
-    clip.request.startSample.reset();
+    if (facts.rifflist.isEmpty())
+        throw Error(path, QStringLiteral("the file has not been read"));
+    return planTimeReference(path, facts.rifflist, timeReferenceToWrite(path, facts.samrate, asked));
 }
 
-uint64_t timeReferenceToWrite(const Waveparser &clip)
+void changeWaveTc(Waveparser &clip)
 {
-    const ChangeRequest &request = clip.request;
+    WavChange change = planWaveStart(clip.newpath, clip.info, clip.request);
+    for (const QString &n : change.notes)
+        qCDebug(lcWrite).noquote() << clip.newpath << n;
+    change.tx.commit();
+    clip.wav().rifflist = change.rifflist;
+}
+
+uint64_t timeReferenceToWrite(const QString &path, int samrate, const ChangeRequest &request)
+{
     if (request.startSample) {
         const int64_t newsam = *request.startSample;
         if (newsam < 0)
-            throw Error(clip.newpath, QStringLiteral("the time reference %1 is negative").arg(newsam));
+            throw Error(path, QStringLiteral("the time reference %1 is negative").arg(newsam));
         return uint64_t(newsam);
     }
     if (request.startSeconds) {
@@ -76,19 +83,24 @@ uint64_t timeReferenceToWrite(const Waveparser &clip)
         // 3603.5999...), which a plain cut would turn into one sample short of
         // the position the same timecode gives a WAV clip directly. Digits below
         // a millionth of a sample are that noise, not a position.
-        const double v = std::trunc(roundDecimals(seconds * clip.samrate, 6));
+        const double v = std::trunc(roundDecimals(seconds * samrate, 6));
         if (!std::isfinite(v) || v < 0 || v >= 18446744073709551616.0)
-            throw Error(clip.newpath, QStringLiteral("the start %1 seconds gives no valid time reference").arg(seconds));
+            throw Error(path, QStringLiteral("the start %1 seconds gives no valid time reference").arg(seconds));
         return uint64_t(v);
     }
     return 0;
 }
 
+uint64_t timeReferenceToWrite(const Waveparser &clip)
+{
+    return timeReferenceToWrite(clip.newpath, clip.wav().samrate, clip.request);
+}
+
 WavChange plansam(const Waveparser &clip)
 {
-    if (clip.rifflist.isEmpty())
+    if (clip.wav().rifflist.isEmpty())
         throw Error(clip.newpath, QStringLiteral("the file has not been read"));
-    return planTimeReference(clip.newpath, clip.rifflist, timeReferenceToWrite(clip));
+    return planTimeReference(clip.newpath, clip.wav().rifflist, timeReferenceToWrite(clip));
 }
 
 void setsam(Waveparser &clip)
@@ -97,7 +109,7 @@ void setsam(Waveparser &clip)
     for (const QString &n : change.notes)
         qCDebug(lcWrite).noquote() << clip.newpath << n;
     change.tx.commit();
-    clip.rifflist = change.rifflist;
+    clip.wav().rifflist = change.rifflist;
 }
 
 } // namespace k64

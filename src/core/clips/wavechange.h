@@ -1,21 +1,29 @@
 #pragma once
 // The change of a WAV clip: its new start as a time reference, written in place.
+#include "clips/changerequest.h"
+#include "clips/clipinfo.h"
 #include "clips/waveparser.h"
 
 namespace k64 {
 
-// Writes the clip's time reference: the request's `startSample` when the batch
-// generated one, otherwise the sample position of its start at the clip's
-// `fps` and `samrate`. The request is left as it was. Throws Error naming the file.
-void changeWaveTc(Waveparser &clip);
+// The time reference `request` asks for: its `startSample` when set, else its
+// `startSeconds` × `samrate` cut, else 0 (midnight): samples since midnight,
+// counted from 0. Error naming `path` for a position below 0 or beyond 64 bits.
+uint64_t timeReferenceToWrite(const QString &path, int samrate, const ChangeRequest &request);
+// The change of the WAV file at `path`, as `info` states it, to the start
+// `request` asks for, planned and checked but not applied: the request's
+// `startSample` when the batch generated one, otherwise the sample position
+// of its start label at the clip's rate and sample rate. Error naming the file.
+WavChange planWaveStart(const QString &path, const ClipInfo &info, const ChangeRequest &request);
 
-// The time reference setsam() would write now: the request's `startSample`
-// when set, else its `startSeconds` × `samrate` cut, else 0 (midnight):
-// samples since midnight, counted from 0.
+// The same for a record, at its `newpath`.
 uint64_t timeReferenceToWrite(const Waveparser &clip);
-// What setsam() would write, planned and checked but not applied: the writes
-// in order, the notes for standard output and the chunk list after.
+// Plans the time reference of timeReferenceToWrite(clip): the writes in
+// order, the notes for the write log and the chunk list after.
 WavChange plansam(const Waveparser &clip);
+// Writes the record's request (planWaveStart) into its file; its chunk list
+// becomes the file's. The record's time reference, start and request stay.
+void changeWaveTc(Waveparser &clip);
 // Writes the time reference into the file at the clip's `newpath`. The bext
 // TimeReference and the iXML time fields change in one all-or-nothing write; a
 // file without a bext chunk gets one appended. The record's `sam`, `tc` and

@@ -24,6 +24,7 @@ void setWaveDefaults(Waveparser &w)
     w.info.reel = QString();
     w.speedchangeallowed = false;
     w.info.clearStart();
+    w.info.wav = WavFacts{};
 }
 
 } // namespace
@@ -48,21 +49,16 @@ Waveparser::Waveparser(UserInterface &owner, const QString &path) : ClipRecord(o
 void Waveparser::parseWav(const QString &path)
 {
     const WavHeader h = readWavHeader(path, main().prefs().str(QStringLiteral("colorsystem")));
-    rifflist = h.rifflist;
+    info.wav = wavFacts(h);
     numchan = h.channels;
-    samrate = h.samrate;
-    bitspersample = h.bitspersample;
-    dursam = h.dursam;
-    info.length = double(dursam) / samrate;
-    sam = h.sam;
+    info.length = double(h.dursam) / h.samrate;
     info.rate = h.fps == QLatin1String("0") ? QStringLiteral("25") : h.fps;
     lastParseBytes = h.bytesRead;
     // A file without bext shows the start 0 (midnight) until a change writes
     // one: a reading leaves the file as it is.
-    dataIncomplete = h.dataIncomplete;
     setdisplaytc();
-    const double start = std::max(0.0, double(sam) / samrate);
-    range = {start, start + double(dursam) / samrate};
+    const double start = std::max(0.0, double(h.sam) / h.samrate);
+    range = {start, start + double(h.dursam) / h.samrate};
     BUrange = range;
 }
 
@@ -71,10 +67,10 @@ void Waveparser::setdisplaytc()
     const QString own = info.rate.value_or(QString());
     const QString rate = own == QLatin1String("0") ? QStringLiteral("25") : own;
     try {
-        info.setStart(Timecode::fromSamples(rate, double(sam), samrate));
+        info.setStart(Timecode::fromSamples(rate, double(wav().sam), wav().samrate));
     } catch (const TimecodeError &e) {
         throw FormatError(fullpath, QStringLiteral("the time reference %1 cannot be shown at %2 frames per second: %3")
-                                        .arg(sam).arg(rate, e.message()));
+                                        .arg(wav().sam).arg(rate, e.message()));
     }
 }
 

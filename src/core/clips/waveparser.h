@@ -25,7 +25,7 @@ public:
 
     // The chunk walk, sample format, length and start time of `path`.
     void parseWav(const QString &path);
-    // The shown start (`info.start`) from `sam` at `samrate` and `info.rate` ("0" read as "25").
+    // The shown start (`info.start`) from the time reference at the sample rate and `info.rate` ("0" read as "25").
     void setdisplaytc();
 
     static std::vector<XmlValue> get_recursevely(const XmlValue &map, const QString &field)
@@ -33,16 +33,10 @@ public:
         return k64::get_recursevely(map, field);
     }
 
-    int samrate = 0;                // Hz
-    int bitspersample = 0;
-    int64_t dursam = 0;             // sample frames
-    // The stored time reference. Signed like the request's `startSample` so offsets can go below
-    // 0 and be caught; a stored value past 2^63 - 1 (never written by a
-    // recorder) reads as negative and shows as a label before midnight.
-    int64_t sam = 0;
-    RiffList rifflist;
-    // The data chunk claims more than the file holds (or 0): read, never changed.
-    bool dataIncomplete = false;
+    // The chunks, sample format, length and time reference are `info.wav`,
+    // always set on a WAV record (empty until the file is read).
+    WavFacts &wav() { return *info.wav; }
+    const WavFacts &wav() const { return *info.wav; }
 
     // Bytes the last parseWav() read from the file (headers only).
     int64_t lastParseBytes = 0;

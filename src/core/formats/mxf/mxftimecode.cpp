@@ -95,9 +95,15 @@ int64_t mxfStartFrames(const QString &path, const QString &label, const QString 
 
 void writeMxfTimecode(const QString &path, const MxfPositions &positions, int64_t frames, bool dropFrame, MxfEssenceTc essence)
 {
+    planMxfTimecode(path, positions, frames, dropFrame, essence).commit();
+}
+
+FileTransaction planMxfTimecode(const QString &path, const MxfPositions &positions, int64_t frames, bool dropFrame,
+                                MxfEssenceTc essence)
+{
     FileTransaction tx(path);
     if (positions.mxftcpos.isEmpty() && positions.mxfdroppos.isEmpty())
-        return;
+        return tx;
 
     // The positions were found in the clip's file when it was loaded; the file
     // written now may be a copy, or may have changed since.
@@ -142,7 +148,7 @@ void writeMxfTimecode(const QString &path, const MxfPositions &positions, int64_
         tx.write(p, flag);
     for (const MxfEssencePatch &p : patches)
         tx.write(p.pos, p.bytes);
-    tx.commit();
+    return tx;
 }
 
 } // namespace k64

@@ -3,6 +3,7 @@
 // in-place change of all of them. The file keeps its length; nothing but the
 // listed bytes is ever written.
 #include "io/bytes.h"
+#include "io/safewrite.h"
 
 #include <QString>
 #include <QVector>
@@ -19,6 +20,9 @@ struct MxfPositions {
     bool dropFrame = false;
     uint64_t start = 0;
 };
+// What an MXF file states that its change is planned from: the places of its
+// start timecodes, and the first component's base, flag and start.
+using MxfFacts = MxfPositions;
 
 // The positions to change: every Timecode Component of the header metadata,
 // then every one of the footer's metadata (its copy of the header's, found by
@@ -51,5 +55,9 @@ enum class MxfEssenceTc { Leave, Follow };
 // safely. Error naming the file when the file is unusable.
 void writeMxfTimecode(const QString &path, const MxfPositions &positions, int64_t startFrames, bool dropFrame,
                       MxfEssenceTc essence = MxfEssenceTc::Leave);
+// The same change planned and checked but not written: nothing to write (an
+// empty transaction) when there are no positions.
+FileTransaction planMxfTimecode(const QString &path, const MxfPositions &positions, int64_t startFrames, bool dropFrame,
+                                MxfEssenceTc essence = MxfEssenceTc::Leave);
 
 } // namespace k64

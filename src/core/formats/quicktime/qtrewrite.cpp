@@ -318,6 +318,15 @@ QtMovie readQtMovie(ByteSource &src)
 
 void rewriteMovie(const MovieRewrite &change, const Notice &notice)
 {
+    MoviePlan plan = planMovieRewrite(change, notice);
+    plan.tx.commit();
+    if (notice)
+        for (const QString &n : std::as_const(plan.notes))
+            notice(n);
+}
+
+MoviePlan planMovieRewrite(const MovieRewrite &change, const Notice &notice)
+{
     const QString name = change.path;
 
     // Locked before the read, and until the end: nobody else changes the file
@@ -359,11 +368,6 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
                               .arg(tcTracks.size())
                               .arg(change.start.rate.text));
     }
-    auto sayNotes = [&] {
-        if (notice)
-            for (const QString &n : std::as_const(notes))
-                notice(n);
-    };
 
     // What fits the bytes already there is written over them: a few bytes,
     // however long the movie.
@@ -371,9 +375,7 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
         PlannedChange plan(src, tx);
         for (const auto &w : *writes)
             plan.write(w.first, w.second);
-        tx.commit();
-        sayNotes();
-        return;
+        return MoviePlan{std::move(tx), notes};
     }
 
     Box movie = parseBox(r.bytes(moov.position, moov.size), name);
@@ -597,8 +599,7 @@ void rewriteMovie(const MovieRewrite &change, const Notice &notice)
     } catch (const Error &e) {
         throw Error(name, QStringLiteral("the changed movie would not read back (") + e.reason() + QStringLiteral("); nothing was written"));
     }
-    tx.commit();
-    sayNotes();
+    return MoviePlan{std::move(tx), notes};
 }
 
 } // namespace k64

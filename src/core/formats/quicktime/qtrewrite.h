@@ -61,4 +61,13 @@ struct MovieRewrite {
 // and the reason; the file is then exactly as before.
 void rewriteMovie(const MovieRewrite &change, const Notice &notice);
 
+// The same change planned and checked but not written: the transaction holds
+// the file's lock from before the reading until it is committed or dropped;
+// `notes` are what rewriteMovie says through `notice` once it is written.
+struct MoviePlan {
+    FileTransaction tx;
+    QStringList notes;
+};
+MoviePlan planMovieRewrite(const MovieRewrite &change, const Notice &notice);
+
 } // namespace k64

@@ -385,8 +385,8 @@ namespace {
 
 // WAV files and per-frame labels shared by both writers: every file is
 // planned before the first byte of any is written.
-void writeSequence(const SequenceTarget &target, const Notice &notice, const WavStartPlanner &wavPlanner,
-                   const std::function<FileTransaction(const QString &, const QByteArray &)> &planFrame)
+TransactionGroup planSequence(const SequenceTarget &target, const Notice &notice, const WavStartPlanner &wavPlanner,
+                              const std::function<FileTransaction(const QString &, const QByteArray &)> &planFrame)
 {
     const QDir dir(target.folder);
     TransactionGroup group(target.folder);
@@ -414,24 +414,35 @@ void writeSequence(const SequenceTarget &target, const Notice &notice, const Wav
                                   .arg(target.imagelist.size()));
         }
     }
-    group.commit();
+    return group;
 }
 
 } // namespace
 
-void writeDngSequence(const SequenceTarget &target, const std::optional<Fraction> &frameRate, const Notice &notice,
-                      const WavStartPlanner &wavPlanner)
+TransactionGroup planDngSequence(const SequenceTarget &target, const std::optional<Fraction> &frameRate,
+                                 const Notice &notice, const WavStartPlanner &wavPlanner)
 {
-    writeSequence(target, notice, wavPlanner, [&](const QString &path, const QByteArray &address) {
+    return planSequence(target, notice, wavPlanner, [&](const QString &path, const QByteArray &address) {
         return planDngFrame(path, address, target.newReel, frameRate);
     });
 }
 
-void writeArriSequence(const SequenceTarget &target, const Notice &notice, const WavStartPlanner &wavPlanner)
+TransactionGroup planArriSequence(const SequenceTarget &target, const Notice &notice, const WavStartPlanner &wavPlanner)
 {
-    writeSequence(target, notice, wavPlanner, [&](const QString &path, const QByteArray &address) {
+    return planSequence(target, notice, wavPlanner, [&](const QString &path, const QByteArray &address) {
         return planArriFrame(path, address, target.newReel);
     });
+}
+
+void writeDngSequence(const SequenceTarget &target, const std::optional<Fraction> &frameRate, const Notice &notice,
+                      const WavStartPlanner &wavPlanner)
+{
+    planDngSequence(target, frameRate, notice, wavPlanner).commit();
+}
+
+void writeArriSequence(const SequenceTarget &target, const Notice &notice, const WavStartPlanner &wavPlanner)
+{
+    planArriSequence(target, notice, wavPlanner).commit();
 }
 
 } // namespace k64

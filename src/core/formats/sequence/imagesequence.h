@@ -85,6 +85,15 @@ struct ImageSequence {
 };
 ImageSequence listImageSequence(const QString &path);
 
+// What a sequence clip states beyond its start, rate and reel: the files a
+// change writes.
+struct SequenceFacts {
+    QStringList imagelist;   // the frames, in name order
+    QStringList wavlist;     // the WAV files beside the frames
+    // The first frame has a ReelName tag (DNG); an ARRI frame always has its reel field.
+    bool reelnameTag = true;
+};
+
 // What a sequence reader gives the clip record.
 struct SequenceInfo {
     ImageSequence sequence;
@@ -128,6 +137,11 @@ int64_t sequenceStartFrame(const SequenceTarget &target, const QString &label);
 void writeDngSequence(const SequenceTarget &target, const std::optional<Fraction> &frameRate, const Notice &notice,
              const WavStartPlanner &wavPlanner);
 void writeArriSequence(const SequenceTarget &target, const Notice &notice, const WavStartPlanner &wavPlanner);
+// The same changes planned and checked but not written: every frame's and
+// WAV file's, to be committed as one (TransactionGroup::commit).
+TransactionGroup planDngSequence(const SequenceTarget &target, const std::optional<Fraction> &frameRate,
+                                 const Notice &notice, const WavStartPlanner &wavPlanner);
+TransactionGroup planArriSequence(const SequenceTarget &target, const Notice &notice, const WavStartPlanner &wavPlanner);
 
 // The change of one frame, planned and checked but not written. An empty
 // `timeAddress` leaves TimeCodes alone; a frame without a TimeCodes tag is

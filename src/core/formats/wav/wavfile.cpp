@@ -8,6 +8,11 @@
 
 namespace k64 {
 
+WavFacts wavFacts(const WavHeader &h)
+{
+    return WavFacts{h.rifflist, h.samrate, h.bitspersample, h.dursam, h.sam, h.dataIncomplete};
+}
+
 WavHeader readWavHeader(const QString &path, const QString &fallbackFps)
 {
     WavHeader h;

@@ -30,6 +30,23 @@ struct WavHeader {
 // FormatError naming the file when a chunk the reading needs is missing or damaged.
 WavHeader readWavHeader(const QString &path, const QString &fallbackFps);
 
+// What a WAV file states beyond the start, rate and length every clip has:
+// what a change of its time reference is planned from.
+struct WavFacts {
+    RiffList rifflist;        // the chunks as the file holds them
+    int samrate = 0;          // Hz
+    int bitspersample = 0;
+    int64_t dursam = 0;       // sample frames
+    // The stored time reference: samples since midnight, counted from 0.
+    // Signed like a request's `startSample` so offsets can go below 0 and be
+    // caught; a stored value past 2^63 - 1 reads as negative.
+    int64_t sam = 0;
+    // The data chunk claims more than the file holds (or 0): read, never changed.
+    bool dataIncomplete = false;
+};
+// The facts of a header as read.
+WavFacts wavFacts(const WavHeader &h);
+
 // The refusal of a change of a file whose recording was cut short.
 inline QString incompleteDataReason()
 {
