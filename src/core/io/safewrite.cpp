@@ -90,6 +90,34 @@ QByteArray readAt(int fd, int64_t pos, int64_t len, const QString &path)
     return out;
 }
 
+// Sets the length of the open file. Some file systems refuse ftruncate for
+// all but some lengths (FAT through fusefat refuses any that is not shorter,
+// the length the file already has included): a length that stays is left
+// alone, and a longer one refused is reached by writing the zeros ftruncate
+// would have added. A shorter one refused is an error that names the file.
+void setLength(int fd, int64_t length, const QString &path)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw IoError(path, QStringLiteral("cannot examine: ") + errnoText());
+    const int64_t now = int64_t(st.st_size);
+    if (now == length || ::ftruncate(fd, off_t(length)) == 0)
+        return;
+    const int err = errno;
+    const bool refused = err == EPERM || err == EINVAL || err == EOPNOTSUPP || err == ENOSYS;
+    if (refused && length > now) {
+        const QByteArray zeros(1 << 20, '\0');
+        for (int64_t p = now; p < length; p += zeros.size())
+            writeAt(fd, p, zeros.left(int(std::min<int64_t>(zeros.size(), length - p))), path);
+        return;
+    }
+    throw IoError(path, (refused ? QStringLiteral("the file system does not allow changing the length of a file in place "
+                                                  "(setting it to %1 bytes: %2)")
+                                 : QStringLiteral("cannot set the length to %1: %2"))
+                            .arg(length)
+                            .arg(QString::fromLocal8Bit(std::strerror(err))));
+}
+
 class Fd {
 public:
     Fd(const QString &path, int flags, mode_t mode = 0644) : m_fd(::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, mode)) {}
@@ -248,11 +276,7 @@ void restoreFile(const QString &path, const Journal &j, Scope scope)
         writeAt(fd.get(), pos, data, path);
     // A change whose new length the file system refused left the old one: the
     // restore must not fail on that same refusal and leave the journal stuck.
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        throw IoError(path, QStringLiteral("cannot examine to restore: ") + errnoText());
-    if (int64_t(st.st_size) != j.origSize && ::ftruncate(fd.get(), off_t(j.origSize)) != 0)
-        throw IoError(path, QStringLiteral("cannot restore the length: ") + errnoText());
+    setLength(fd.get(), j.origSize, path);
     if (scope == Scope::OneFile)
         syncFd(fd.get(), path, "the restored file");
     fd.close(path);
@@ -570,15 +594,7 @@ void applyWrites(Fd &fd, const QString &path, const WriteList &writes, int &step
             if (alone)
                 kind = QStringLiteral("sync");
         } else if (op.isResize) {
-            if (::ftruncate(fd.get(), off_t(op.pos)) != 0) {
-                const int err = errno;
-                throw IoError(path, (err == EPERM || err == EINVAL || err == EOPNOTSUPP || err == ENOSYS
-                                         ? QStringLiteral("the file system does not allow changing the length of a file in place "
-                                                          "(setting it to %1 bytes: %2)")
-                                         : QStringLiteral("cannot set the length to %1: %2"))
-                                        .arg(op.pos)
-                                        .arg(QString::fromLocal8Bit(std::strerror(err))));
-            }
+            setLength(fd.get(), op.pos, path);
             if (alone)
                 kind = QStringLiteral("resize");
         } else {
@@ -588,6 +604,17 @@ void applyWrites(Fd &fd, const QString &path, const WriteList &writes, int &step
     }
     if (alone)
         syncFd(fd.get(), path, "the changed file");
+    // fusefat takes a write after a cut as a reason to give the file its old
+    // length back: a file system that does not keep the length it was given
+    // fails the change (and so rolls it back) rather than leaving a wrong file.
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        throw IoError(path, QStringLiteral("cannot examine: ") + errnoText());
+    if (int64_t(st.st_size) != writes.plannedSize())
+        throw IoError(path, QStringLiteral("the file system does not keep the length of a file changed in place "
+                                           "(it has %1 bytes where %2 were written)")
+                                .arg(qint64(st.st_size))
+                                .arg(writes.plannedSize()));
     fd.close(path);
     if (alone)
         step(QStringLiteral("file synced"));

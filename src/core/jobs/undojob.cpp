@@ -124,12 +124,18 @@ FileTransaction planUndo(const UndoEntry &e, const QString &path, const Notice &
     QString reason;
     if (undoStateOf(e, src, &reason) != UndoState::AsAfter)
         throw Error(path, reason.isEmpty() ? QStringLiteral("changed since by something else") : reason);
-    tx.resize(e.sizeBefore);
+    // A longer length first, so the old bytes have room; a shorter one last:
+    // fusefat gives a file its old length back when it is written after a cut.
+    const bool longer = e.sizeBefore > tx.originalSize();
+    if (longer)
+        tx.resize(e.sizeBefore);
     std::vector<UndoRegion> regions = e.regions;
     std::sort(regions.begin(), regions.end(), [](const UndoRegion &a, const UndoRegion &b) { return a.pos < b.pos; });
     for (const UndoRegion &r : regions)
         if (!r.before.isEmpty())
             tx.write(r.pos, r.before);
+    if (!longer)
+        tx.resize(e.sizeBefore);
     return tx;
 }
 
