@@ -267,7 +267,7 @@ class TestFatJournal : public QObject {
         std::unique_ptr<ClipRecord> clip = makeClipRecord(*m_ui, file, false);
         if (auto *movie = dynamic_cast<Mediaparser *>(clip.get())) {
             movie->analyse(false);
-            QVERIFY2(!movie->fps.isEmpty(), qPrintable(movie->analysedBy));
+            QVERIFY2(movie->info.rate.has_value() && !movie->info.rate->isEmpty(), qPrintable(movie->analysedBy));
         }
         clip->request.startText = QStringLiteral("10:00:00:00");
         if (!file.endsWith(".WAV"))
