@@ -1,10 +1,14 @@
 // The window in the user's language: under LANG=de_DE.UTF-8 the translation
 // built from translations/kestrana64_de.ts is found beside the program and
 // the window speaks German; a language without a translation leaves English.
+#include "batch/rowcells.h"
+#include "clips/kinds.h"
+#include "prefs/settings.h"
 #include "jobs/copyjob.h"
 #include "jobs/jobreport.h"
 #include "mywindow.h"
 #include "renamewindow.h"
+#include "testclips.h"
 #include "testsupport.h"
 #include "translations.h"
 #include "wavfixture.h"
@@ -143,6 +147,24 @@ private slots:
             titles << t->horizontalHeaderItem(c)->text();
         QCOMPARE(titles, (QStringList{"Dateiname", "TC", "Dauer", "B/s", "Spuren", "Zur.", "Quellordner", "Farbangaben",
                                       "Reelname"}));
+
+        // The cells of a row: the words in German, the values as read.
+        {
+            test::FakeClip mov(w, "/Volumes/CARD/A/A001.mov");
+            mov.request.newname = "A001_neu";
+            const RowCells movCells = clipRowCells(mov, readSettings(w.prefs()), justattExtensions(), imagebasedExtensions());
+            QCOMPARE(movCells[0], QStringLiteral("A001\n wird: A001_neu"));
+            QCOMPARE(movCells[4], QStringLiteral("unbekannt\n"));
+            QCOMPARE(movCells[5], QStringLiteral("Nein\n"));
+            test::FakeClip mxf(w, "/Volumes/CARD/B/C001.mxf");
+            const RowCells mxfCells = clipRowCells(mxf, readSettings(w.prefs()), justattExtensions(), imagebasedExtensions());
+            QCOMPARE(mxfCells[4], QStringLiteral("fest\n"));
+            QCOMPARE(mxfCells[8], QStringLiteral("NA\nÄnderung nicht möglich"));
+            mxf.processed = false;
+            mxf.failure = "ffprobe printed nothing";
+            QCOMPARE(clipRowCells(mxf, readSettings(w.prefs()), justattExtensions(), imagebasedExtensions())[0],
+                     QStringLiteral("C001\n fehlgeschlagen: ffprobe printed nothing"));
+        }
 
         Renamewindow r(&w);
         QCOMPARE(r.windowTitle(), QStringLiteral("Umbenennen"));

@@ -932,78 +932,141 @@
         <source>Reelname</source>
         <translation>Reelname</translation>
     </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="101"/>
+        <source>failed: %1</source>
+        <translation>fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="103"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="208"/>
+        <source>Change not possible</source>
+        <translation>Änderung nicht möglich</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="105"/>
+        <source>will be: %1</source>
+        <translation>wird: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="116"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="135"/>
+        <source>Analyzing</source>
+        <translation>Wird analysiert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="118"/>
+        <source>LTC not read</source>
+        <translation>LTC nicht gelesen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="120"/>
+        <source>no LTC</source>
+        <translation>kein LTC</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="123"/>
+        <source> (own %1)</source>
+        <translation> (eigener %1)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="171"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="177"/>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="175"/>
+        <source>fixed</source>
+        <translation>fest</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="180"/>
+        <source>Yep</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="181"/>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/rowcells.cpp" line="188"/>
+        <source>na</source>
+        <translation>k. A.</translation>
+    </message>
 </context>
 <context>
     <name>k64::CopyJob</name>
     <message>
-        <location filename="../src/core/jobs/copyjob.cpp" line="116"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="121"/>
         <source>%1 copied, %2 verified, %3 changed, %4 failed.</source>
         <translation>%1 kopiert, %2 geprüft, %3 geändert, %4 fehlgeschlagen.</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/copyjob.cpp" line="123"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="128"/>
         <source>The copy job was cancelled. </source>
         <translation>Das Kopieren wurde abgebrochen. </translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/copyjob.cpp" line="125"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="130"/>
         <source>Copied and changed. </source>
         <translation>Kopiert und geändert. </translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/copyjob.cpp" line="127"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="132"/>
         <source>Copied and changed, except for these clips. </source>
         <translation>Kopiert und geändert, außer diesen Clips. </translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/copyjob.cpp" line="131"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="136"/>
         <source>%1
     in %2: %3</source>
         <translation>%1
     in %2: %3</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/copyjob.cpp" line="133"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="138"/>
         <source>A clip whose copy failed or differs from the source has none of its copies changed.</source>
         <translation>Bei einem Clip, dessen Kopie fehlschlug oder von der Quelle abweicht, wird keine seiner Kopien geändert.</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/copyjob.cpp" line="136"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="141"/>
         <source>These proven copies stay:</source>
         <translation>Diese geprüften Kopien bleiben:</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/copyjob.cpp" line="138"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="143"/>
         <source>Hash lists (ASC MHL):</source>
         <translation>Hash-Listen (ASC MHL):</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/copyjob.cpp" line="140"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="145"/>
         <source>Reports:</source>
         <translation>Berichte:</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/copyjob.cpp" line="142"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="147"/>
         <source>Not written:</source>
         <translation>Nicht geschrieben:</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/copyjob.cpp" line="149"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="154"/>
         <source>Copy job cancelled!</source>
         <translation>Kopieren abgebrochen!</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/copyjob.cpp" line="150"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="155"/>
         <source>Copy job done!</source>
         <translation>Kopieren fertig!</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/copyjob.cpp" line="153"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="158"/>
         <source> %1 of %2 clips failed. </source>
         <translation> %1 von %2 Clips fehlgeschlagen. </translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/copyjob.cpp" line="247"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="252"/>
         <source>The output folder
 %1
 is missing, so nothing was copied.
@@ -1014,7 +1077,7 @@ fehlt, daher wurde nichts kopiert.
 Schließen Sie sein Laufwerk an oder wählen Sie den Ordner neu.</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/copyjob.cpp" line="298"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="303"/>
         <source>Creating output folder:
 %1
  failed!</source>
@@ -1023,7 +1086,7 @@ Schließen Sie sein Laufwerk an oder wählen Sie den Ordner neu.</translation>
  fehlgeschlagen!</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/copyjob.cpp" line="332"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="337"/>
         <source>Copy first</source>
         <translation>Zuerst kopieren</translation>
     </message>
@@ -1315,9 +1378,23 @@ Vielleicht möchten Sie das auf „%2“ umstellen.</translation>
     </message>
     <message>
         <location filename="../src/core/jobs/batchjobs.cpp" line="295"/>
-        <location filename="../src/core/jobs/undojob.cpp" line="413"/>
+        <location filename="../src/core/jobs/undojob.cpp" line="419"/>
         <source>Revert finished.</source>
         <translation>Zurücksetzen beendet.</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Mediaparser</name>
+    <message>
+        <location filename="../src/core/clips/mediaparser_probe.cpp" line="92"/>
+        <location filename="../src/core/clips/mediaparser_probe.cpp" line="346"/>
+        <source>Analyzing %1</source>
+        <translation>%1 wird analysiert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/mediaparser_probe.cpp" line="125"/>
+        <source>Could not analyse %1: %2</source>
+        <translation>%1 konnte nicht analysiert werden: %2</translation>
     </message>
 </context>
 <context>
@@ -1564,12 +1641,12 @@ Sollen sie angelegt werden?</translation>
 <context>
     <name>k64::TimecodeFields</name>
     <message>
-        <location filename="../src/gui/tcfields.cpp" line="143"/>
+        <location filename="../src/gui/tcfields.cpp" line="142"/>
         <source>Pick a framerate first, or pick clips!</source>
         <translation>Zuerst eine Bildrate oder Clips wählen!</translation>
     </message>
     <message>
-        <location filename="../src/gui/tcfields.cpp" line="182"/>
+        <location filename="../src/gui/tcfields.cpp" line="181"/>
         <source>Only a timecode such as 10:00:00:00 can be pasted here</source>
         <translation>Hier lässt sich nur ein Timecode wie 10:00:00:00 einfügen</translation>
     </message>

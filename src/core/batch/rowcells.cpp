@@ -72,6 +72,10 @@ QString rateOr25(const std::optional<QString> &fps)
 
 const QString kNone = QStringLiteral("NA");
 
+// A word of a table cell in the window's language; English where no
+// translation is loaded. The command line shows none of these.
+QString cellWord(const char *text) { return QCoreApplication::translate("k64::ClipTable", text); }
+
 } // namespace
 
 QString shownStart(const ClipInfo &info) { return info.startLabel().value_or(kNone); }
@@ -94,11 +98,11 @@ RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QSt
 
     // Filename
     if (!rec.failure.isEmpty())
-        cells[0] = rec.basename + QStringLiteral("\n failed: ") + rec.failure;
+        cells[0] = rec.basename + QStringLiteral("\n ") + cellWord(QT_TRANSLATE_NOOP("k64::ClipTable", "failed: %1")).arg(rec.failure);
     else if (attOnly)
-        cells[0] = rec.basename + QStringLiteral("\n Change not possible");
+        cells[0] = rec.basename + QStringLiteral("\n ") + cellWord(QT_TRANSLATE_NOOP("k64::ClipTable", "Change not possible"));
     else
-        cells[0] = rec.basename + QStringLiteral("\n will be: ") + rec.request.newname;
+        cells[0] = rec.basename + QStringLiteral("\n ") + cellWord(QT_TRANSLATE_NOOP("k64::ClipTable", "will be: %1")).arg(rec.request.newname);
 
     // TC
     QString first;
@@ -109,14 +113,14 @@ RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QSt
     } else if (settings.source == TimecodeSource::Ltc) {
         // The LTC start, and the clip's own timecode beside it where they differ.
         if (!rec.processed)
-            first = QStringLiteral("Analyzing");
+            first = cellWord(QT_TRANSLATE_NOOP("k64::ClipTable", "Analyzing"));
         else if (!rec.ltc)
-            first = QStringLiteral("LTC not read");
+            first = cellWord(QT_TRANSLATE_NOOP("k64::ClipTable", "LTC not read"));
         else if (!rec.ltc->found())
-            first = QStringLiteral("no LTC");
+            first = cellWord(QT_TRANSLATE_NOOP("k64::ClipTable", "no LTC"));
         else
             first = rec.ltc->start->toString() +
-                    (rec.info.hasStart() && shownStart(rec.info) != rec.ltc->start->toString() ? QStringLiteral(" (own ") + shownStart(rec.info) + QLatin1Char(')')
+                    (rec.info.hasStart() && shownStart(rec.info) != rec.ltc->start->toString() ? cellWord(QT_TRANSLATE_NOOP("k64::ClipTable", " (own %1)")).arg(shownStart(rec.info))
                                                                                 : QString());
     } else if (rec.processed) {
         try {
@@ -128,7 +132,7 @@ RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QSt
             first = QStringLiteral("???");
         }
     } else {
-        first = QStringLiteral("Analyzing");
+        first = cellWord(QT_TRANSLATE_NOOP("k64::ClipTable", "Analyzing"));
     }
     cells[1] = first + QLatin1Char('\n') + (attOnly ? QString() : rec.request.startLabel());
 
@@ -164,23 +168,24 @@ RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QSt
     else if (isKind(rec.ext, ClipKind::Wav))
         cells[4] = QStringLiteral("A TC");
     else if (attOnly)
-        cells[4] = QStringLiteral("unknown\n");
+        cells[4] = cellWord(QT_TRANSLATE_NOOP("k64::ClipTable", "unknown")) + QLatin1Char('\n');
     else if (imagebased.contains(rec.ext))
         cells[4] = QStringLiteral("V ") + (extras.hasWavlist ? QStringLiteral("A") : QString()) + QStringLiteral(" TC");
     else if (isKind(rec.ext, ClipKind::Mxf))
-        cells[4] = QStringLiteral("fixed\n");
+        cells[4] = cellWord(QT_TRANSLATE_NOOP("k64::ClipTable", "fixed")) + QLatin1Char('\n');
     else
-        cells[4] = QStringLiteral("unknown\n");
+        cells[4] = cellWord(QT_TRANSLATE_NOOP("k64::ClipTable", "unknown")) + QLatin1Char('\n');
 
     // Rev
-    cells[5] = revertible.value_or(rec.info.backup.has_value()) ? QStringLiteral("Yep\n") : QStringLiteral("No\n");
+    cells[5] = revertible.value_or(rec.info.backup.has_value()) ? cellWord(QT_TRANSLATE_NOOP("k64::ClipTable", "Yep")) + QLatin1Char('\n')
+                                                              : cellWord(QT_TRANSLATE_NOOP("k64::ClipTable", "No")) + QLatin1Char('\n');
 
     // Source Folder
     cells[6] = rec.sourcefolder + QLatin1Char('\n');
 
     // ColorSync
     if (!extras.colrlist) {
-        cells[7] = QStringLiteral("na");
+        cells[7] = cellWord(QT_TRANSLATE_NOOP("k64::ClipTable", "na"));
     } else {
         const QStringList &colr = *extras.colrlist;
         const QString now = colr.join(QStringLiteral(", "));
@@ -200,7 +205,7 @@ RowCells clipRowCells(const ClipRecord &rec, const Settings &settings, const QSt
     const KindInfo *kind = kindOf(rec.ext);
     QString newReel;
     if (kind && kind->reelFixed)
-        newReel = QStringLiteral("Change not possible");
+        newReel = cellWord(QT_TRANSLATE_NOOP("k64::ClipTable", "Change not possible"));
     else if (!attOnly && rec.takesReel())
         newReel = rec.request.reelText();
     cells[8] = shownReel(rec.info) + QLatin1Char('\n') + newReel;

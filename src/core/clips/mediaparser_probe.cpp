@@ -7,6 +7,7 @@
 #include "timecode/timecode.h"
 #include "tools/childprocess.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace k64 {
@@ -88,7 +89,7 @@ void Mediaparser::ffprobe()
 {
     isbusy = true;
     failure.clear();
-    main().info(QStringLiteral("Analyzing ") + basename);
+    main().info(QCoreApplication::translate("k64::Mediaparser", "Analyzing %1").arg(basename));
     m_probeText.clear();
     m_probeOverflow = false;
     m_probe = std::make_unique<AsyncTool>();
@@ -121,7 +122,7 @@ void Mediaparser::probeFailed(const QString &reason)
     // removed. The command line reports `failure`.
     failure = reason;
     isbusy = false;
-    main().info(QStringLiteral("Could not analyse ") + basename + QStringLiteral(": ") + reason);
+    main().info(QCoreApplication::translate("k64::Mediaparser", "Could not analyse %1: %2").arg(basename, reason));
     main().displayClips();
 }
 
@@ -342,7 +343,7 @@ void Mediaparser::exiftool()
 {
     if (!main().exiftoolpresent())
         return;
-    main().info(QStringLiteral("Analyzing ") + basename);
+    main().info(QCoreApplication::translate("k64::Mediaparser", "Analyzing %1").arg(basename));
     const SyncResult r = runSync(main().prefs().str(QStringLiteral("exiftool")), {QFileInfo(fullpath).absoluteFilePath()},
                                  kExiftoolTimeoutMs);
     if (!r.finished)
