@@ -82,6 +82,12 @@ class TestCopyJob : public QObject {
             qWarning("the copy job did not end within a minute");
         return r;
     }
+    // To the folders A and B, with a drive allowed to take no data for 1 s.
+    CopyJobRun stallingJob(ScriptedUi &ui, const ClipList &clips) const
+    {
+        return runCopyJob(ui, clips, {{path("A"), false}, {path("B"), false}}, settings(), {}, 60000,
+                          std::chrono::milliseconds(1000));
+    }
     static QString failuresText(const CopyJobResult &r)
     {
         QStringList out;
@@ -430,16 +436,10 @@ private slots:
         CopierFaults faults;
         const QString stuck = path("B/2026-01-02/.A001.mov.k64copy");
         faults.stall(stuck);
-        CopyJob job(ui);
-        job.stallLimit = std::chrono::milliseconds(1000);
-        bool done = false;
-        CopyJobResult result;
-        job.onFinished = [&](const CopyJobResult &r) {
-            done = true;
-            result = r;
-        };
-        QVERIFY(job.start(batch.list(), {{path("A"), false}, {path("B"), false}}, settings()));
-        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+        const CopyJobRun run = stallingJob(ui, batch.list());
+        QVERIFY(run.started);
+        QVERIFY(run.finished);
+        const CopyJobResult &result = run.result;
         QCOMPARE(faults.stalled(), 1);
 
         QVERIFY2(result.failures.size() == 1, qPrintable(failuresText(result)));
@@ -496,16 +496,10 @@ private slots:
             faults.corrupt(failing);
         else if (fault == "stall")
             faults.stall(failing);
-        CopyJob job(ui);
-        job.stallLimit = std::chrono::milliseconds(1000);
-        bool done = false;
-        CopyJobResult result;
-        job.onFinished = [&](const CopyJobResult &r) {
-            done = true;
-            result = r;
-        };
-        QVERIFY(job.start(batch.list(), {{path("A"), false}, {path("B"), false}}, settings()));
-        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+        const CopyJobRun run = stallingJob(ui, batch.list());
+        QVERIFY(run.started);
+        QVERIFY(run.finished);
+        const CopyJobResult &result = run.result;
         QCOMPARE(faults.stalled(), fault == "stall" ? 1 : 0);
 
         if (fault.isEmpty()) {
