@@ -34,31 +34,10 @@ class TestCopyJob : public QObject {
     std::unique_ptr<CopyStandIns> m_standins;
 
     QString path(const QString &rel) const { return m_dir->path() + "/" + rel; }
-    QString file(const QString &rel, const QByteArray &data)
-    {
-        const QString p = path(rel);
-        QDir().mkpath(QFileInfo(p).absolutePath());
-        writeAll(p, data);
-        return p;
-    }
-    static QByteArray pattern(int size, int seed)
-    {
-        QByteArray b(size, '\0');
-        for (int i = 0; i < size; ++i)
-            b[i] = char(seed + i * 7 + (i >> 9));
-        return b;
-    }
+    QString file(const QString &rel, const QByteArray &data) { return putFile(path(rel), data); }
+    static QByteArray pattern(int size, int seed) { return patternBytes(size, seed); }
     // A Broadcast WAV of three seconds, big enough to pass the full-disk limit.
-    QString wav(const QString &rel)
-    {
-        const QString p = path(rel);
-        QDir().mkpath(QFileInfo(p).absolutePath());
-        const auto r = runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000",
-                                          "-t", "3", "-c:a", "pcm_s16le", "-write_bext", "1", p});
-        if (!r.ok())
-            qWarning("%s", r.err.constData());
-        return p;
-    }
+    QString wav(const QString &rel) { return sineWav(path(rel), 3); }
     static QString timeReference(const QString &path)
     {
         const ToolResult r = runTool("ffprobe", {"-v", "error", "-show_entries", "format_tags=time_reference", "-of",
