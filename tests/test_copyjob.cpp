@@ -34,31 +34,10 @@ class TestCopyJob : public QObject {
     std::unique_ptr<CopyStandIns> m_standins;
 
     QString path(const QString &rel) const { return m_dir->path() + "/" + rel; }
-    QString file(const QString &rel, const QByteArray &data)
-    {
-        const QString p = path(rel);
-        QDir().mkpath(QFileInfo(p).absolutePath());
-        writeAll(p, data);
-        return p;
-    }
-    static QByteArray pattern(int size, int seed)
-    {
-        QByteArray b(size, '\0');
-        for (int i = 0; i < size; ++i)
-            b[i] = char(seed + i * 7 + (i >> 9));
-        return b;
-    }
+    QString file(const QString &rel, const QByteArray &data) { return putFile(path(rel), data); }
+    static QByteArray pattern(int size, int seed) { return patternBytes(size, seed); }
     // A Broadcast WAV of three seconds, big enough to pass the full-disk limit.
-    QString wav(const QString &rel)
-    {
-        const QString p = path(rel);
-        QDir().mkpath(QFileInfo(p).absolutePath());
-        const auto r = runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000",
-                                          "-t", "3", "-c:a", "pcm_s16le", "-write_bext", "1", p});
-        if (!r.ok())
-            qWarning("%s", r.err.constData());
-        return p;
-    }
+    QString wav(const QString &rel) { return sineWav(path(rel), 3); }
     static QString timeReference(const QString &path)
     {
         const ToolResult r = runTool("ffprobe", {"-v", "error", "-show_entries", "format_tags=time_reference", "-of",
@@ -81,6 +60,12 @@ class TestCopyJob : public QObject {
         if (r.started && !r.finished)
             qWarning("the copy job did not end within a minute");
         return r;
+    }
+    // To the folders A and B, with a drive allowed to take no data for 1 s.
+    CopyJobRun stallingJob(ScriptedUi &ui, const ClipList &clips) const
+    {
+        return runCopyJob(ui, clips, {{path("A"), false}, {path("B"), false}}, settings(), {}, 60000,
+                          std::chrono::milliseconds(1000));
     }
     static QString failuresText(const CopyJobResult &r)
     {
@@ -430,16 +415,10 @@ private slots:
         CopierFaults faults;
         const QString stuck = path("B/2026-01-02/.A001.mov.k64copy");
         faults.stall(stuck);
-        CopyJob job(ui);
-        job.stallLimit = std::chrono::milliseconds(1000);
-        bool done = false;
-        CopyJobResult result;
-        job.onFinished = [&](const CopyJobResult &r) {
-            done = true;
-            result = r;
-        };
-        QVERIFY(job.start(batch.list(), {{path("A"), false}, {path("B"), false}}, settings()));
-        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+        const CopyJobRun run = stallingJob(ui, batch.list());
+        QVERIFY(run.started);
+        QVERIFY(run.finished);
+        const CopyJobResult &result = run.result;
         QCOMPARE(faults.stalled(), 1);
 
         QVERIFY2(result.failures.size() == 1, qPrintable(failuresText(result)));
@@ -496,16 +475,10 @@ private slots:
             faults.corrupt(failing);
         else if (fault == "stall")
             faults.stall(failing);
-        CopyJob job(ui);
-        job.stallLimit = std::chrono::milliseconds(1000);
-        bool done = false;
-        CopyJobResult result;
-        job.onFinished = [&](const CopyJobResult &r) {
-            done = true;
-            result = r;
-        };
-        QVERIFY(job.start(batch.list(), {{path("A"), false}, {path("B"), false}}, settings()));
-        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+        const CopyJobRun run = stallingJob(ui, batch.list());
+        QVERIFY(run.started);
+        QVERIFY(run.finished);
+        const CopyJobResult &result = run.result;
         QCOMPARE(faults.stalled(), fault == "stall" ? 1 : 0);
 
         if (fault.isEmpty()) {

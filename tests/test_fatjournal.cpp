@@ -242,6 +242,20 @@ class TestFatJournal : public QObject {
         return to;
     }
 
+    // The current row's card mounted and its file put on it (`file`); why
+    // the row cannot run here, "" when it can.
+    QString insertRowCard(QString &file)
+    {
+        QFETCH(CardFs, fs);
+        QFETCH(QString, kind);
+        if (kind == "mov" && m_movie.isEmpty())
+            return QStringLiteral("needs ffmpeg");
+        if (QString why = insertCard(fs); !why.isEmpty())
+            return why;
+        file = putFile(kind);
+        return {};
+    }
+
     // Copies `bytes` onto the card as a new file at `file`. (fusefat refuses
     // to cut a file to nothing, so a file is never written over by opening it
     // truncated.)
@@ -328,12 +342,9 @@ private slots:
     void crashedChangeSurvivesAnotherReader()
     {
         QFETCH(CardFs, fs);
-        QFETCH(QString, kind);
-        if (kind == "mov" && m_movie.isEmpty())
-            QSKIP("needs ffmpeg");
-        if (const QString why = insertCard(fs); !why.isEmpty())
+        QString file;
+        if (const QString why = insertRowCard(file); !why.isEmpty())
             QSKIP(qPrintable(why));
-        const QString file = putFile(kind);
         const QByteArray before = readAll(file);
         QStringList steps;
         {
@@ -393,13 +404,9 @@ private slots:
     void revertOnceOnAnotherReader_data() { addRows(); }
     void revertOnceOnAnotherReader()
     {
-        QFETCH(CardFs, fs);
-        QFETCH(QString, kind);
-        if (kind == "mov" && m_movie.isEmpty())
-            QSKIP("needs ffmpeg");
-        if (const QString why = insertCard(fs); !why.isEmpty())
+        QString file;
+        if (const QString why = insertRowCard(file); !why.isEmpty())
             QSKIP(qPrintable(why));
-        const QString file = putFile(kind);
         const QByteArray before = readAll(file);
         change(file);
         if (QTest::currentTestFailed())

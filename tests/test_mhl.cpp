@@ -41,30 +41,9 @@ class TestMhl : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
 
     QString path(const QString &rel) const { return m_dir->path() + "/" + rel; }
-    QString file(const QString &rel, const QByteArray &data)
-    {
-        const QString p = path(rel);
-        QDir().mkpath(QFileInfo(p).absolutePath());
-        writeAll(p, data);
-        return p;
-    }
-    static QByteArray pattern(int size, int seed)
-    {
-        QByteArray b(size, '\0');
-        for (int i = 0; i < size; ++i)
-            b[i] = char(seed + i * 7 + (i >> 9));
-        return b;
-    }
-    QString wav(const QString &rel)
-    {
-        const QString p = path(rel);
-        QDir().mkpath(QFileInfo(p).absolutePath());
-        const auto r = runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", "1",
-                                          "-c:a", "pcm_s16le", "-write_bext", "1", p});
-        if (!r.ok())
-            qWarning("%s", r.err.constData());
-        return p;
-    }
+    QString file(const QString &rel, const QByteArray &data) { return putFile(path(rel), data); }
+    static QByteArray pattern(int size, int seed) { return patternBytes(size, seed); }
+    QString wav(const QString &rel) { return sineWav(path(rel), 1); }
     static CopySettings settings(const QString &card, bool md5 = false, bool xxh128 = false)
     {
         CopySettings s;

@@ -78,10 +78,13 @@ QStringList CopyStandIns::robocopyRuns() const
 }
 
 CopyJobRun runCopyJob(UserInterface &ui, const ClipList &clips, const OutputFolders &folders, const CopySettings &settings,
-                      const std::function<void()> &afterStart, int timeoutMs)
+                      const std::function<void()> &afterStart, int timeoutMs,
+                      std::optional<std::chrono::milliseconds> stallLimit)
 {
     CopyJobRun r;
     CopyJob job(ui);
+    if (stallLimit)
+        job.stallLimit = *stallLimit;
     job.onFinished = [&r](const CopyJobResult &res) {
         r.finished = true;
         r.result = res;

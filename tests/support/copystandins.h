@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "jobs/copyjob.h"
 
@@ -37,9 +39,11 @@ struct CopyJobRun {
     bool finished = false; // false as well when it ran out of time
     CopyJobResult result;
 };
-// `afterStart` runs once the job has started (to pull the rug, say).
+// `afterStart` runs once the job has started (to pull the rug, say); a
+// `stallLimit` shortens the time a drive may take no data.
 CopyJobRun runCopyJob(UserInterface &ui, const ClipList &clips, const OutputFolders &folders, const CopySettings &settings,
-                      const std::function<void()> &afterStart = {}, int timeoutMs = 60000);
+                      const std::function<void()> &afterStart = {}, int timeoutMs = 60000,
+                      std::optional<std::chrono::milliseconds> stallLimit = std::nullopt);
 
 // Faults of the job's own copier while the object lives.
 class CopierFaults {

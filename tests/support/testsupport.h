@@ -86,6 +86,14 @@ QString programPath();
 QString isolateSettings(const QTemporaryDir &dir);
 QByteArray readAll(const QString &path);
 void writeAll(const QString &path, const QByteArray &data);
+// Writes `data` at `path`, making its folders first; the path.
+QString putFile(const QString &path, const QByteArray &data);
+// Bytes that differ from block to block, so a copy shifted, cut or mixed up
+// with another file's never compares equal; `seed` tells files apart.
+QByteArray patternBytes(int size, int seed);
+// A Broadcast WAV of a 440 Hz tone, 48 kHz, 16 bit, made by ffmpeg at
+// `path` (its folders made first); the path. Warns when ffmpeg failed.
+QString sineWav(const QString &path, int seconds);
 bool haveProgram(const QString &name);
 
 // "Fixed to:" 10:00:00:00 as the timecode entry stores it: the label, its

@@ -48,7 +48,12 @@ int64_t roundHalfEven(double value)
     return static_cast<int64_t>(r);
 }
 
-bool parseInt(const QString &text, int64_t &out)
+namespace {
+
+// Whole text as one number, an optional leading '+' allowed, surrounding
+// white space ignored: "12abc" and "" are no numbers.
+template <typename T>
+bool parseWhole(const QString &text, T &out)
 {
     const std::string s = text.trimmed().toStdString();
     if (s.empty())
@@ -60,16 +65,10 @@ bool parseInt(const QString &text, int64_t &out)
     return res.ec == std::errc() && res.ptr == s.data() + s.size();
 }
 
-bool parseDouble(const QString &text, double &out)
-{
-    const std::string s = text.trimmed().toStdString();
-    if (s.empty())
-        return false;
-    const char *b = s.data();
-    if (*b == '+')
-        ++b;
-    auto res = std::from_chars(b, s.data() + s.size(), out);
-    return res.ec == std::errc() && res.ptr == s.data() + s.size() && std::isfinite(out);
-}
+} // namespace
+
+bool parseInt(const QString &text, int64_t &out) { return parseWhole(text, out); }
+
+bool parseDouble(const QString &text, double &out) { return parseWhole(text, out) && std::isfinite(out); }
 
 } // namespace k64

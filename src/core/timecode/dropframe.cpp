@@ -1,36 +1,9 @@
 #include "dropframe.h"
 
+#include "timecode/checkedmath.h"
 #include "timecode/timecode.h"
 
 namespace k64 {
-
-namespace {
-
-int64_t mul(int64_t a, int64_t b)
-{
-    int64_t r = 0;
-    if (__builtin_mul_overflow(a, b, &r))
-        throw TimecodeError(QStringLiteral("timecode arithmetic out of range"));
-    return r;
-}
-
-int64_t add(int64_t a, int64_t b)
-{
-    int64_t r = 0;
-    if (__builtin_add_overflow(a, b, &r))
-        throw TimecodeError(QStringLiteral("timecode arithmetic out of range"));
-    return r;
-}
-
-int64_t floorDiv(int64_t a, int64_t b)
-{
-    int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
-} // namespace
 
 int64_t dropFramesPerMinute(int64_t nominalFps, bool drop)
 {
@@ -40,18 +13,18 @@ int64_t dropFramesPerMinute(int64_t nominalFps, bool drop)
 int64_t countPerDay(int64_t nominalFps, int64_t dropPerMinute)
 {
     // 1440 minutes, of which 144 are tenth minutes that keep every number.
-    return mul(nominalFps, 86400) - mul(dropPerMinute, 1296);
+    return checked::mul(nominalFps, 86400) - checked::mul(dropPerMinute, 1296);
 }
 
 int64_t labelToCount(const LabelFields &label, int64_t n, int64_t d)
 {
     const auto [h, m, s, f] = label;
-    const int64_t totalMinutes = add(mul(60, h), m);
-    int64_t r = mul(mul(n, 3600), h);
-    r = add(r, mul(mul(n, 60), m));
-    r = add(r, mul(n, s));
-    r = add(r, f);
-    return add(r, -mul(d, totalMinutes - floorDiv(totalMinutes, 10)));
+    const int64_t totalMinutes = checked::add(checked::mul(60, h), m);
+    int64_t r = checked::mul(checked::mul(n, 3600), h);
+    r = checked::add(r, checked::mul(checked::mul(n, 60), m));
+    r = checked::add(r, checked::mul(n, s));
+    r = checked::add(r, f);
+    return checked::add(r, -checked::mul(d, totalMinutes - checked::floorDiv(totalMinutes, 10)));
 }
 
 LabelFields countToLabel(int64_t count, int64_t n, int64_t d)
@@ -70,9 +43,9 @@ LabelFields countToLabel(int64_t count, int64_t n, int64_t d)
         // The first minute of each ten keeps all its numbers; each later one
         // starts d numbers on. A count within a minute's first d frames after
         // the first belongs to the minute before the skipped numbers.
-        x = add(x, mul(9 * d, tens));
+        x = checked::add(x, checked::mul(9 * d, tens));
         if (rem >= d)
-            x = add(x, d * ((rem - d) / perMinute));
+            x = checked::add(x, d * ((rem - d) / perMinute));
     }
     const int64_t secsTotal = x / n;
     return {secsTotal / 3600, (secsTotal / 60) % 60, secsTotal % 60, x % n};

@@ -1,6 +1,7 @@
 #include "timecode.h"
 
 #include "common/numfmt.h"
+#include "timecode/checkedmath.h"
 #include "timecode/dropframe.h"
 
 #include <cmath>
@@ -9,31 +10,8 @@ namespace k64 {
 
 namespace {
 
-int64_t checkedMul(int64_t a, int64_t b)
-{
-    int64_t r = 0;
-    if (__builtin_mul_overflow(a, b, &r))
-        throw TimecodeError(QStringLiteral("timecode arithmetic out of range"));
-    return r;
-}
-
-int64_t checkedAdd(int64_t a, int64_t b)
-{
-    int64_t r = 0;
-    if (__builtin_add_overflow(a, b, &r))
-        throw TimecodeError(QStringLiteral("timecode arithmetic out of range"));
-    return r;
-}
-
-int64_t floorDiv(int64_t a, int64_t b)
-{
-    int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
-int64_t floorMod(int64_t a, int64_t b) { return a - floorDiv(a, b) * b; }
+using checked::floorDiv;
+using checked::floorMod;
 
 // Frames beyond this would overflow the label arithmetic; no real clip is near it.
 constexpr double kMaxFrames = 9.0e15;
@@ -262,18 +240,18 @@ int64_t Timecode::operandFrames(const QVariant &o) const
     }
 }
 
-Timecode Timecode::operator+(int64_t n) const { return withCount(checkedAdd(frames, n), m_exactFramerate); }
+Timecode Timecode::operator+(int64_t n) const { return withCount(checked::add(frames, n), m_exactFramerate); }
 Timecode Timecode::operator-(int64_t n) const
 {
     if (n == INT64_MIN)
         throw TimecodeError(QStringLiteral("timecode arithmetic out of range"));
-    return withCount(checkedAdd(frames, -n), m_exactFramerate);
+    return withCount(checked::add(frames, -n), m_exactFramerate);
 }
-Timecode Timecode::operator*(int64_t n) const { return withCount(checkedMul(frames, n), m_framerate); }
+Timecode Timecode::operator*(int64_t n) const { return withCount(checked::mul(frames, n), m_framerate); }
 
-Timecode Timecode::plus(const QVariant &o) const { return withCount(checkedAdd(frames, operandFrames(o)), m_exactFramerate); }
+Timecode Timecode::plus(const QVariant &o) const { return withCount(checked::add(frames, operandFrames(o)), m_exactFramerate); }
 Timecode Timecode::minus(const QVariant &o) const { return operator-(operandFrames(o)); }
-Timecode Timecode::times(const QVariant &o) const { return withCount(checkedMul(frames, operandFrames(o)), m_framerate); }
+Timecode Timecode::times(const QVariant &o) const { return withCount(checked::mul(frames, operandFrames(o)), m_framerate); }
 
 bool Timecode::operator==(const QString &text) const
 {
