@@ -113,7 +113,8 @@ int shots(const QString &outDir)
     // No message box may wait for a person during a build.
     w.warnHook = [](const QString &text, const QString &) { std::printf("message: %s\n", qPrintable(text)); };
     w.askHook = [](const QString &, const QString &) { return false; };
-    w.resize(1429, 753);
+    // As it opens on a 1366x768 laptop, the smallest screen it is made for.
+    w.resize(1366, 753);
     w.show();
     if (haveCard) {
         w.getfiles({card});
