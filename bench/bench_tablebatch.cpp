@@ -90,6 +90,7 @@ int windowShot(const QString &out)
         p.set("samples", int64_t(3600) * 48000 + 1);
         p.setStr("sourcefolderdepth", "1");
         p.setStr("reelname", "DAY03");
+        p.setFlag("customreelname", true);
         p.saveprefs();
     }
     Mywindow w;

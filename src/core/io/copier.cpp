@@ -718,9 +718,7 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
             o->abandoned = true;
             o->error = (writeHangs ? Reason::translate("k64::CopyJob", "the drive of %1 did not take any data for %2 s (%3)")
                                    : Reason::translate("k64::CopyJob", "the drive of %1 did not give back any data for %2 s (%3)"))
-                           .arg(o->root)
-                           .arg(limitSeconds)
-                           .arg(rel);
+                           .arg(o->root, QString::number(limitSeconds), rel);
             state->cv.notify_all();
         }
     };
