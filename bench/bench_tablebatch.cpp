@@ -90,11 +90,13 @@ int windowShot(const QString &out)
         p.set("samples", int64_t(3600) * 48000 + 1);
         p.setStr("sourcefolderdepth", "1");
         p.setStr("reelname", "DAY03");
+        p.setFlag("customreelname", true);
         p.saveprefs();
     }
     Mywindow w;
     w.warnHook = [](const QString &text, const QString &) { std::printf("warning: %s\n", qPrintable(text)); };
-    w.resize(1429, 753);
+    // As it opens on a 1366x768 laptop, the smallest screen it is made for.
+    w.resize(1366, 753);
     w.show();
     w.getfiles({root});
     QElapsedTimer clock;

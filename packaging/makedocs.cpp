@@ -107,13 +107,15 @@ int shots(const QString &outDir)
         p.set("samples", int64_t(3600) * 48000 + 1);
         p.setStr("sourcefolderdepth", "1");
         p.setStr("reelname", "DAY03");
+        p.setFlag("customreelname", true);
         p.saveprefs();
     }
     Mywindow w;
     // No message box may wait for a person during a build.
     w.warnHook = [](const QString &text, const QString &) { std::printf("message: %s\n", qPrintable(text)); };
     w.askHook = [](const QString &, const QString &) { return false; };
-    w.resize(1429, 753);
+    // As it opens on a 1366x768 laptop, the smallest screen it is made for.
+    w.resize(1366, 753);
     w.show();
     if (haveCard) {
         w.getfiles({card});

@@ -103,5 +103,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Without exiftool everything works; only movies without a timecode track lose
 # the recorded creation time exiftool reads ("Media Create Date").
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libimage-exiftool-perl, xdg-utils")
+# Qt's own translations give the window's standard buttons (Yes, No, Cancel)
+# in the user's language; without them they stay English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libimage-exiftool-perl, xdg-utils, qttranslations5-l10n")
 include(CPack)

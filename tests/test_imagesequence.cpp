@@ -69,7 +69,7 @@ private slots:
 // A sequence without sound files beside it never asks for one.
 static FileTransaction noSound(const QString &path, const QString &, int64_t)
 {
-    throw Error(path, "no sound file was expected");
+    throw Error(path, QStringLiteral("no sound file was expected"));
 }
 
 static bool haveTools() { return haveProgram(QStringLiteral("convert")) && haveProgram(QStringLiteral("exiftool")); }
@@ -605,7 +605,7 @@ void TestImageSequence::failingFrameChangesNothing()
     const QString last = dir.filePath("f_3.dng");
     FileTransaction::stepHook = [&](const QString &step) {
         if (step == "write 3")
-            throw IoError(last, "no space left on device");
+            throw IoError(last, QStringLiteral("no space left on device"));
     };
     try {
         writeDngSequence(target, std::nullopt, ui, noSound);

@@ -3,6 +3,9 @@
 // the window speaks German; a language without a translation leaves English.
 #include "batch/rowcells.h"
 #include "clips/kinds.h"
+#include "copystandins.h"
+#include "io/safewrite.h"
+#include "movies.h"
 #include "prefs/settings.h"
 #include "jobs/copyjob.h"
 #include "jobs/jobreport.h"
@@ -12,18 +15,23 @@
 #include "testsupport.h"
 #include "translations.h"
 #include "wavfixture.h"
+#include "windowuser.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTranslator>
 #include <QtTest>
 #include <memory>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace k64;
 
@@ -193,6 +201,154 @@ private slots:
         done.failures.push_back({"A002.mov", "/b", "copy differs from the source"});
         QCOMPARE(done.status(), QStringLiteral("Kopieren fertig! 1 von 2 Clips fehlgeschlagen. 2 kopiert, 2 geprüft, 0 geändert, 1 fehlgeschlagen."));
         QVERIFY2(done.message().contains("\nA002.mov\n    in /b: copy differs from the source\n"), qPrintable(done.message()));
+    }
+
+    // Why a copy or a change failed: the window says it in German; the
+    // offload reports (read by other people and tools) and the command line
+    // (read by scripts) keep the English, byte for byte.
+    void failureReasons_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("german");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("copy changed on its disk") << "corrupt" << "die Kopie weicht von der Quelle ab" << "copy differs from the source";
+        QTest::newRow("read-only clip") << "read-only"
+                                        << "die Datei ist schreibgeschützt (Rechte r--r--r--), daher wird sie nicht geändert"
+                                        << "the file is read-only (permissions r--r--r--), so it is not changed";
+        QTest::newRow("clip held by another writer") << "locked" << "wird gerade von einem anderen Prozess geändert"
+                                                     << "being changed by another process";
+        QTest::newRow("movie atom gone since loading") << "no movie atom" << "die Datei hat kein Movie-Atom (moov)"
+                                                       << "the file has no movie atom (moov)";
+    }
+    void failureReasons()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, german);
+        QFETCH(QString, english);
+        QVERIFY(installTranslation(*qApp));
+        const QString card = m_dir->filePath("card");
+        QDir().mkpath(card);
+        QString clip = card + "/S001.wav";
+        if (fault == "no movie atom") {
+            if (!test::haveProgram("ffmpeg"))
+                QSKIP("ffmpeg is needed to make the movie");
+            test::MovieOptions o;
+            o.codec = "mpeg4";
+            o.timecode = "01:00:00:00";
+            clip = test::makeMovie(card, o);
+        } else {
+            // Long enough that the slowed copy shows its progress line.
+            test::writeAll(clip, test::buildWav({{"fmt ", test::wavFmt(1, 48000, 16)},
+                                                 {"bext", test::wavBext("S001", 1)},
+                                                 {"data", QByteArray(96000, '\0')}}));
+        }
+        test::WindowUser user;
+        auto w = user.makeWindow();
+        test::fixNewTimecode(w->prefs());
+        w->prefs().setFlag("copyfirst", false);
+        w->getfiles({card});
+        QTRY_VERIFY_WITH_TIMEOUT(test::allAnalysed(*w), 60000);
+        QVERIFY2(w->batch().todolist.front()->processed, qPrintable(w->batch().todolist.front()->failure));
+        QCoreApplication::processEvents();
+
+        if (fault == "corrupt") {
+            // The copy in B fails; A gets the proven copy and the reports.
+            const QString good = m_dir->filePath("A"), out = m_dir->filePath("B");
+            QDir().mkpath(good);
+            QDir().mkpath(out);
+            test::CopierFaults faults;
+            faults.corrupt("/B/");
+            faults.slow(QFileInfo(clip).size() / 2 + 1, "/card/");
+            QStringList status;
+            QTimer poll;
+            connect(&poll, &QTimer::timeout, this, [&] {
+                if (status.isEmpty() || status.last() != w->form().info->text())
+                    status << w->form().info->text();
+            });
+            poll.start(20);
+            QVERIFY(w->batch().copyfirst({{good, false}, {out, false}}));
+            QTRY_VERIFY_WITH_TIMEOUT(!user.warnings.isEmpty(), 60000);
+            poll.stop();
+            QVERIFY2(user.warnings.last().contains(clip + "\n    in " + out + ": " + german), qPrintable(user.warnings.last()));
+            const QRegularExpression line("^Gesamt: \\d+\\.\\d+ GB\\. Erledigt: \\d+\\.\\d+ GB, Tempo: \\d+\\.\\d+ MB/s\\."
+                                          "   Restzeit: \\d\\d:\\d\\d:\\d\\d   Fertig um: \\d\\d:\\d\\d:\\d\\d   Kopiere: S001\\.wav$");
+            QVERIFY2(std::any_of(status.begin(), status.end(), [&](const QString &s) { return line.match(s).hasMatch(); }),
+                     qPrintable(status.join('\n')));
+            // The reports beside the proven copies stay English.
+            QStringList reports;
+            QDirIterator it(good, {"*_report.csv", "*_report.html"}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                reports << it.next();
+            QCOMPARE(reports.size(), 2);
+            for (const QString &r : reports) {
+                const QString text = QString::fromUtf8(test::readAll(r));
+                QVERIFY2(text.contains(english) && !text.contains(german), qPrintable(r + "\n" + text));
+            }
+            return;
+        }
+
+        const QByteArray before = test::readAll(clip);
+        int lock = -1;
+        const int wait = FileTransaction::lockWaitMs;
+        if (fault == "read-only") {
+            QFile::setPermissions(clip, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        } else if (fault == "locked") {
+            // Another writer's lock on the clip, as the write layer takes it.
+            lock = ::open(QFile::encodeName(clip).constData(), O_RDONLY);
+            QVERIFY(lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0);
+            FileTransaction::lockWaitMs = 200;
+        } else {
+            // Another program rewrote the movie and left no movie atom.
+            QByteArray bytes = before;
+            const int at = bytes.indexOf("moov");
+            QVERIFY(at > 0);
+            bytes.replace(at, 4, "free");
+            test::writeAll(clip, bytes);
+        }
+        w->form().pushButton_render->click();
+        FileTransaction::lockWaitMs = wait;
+        QVERIFY(!user.warnings.isEmpty());
+        QVERIFY2(user.warnings.last().contains(german), qPrintable(user.warnings.join("\n---\n")));
+        QVERIFY2(!user.warnings.last().contains(english), qPrintable(user.warnings.last()));
+
+        // The command line, under the same German system, in English.
+        const test::ToolResult r = test::runTool(test::programPath(), {clip, "-tc", "02:00:00:00"}, 60000);
+        if (lock >= 0)
+            ::close(lock);
+        const QString err = QString::fromUtf8(r.err);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(err.contains(english) && !err.contains(german), qPrintable(err));
+        if (fault != "no movie atom")
+            QCOMPARE(test::readAll(clip), before);
+    }
+
+    // The message box's title is the kind the core names, in the window's
+    // language; a kind without a translation keeps its word.
+    void messageBoxTitles()
+    {
+        QVERIFY(installTranslation(*qApp));
+        Mywindow w;
+        const struct { QString kind; bool question; QString title; } cases[] = {
+            {"Warning", false, "Warnung"},
+            {"Verified", false, "Geprüft"},
+            {"Warning", true, "Warnung"},
+            {"Hook", false, "Hook"},
+        };
+        for (const auto &c : cases) {
+            QString title;
+            QTimer::singleShot(0, this, [&title] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                title = box->windowTitle();
+                box->done(QMessageBox::No);
+            });
+            if (c.question)
+                QVERIFY(!w.askuser("Fortfahren?", c.kind));
+            else
+                w.warnuser("Text", c.kind);
+            QCOMPARE(title, c.title);
+        }
     }
 
     // The command line is read by scripts: under the same German system it

@@ -719,7 +719,7 @@ void TestWaveWriter::failedWriteLeavesFileAsItWas()
     w.request.startSample = 172800001;
     FileTransaction::stepHook = [p](const QString &step) {
         if (step == "write 2")
-            throw IoError(p, "no space left on device");
+            throw IoError(p, QStringLiteral("no space left on device"));
     };
     QVERIFY_EXCEPTION_THROWN(setsam(w), IoError);
     FileTransaction::stepHook = nullptr;

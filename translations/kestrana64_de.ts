@@ -997,6 +997,133 @@
     </message>
 </context>
 <context>
+    <name>k64::Clips</name>
+    <message>
+        <location filename="../src/core/clips/change.cpp" line="20"/>
+        <source>cannot rename to &quot;%1&quot;: not a file name</source>
+        <translation>kann nicht in „%1“ umbenannt werden: kein Dateiname</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/change.cpp" line="28"/>
+        <source>cannot rename to %1: a file of that name exists</source>
+        <translation>kann nicht in %1 umbenannt werden: eine Datei dieses Namens existiert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/change.cpp" line="32"/>
+        <source>cannot rename to %1: %2</source>
+        <translation>kann nicht in %1 umbenannt werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/cliprecord.cpp" line="97"/>
+        <location filename="../src/core/clips/cliprecord.cpp" line="113"/>
+        <source>no such file</source>
+        <translation>keine solche Datei</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/mxfchange.cpp" line="17"/>
+        <source>an MXF clip needs its start timecodes located to be changed</source>
+        <translation>ein MXF-Clip kann erst geändert werden, wenn seine Start-Timecodes gefunden sind</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/qtchange.cpp" line="23"/>
+        <source>the speed &quot;%1&quot; is not one of the offered speeds</source>
+        <translation>die Geschwindigkeit „%1“ ist keine der angebotenen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/qtchange.cpp" line="29"/>
+        <location filename="../src/core/clips/sequenceclip.cpp" line="78"/>
+        <source>the custom speed &quot;%1&quot; is not a number</source>
+        <translation>die eigene Geschwindigkeit „%1“ ist keine Zahl</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/qtchange.cpp" line="93"/>
+        <source>no new timecode was given</source>
+        <translation>es wurde kein neuer Timecode angegeben</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/qtchange.cpp" line="98"/>
+        <source>the reading found no frame rate to count the timecode %1 at</source>
+        <translation>beim Lesen wurde keine Bildrate gefunden, in der der Timecode %1 gezählt werden kann</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/qtchange.cpp" line="143"/>
+        <source>not a QuickTime movie: it has no tracks to enable</source>
+        <translation>kein QuickTime-Film: er hat keine Spuren zum Einschalten</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/sequenceclip.cpp" line="84"/>
+        <source>the custom speed %1 cannot be stored as a frame rate</source>
+        <translation>die eigene Geschwindigkeit %1 lässt sich nicht als Bildrate speichern</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/sequenceclip.cpp" line="93"/>
+        <source>the playback speed &quot;%1&quot; is not one that can be written</source>
+        <translation>die Wiedergabegeschwindigkeit „%1“ kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/sequenceclip.cpp" line="96"/>
+        <source>the speed %1 does not fit a DNG frame rate</source>
+        <translation>die Geschwindigkeit %1 passt nicht in eine DNG-Bildrate</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/sequenceclip.cpp" line="109"/>
+        <source>the sequence&apos;s start gives no time reference: %1</source>
+        <translation>der Start der Sequenz ergibt keine Zeitreferenz: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/sequenceclip.cpp" line="149"/>
+        <source>a DNG clip needs its frames read to be changed</source>
+        <translation>ein DNG-Clip kann erst geändert werden, wenn seine Bilder gelesen sind</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/sequenceclip.cpp" line="170"/>
+        <source>an ARRI clip needs its frames read to be changed</source>
+        <translation>ein ARRI-Clip kann erst geändert werden, wenn seine Bilder gelesen sind</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/sequenceclip.cpp" line="195"/>
+        <source>the sequence has not been read</source>
+        <translation>die Sequenz wurde nicht gelesen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/wavechange.cpp" line="20"/>
+        <source>a WAV clip needs its chunks read to be changed</source>
+        <translation>ein WAV-Clip kann erst geändert werden, wenn seine Chunks gelesen sind</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/wavechange.cpp" line="54"/>
+        <source>the timecode &quot;%1&quot; at %2 frames per second gives no time reference: %3</source>
+        <translation>der Timecode „%1“ bei %2 Bildern pro Sekunde ergibt keine Zeitreferenz: %3</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/wavechange.cpp" line="59"/>
+        <location filename="../src/core/clips/wavechange.cpp" line="102"/>
+        <source>the file has not been read</source>
+        <translation>die Datei wurde nicht gelesen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/wavechange.cpp" line="77"/>
+        <source>the time reference %1 is negative</source>
+        <translation>die Zeitreferenz %1 ist negativ</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/wavechange.cpp" line="88"/>
+        <source>the start %1 seconds gives no valid time reference</source>
+        <translation>der Start bei %1 Sekunden ergibt keine gültige Zeitreferenz</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/waveparser.cpp" line="72"/>
+        <source>the time reference %1 cannot be shown at %2 frames per second: %3</source>
+        <translation>die Zeitreferenz %1 lässt sich bei %2 Bildern pro Sekunde nicht darstellen: %3</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/sidecar.cpp" line="161"/>
+        <location filename="../src/core/clips/sidecar.cpp" line="164"/>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>k64::CopyJob</name>
     <message>
         <location filename="../src/core/jobs/copyjob.cpp" line="121"/>
@@ -1066,7 +1193,22 @@
         <translation> %1 von %2 Clips fehlgeschlagen. </translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/copyjob.cpp" line="252"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="184"/>
+        <source>waiting for copy to start</source>
+        <translation>warte auf den Beginn des Kopierens</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="190"/>
+        <source>Total: %1 GB. Currently done: %2 GB, Speed: %3 MB/s.   Time left: %4   ETA: %5   Verifying: %6</source>
+        <translation>Gesamt: %1 GB. Erledigt: %2 GB, Tempo: %3 MB/s.   Restzeit: %4   Fertig um: %5   Prüfe: %6</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="191"/>
+        <source>Total: %1 GB. Currently done: %2 GB, Speed: %3 MB/s.   Time left: %4   ETA: %5   Copying: %6</source>
+        <translation>Gesamt: %1 GB. Erledigt: %2 GB, Tempo: %3 MB/s.   Restzeit: %4   Fertig um: %5   Kopiere: %6</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="253"/>
         <source>The output folder
 %1
 is missing, so nothing was copied.
@@ -1077,7 +1219,7 @@ fehlt, daher wurde nichts kopiert.
 Schließen Sie sein Laufwerk an oder wählen Sie den Ordner neu.</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/copyjob.cpp" line="303"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="304"/>
         <source>Creating output folder:
 %1
  failed!</source>
@@ -1086,9 +1228,98 @@ Schließen Sie sein Laufwerk an oder wählen Sie den Ordner neu.</translation>
  fehlgeschlagen!</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/copyjob.cpp" line="337"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="338"/>
         <source>Copy first</source>
         <translation>Zuerst kopieren</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="447"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="490"/>
+        <source>cannot read the source: %1</source>
+        <translation>die Quelle kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="497"/>
+        <source>the copy could not be made durable: %1</source>
+        <translation>die Kopie konnte nicht dauerhaft gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="500"/>
+        <source>target exists and differs</source>
+        <translation>das Ziel existiert und weicht ab</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="518"/>
+        <source>cannot read the copy %1: %2</source>
+        <translation>die Kopie %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="547"/>
+        <source>the target is the source itself</source>
+        <translation>das Ziel ist die Quelle selbst</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="631"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="673"/>
+        <source>cancelled</source>
+        <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="751"/>
+        <source>the copy was left unchanged</source>
+        <translation>die Kopie blieb unverändert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyjob.cpp" line="757"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="760"/>
+        <source>the change failed: %1</source>
+        <translation>die Änderung ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/copier.cpp" line="452"/>
+        <source>no memory for copying</source>
+        <translation>kein Speicher zum Kopieren</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/copier.cpp" line="516"/>
+        <source>%1: the folder cannot be made</source>
+        <translation>%1: der Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/copier.cpp" line="689"/>
+        <source>%1: cannot read the copy back: %2</source>
+        <translation>%1: die Kopie kann nicht zurückgelesen werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/copier.cpp" line="719"/>
+        <source>the drive of %1 did not take any data for %2 s (%3)</source>
+        <translation>das Laufwerk von %1 hat %2 s lang keine Daten angenommen (%3)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/copier.cpp" line="720"/>
+        <source>the drive of %1 did not give back any data for %2 s (%3)</source>
+        <translation>das Laufwerk von %1 hat %2 s lang keine Daten zurückgegeben (%3)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/copier.cpp" line="772"/>
+        <source>the file ended after %1 of %2 bytes</source>
+        <translation>die Datei endete nach %1 von %2 Bytes</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/copier.cpp" line="856"/>
+        <source>the file changed while it was copied</source>
+        <translation>die Datei hat sich während des Kopierens geändert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/copier.cpp" line="883"/>
+        <location filename="../src/core/jobs/copyjob.cpp" line="500"/>
+        <source>copy differs from the source</source>
+        <translation>die Kopie weicht von der Quelle ab</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/copier.cpp" line="900"/>
+        <source>a file appeared there while the copy was made</source>
+        <translation>dort ist während des Kopierens eine Datei erschienen</translation>
     </message>
 </context>
 <context>
@@ -1219,6 +1450,142 @@ Sie jetzt zum Testen starten?</translation>
         <location filename="../src/gui/fpsmenu.cpp" line="113"/>
         <source>Set new FPS on Wave files?</source>
         <translation>Neue Bildrate auch in WAV-Dateien setzen?</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Images</name>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="45"/>
+        <source>the timecode holds fewer than 4 bytes</source>
+        <translation>der Timecode hat weniger als 4 Bytes</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="50"/>
+        <source>the timecode byte %1 (hexadecimal) is not two decimal digits</source>
+        <translation>das Timecode-Byte %1 (hexadezimal) sind keine zwei Dezimalziffern</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="112"/>
+        <source>DateTimeDigitized &quot;%1&quot; is not a date and a time</source>
+        <translation>DateTimeDigitized „%1“ ist kein Datum mit Uhrzeit</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="119"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="304"/>
+        <source>TimeCodes is not stored as bytes</source>
+        <translation>TimeCodes ist nicht als Bytes gespeichert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="121"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="306"/>
+        <source>TimeCodes holds %1 bytes, fewer than a time address</source>
+        <translation>TimeCodes hat %1 Bytes, weniger als eine Zeitadresse</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="128"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="339"/>
+        <source>FrameRate is not a rational number</source>
+        <translation>FrameRate ist keine rationale Zahl</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="140"/>
+        <source>not an ARRI frame: it does not start with the mark &quot;ARRI&quot;</source>
+        <translation>kein ARRI-Bild: es beginnt nicht mit der Kennung „ARRI“</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="143"/>
+        <source>not an ARRI frame: its header size %1 is not between %2 bytes and the file&apos;s %3</source>
+        <translation>kein ARRI-Bild: seine Kopfgröße %1 liegt nicht zwischen %2 Bytes und den %3 der Datei</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="186"/>
+        <source>the reel name bytes at offset %1 are not UTF-8 text</source>
+        <translation>die Reelnamen-Bytes bei Offset %1 sind kein UTF-8-Text</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="206"/>
+        <source>the folder cannot be listed</source>
+        <translation>der Ordner kann nicht aufgelistet werden</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="219"/>
+        <source>no frames ending in %1 in its folder</source>
+        <translation>keine Bilder mit der Endung %1 in seinem Ordner</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="231"/>
+        <source>timecode %1 at frame rate %2: %3</source>
+        <translation>Timecode %1 bei Bildrate %2: %3</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="234"/>
+        <source>the frame rate %1 gives no usable duration</source>
+        <translation>die Bildrate %1 ergibt keine brauchbare Dauer</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="302"/>
+        <source>the frame has no TimeCodes tag to hold a timecode, and none is added</source>
+        <translation>das Bild hat kein TimeCodes-Tag für einen Timecode, und es wird keines hinzugefügt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="314"/>
+        <source>ReelName is not stored as text</source>
+        <translation>ReelName ist nicht als Text gespeichert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="331"/>
+        <source>too large to append a reel name to</source>
+        <translation>zu groß, um einen Reelnamen anzuhängen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="380"/>
+        <source>the new timecode %1 at frame rate %2: %3</source>
+        <translation>der neue Timecode %1 bei Bildrate %2: %3</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="397"/>
+        <source>%1; no frame of the sequence was changed</source>
+        <translation>%1; kein Bild der Sequenz wurde geändert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="411"/>
+        <source>%1; frame %2 of %3 cannot be changed, so no frame of the sequence was changed</source>
+        <translation>%1; Bild %2 von %3 kann nicht geändert werden, daher wurde kein Bild der Sequenz geändert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/tiff/tiffreader.cpp" line="135"/>
+        <source>too short for a TIFF header</source>
+        <translation>zu kurz für einen TIFF-Kopf</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/tiff/tiffreader.cpp" line="142"/>
+        <source>not a TIFF file (no II or MM byte-order mark)</source>
+        <translation>keine TIFF-Datei (keine Byte-Reihenfolge-Kennung II oder MM)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/tiff/tiffreader.cpp" line="146"/>
+        <source>BigTIFF files are not supported</source>
+        <translation>BigTIFF-Dateien werden nicht unterstützt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/tiff/tiffreader.cpp" line="148"/>
+        <source>not a TIFF file (version %1 instead of 42)</source>
+        <translation>keine TIFF-Datei (Version %1 statt 42)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/tiff/tiffreader.cpp" line="159"/>
+        <source>the directory at offset %1 is reached twice</source>
+        <translation>das Verzeichnis bei Offset %1 wird zweimal erreicht</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/tiff/tiffreader.cpp" line="161"/>
+        <source>more than %1 directories</source>
+        <translation>mehr als %1 Verzeichnisse</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/tiff/tiffreader.cpp" line="183"/>
+        <source>the value of tag 0x%1 (%2 bytes at offset %3) lies past the end of the file</source>
+        <translation>der Wert von Tag 0x%1 (%2 Bytes bei Offset %3) liegt hinter dem Dateiende</translation>
     </message>
 </context>
 <context>
@@ -1384,6 +1751,19 @@ Vielleicht möchten Sie das auf „%2“ umstellen.</translation>
     </message>
 </context>
 <context>
+    <name>k64::Ltc</name>
+    <message>
+        <location filename="../src/core/formats/ltc/ltcreader.cpp" line="340"/>
+        <source>the sound could not be decoded: %1</source>
+        <translation>der Ton konnte nicht dekodiert werden: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/ltc/ltcreader.cpp" line="348"/>
+        <source>ffmpeg could not decode the sound: %1</source>
+        <translation>ffmpeg konnte den Ton nicht dekodieren: %1</translation>
+    </message>
+</context>
+<context>
     <name>k64::Mediaparser</name>
     <message>
         <location filename="../src/core/clips/mediaparser_probe.cpp" line="92"/>
@@ -1408,6 +1788,189 @@ Vielleicht möchten Sie das auf „%2“ umstellen.</translation>
         <location filename="../src/gui/mywindow.cpp" line="189"/>
         <source>Verified</source>
         <translation>Geprüft</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Mxf</name>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="217"/>
+        <source>the essence timecodes cannot be counted at a timecode base of %1</source>
+        <translation>die Essenz-Timecodes lassen sich bei einer Timecode-Basis von %1 nicht zählen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="243"/>
+        <source>the KLV at offset %1 is cut by the end of the file</source>
+        <translation>das KLV bei Offset %1 wird vom Dateiende abgeschnitten</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="246"/>
+        <source>no KLV key at offset %1</source>
+        <translation>kein KLV-Schlüssel bei Offset %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="253"/>
+        <source>the KLV at offset %1 has a length of %2 bytes; at most 8 can be read</source>
+        <translation>das KLV bei Offset %1 hat eine Längenangabe von %2 Bytes; höchstens 8 können gelesen werden</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="255"/>
+        <source>the length of the KLV at offset %1 is cut by the end of the file</source>
+        <translation>die Länge des KLV bei Offset %1 wird vom Dateiende abgeschnitten</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="263"/>
+        <source>the KLV at offset %1 declares %2 bytes, past the end of the file (%3 bytes)</source>
+        <translation>das KLV bei Offset %1 gibt %2 Bytes an, über das Dateiende hinaus (%3 Bytes)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="272"/>
+        <source>the system item at offset %1 has %2 bytes, too few for its time stamp</source>
+        <translation>das System-Item bei Offset %1 hat %2 Bytes, zu wenig für seinen Zeitstempel</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="278"/>
+        <source>the system item at offset %1 counts at %2 fps, the timecode track at %3</source>
+        <translation>das System-Item bei Offset %1 zählt mit %2 fps, die Timecode-Spur mit %3</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="281"/>
+        <source>the system item at offset %1 counts above 60 fps</source>
+        <translation>das System-Item bei Offset %1 zählt über 60 fps</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="294"/>
+        <source>a GOP start code is split between the picture element before offset %1 and the one there</source>
+        <translation>ein GOP-Startcode ist zwischen dem Bildelement vor Offset %1 und dem dortigen geteilt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="320"/>
+        <source>the GOP header at offset %1 is cut by the end of its picture element</source>
+        <translation>der GOP-Kopf bei Offset %1 wird vom Ende seines Bildelements abgeschnitten</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="347"/>
+        <source>the GOP header at offset %1 cannot count %2 pictures a second</source>
+        <translation>der GOP-Kopf bei Offset %1 kann keine %2 Bilder pro Sekunde zählen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="361"/>
+        <source>the %1 timecode at offset %2 cannot be read: %3</source>
+        <translation>der %1-Timecode bei Offset %2 kann nicht gelesen werden: %3</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="159"/>
+        <source>KLV at offset %1 has an invalid BER length (first byte 0x%2)</source>
+        <translation>KLV bei Offset %1 hat eine ungültige BER-Länge (erstes Byte 0x%2)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="170"/>
+        <source>KLV at offset %1 declares %2 bytes, past the end of the file (%3 bytes)</source>
+        <translation>KLV bei Offset %1 gibt %2 Bytes an, über das Dateiende hinaus (%3 Bytes)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="181"/>
+        <source>the partition pack at offset %1 is too short (%2 bytes)</source>
+        <translation>das Partition Pack bei Offset %1 ist zu kurz (%2 Bytes)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="194"/>
+        <source>not an MXF file (too short)</source>
+        <translation>keine MXF-Datei (zu kurz)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="212"/>
+        <source>not an MXF file (no header partition pack in its first %1 bytes)</source>
+        <translation>keine MXF-Datei (kein Header Partition Pack in den ersten %1 Bytes)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="224"/>
+        <source>the header partition names a footer partition at offset %1, but there is none (the file may be truncated)</source>
+        <translation>die Header-Partition nennt eine Footer-Partition bei Offset %1, doch dort ist keine (die Datei ist womöglich abgeschnitten)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="248"/>
+        <source>the random index pack at offset %1 does not end the file</source>
+        <translation>das Random Index Pack bei Offset %1 steht nicht am Dateiende</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="265"/>
+        <source>the header partition holds no header metadata</source>
+        <translation>die Header-Partition enthält keine Header-Metadaten</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="276"/>
+        <source>the partition at offset %1 has no primer pack where its metadata starts (offset %2)</source>
+        <translation>die Partition bei Offset %1 hat kein Primer Pack am Beginn ihrer Metadaten (Offset %2)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="280"/>
+        <source>the metadata at offset %1 declares %2 bytes, past the end of the file (%3 bytes)</source>
+        <translation>die Metadaten bei Offset %1 geben %2 Bytes an, über das Dateiende hinaus (%3 Bytes)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="286"/>
+        <source>the primer pack at offset %1 is too short</source>
+        <translation>das Primer Pack bei Offset %1 ist zu kurz</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="290"/>
+        <source>the primer pack at offset %1 is malformed (%2 items of %3 bytes in %4 bytes)</source>
+        <translation>das Primer Pack bei Offset %1 ist fehlerhaft (%2 Einträge zu %3 Bytes in %4 Bytes)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="348"/>
+        <source>the primer pack at offset %1 maps no local tag to the %2 property of the timecode components</source>
+        <translation>das Primer Pack bei Offset %1 ordnet der Eigenschaft %2 der Timecode-Komponenten kein lokales Tag zu</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="415"/>
+        <source>the timecode component at offset %1 holds its %2 twice</source>
+        <translation>die Timecode-Komponente bei Offset %1 enthält ihr %2 zweimal</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="419"/>
+        <source>the timecode component at offset %1 ends inside a property</source>
+        <translation>die Timecode-Komponente bei Offset %1 endet mitten in einer Eigenschaft</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="424"/>
+        <source>a property of the timecode component at offset %1 runs past the end of the set</source>
+        <translation>eine Eigenschaft der Timecode-Komponente bei Offset %1 reicht über das Ende des Sets hinaus</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="428"/>
+        <source>the Start Timecode at offset %1 has %2 bytes instead of 8</source>
+        <translation>der Start Timecode bei Offset %1 hat %2 Bytes statt 8</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="434"/>
+        <source>the Drop Frame flag at offset %1 has %2 bytes instead of 1</source>
+        <translation>das Drop-Frame-Kennzeichen bei Offset %1 hat %2 Bytes statt 1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxftimecode.cpp" line="88"/>
+        <source>cannot write the timecode %1 at the frame rate %2: %3</source>
+        <translation>der Timecode %1 kann bei der Bildrate %2 nicht geschrieben werden: %3</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxftimecode.cpp" line="92"/>
+        <source>cannot write the negative timecode %1</source>
+        <translation>der negative Timecode %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxftimecode.cpp" line="121"/>
+        <source>no Start Timecode lies at offset %1 any more; load the clip again</source>
+        <translation>bei Offset %1 liegt kein Start Timecode mehr; laden Sie den Clip neu</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxftimecode.cpp" line="124"/>
+        <source>no Drop Frame flag lies at offset %1 any more; load the clip again</source>
+        <translation>bei Offset %1 liegt kein Drop-Frame-Kennzeichen mehr; laden Sie den Clip neu</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxftimecode.cpp" line="136"/>
+        <source>%1; nothing was changed. To change the start timecode alone, leave the essence timecodes (--essence-tc off)</source>
+        <translation>%1; nichts wurde geändert. Um nur den Start-Timecode zu ändern, lassen Sie die Essenz-Timecodes aus (--essence-tc off)</translation>
     </message>
 </context>
 <context>
@@ -1576,6 +2139,387 @@ Sollen sie angelegt werden?</translation>
     </message>
 </context>
 <context>
+    <name>k64::Prefs</name>
+    <message>
+        <location filename="../src/core/prefs/prefs.cpp" line="225"/>
+        <location filename="../src/core/prefs/prefs.cpp" line="229"/>
+        <source>cannot write the preferences: </source>
+        <translation>die Einstellungen können nicht geschrieben werden: </translation>
+    </message>
+</context>
+<context>
+    <name>k64::QuickTime</name>
+    <message>
+        <location filename="../src/core/formats/quicktime/atomtree.cpp" line="112"/>
+        <source>the movie has no %1 atom</source>
+        <translation>der Film hat kein %1-Atom</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/atomtree.cpp" line="113"/>
+        <source>%1 has no %2 atom</source>
+        <translation>%1 hat kein %2-Atom</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/atomtree.cpp" line="202"/>
+        <source>atoms are nested more than %1 levels deep</source>
+        <translation>Atome sind mehr als %1 Ebenen tief verschachtelt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/atomtree.cpp" line="225"/>
+        <source>the atom at offset %1 declares an impossible size (%2 bytes)</source>
+        <translation>das Atom bei Offset %1 gibt eine unmögliche Größe an (%2 Bytes)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/atomtree.cpp" line="243"/>
+        <source>more than %1 atoms; this is not a movie</source>
+        <translation>mehr als %1 Atome; das ist kein Film</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/atomtree.cpp" line="270"/>
+        <source>too short for an atom header (%1 bytes)</source>
+        <translation>zu kurz für einen Atom-Kopf (%1 Bytes)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/atomtree.cpp" line="277"/>
+        <source>no readable file type at offset 8 or 12</source>
+        <translation>kein lesbarer Dateityp bei Offset 8 oder 12</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/boxtree.cpp" line="170"/>
+        <source>the %1 header is empty</source>
+        <translation>der %1-Kopf ist leer</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/boxtree.cpp" line="189"/>
+        <source>the %1 header is too short (%2 bytes)</source>
+        <translation>der %1-Kopf ist zu kurz (%2 Bytes)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/boxtree.cpp" line="207"/>
+        <source>an atom of %1 bytes is too short for its header</source>
+        <translation>ein Atom von %1 Bytes ist zu kurz für seinen Kopf</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/boxtree.cpp" line="212"/>
+        <source>an atom&apos;s 64-bit size is cut off</source>
+        <translation>die 64-Bit-Größe eines Atoms ist abgeschnitten</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/boxtree.cpp" line="219"/>
+        <source>the atom %1 states %2 bytes but holds %3</source>
+        <translation>das Atom %1 gibt %2 Bytes an, enthält aber %3</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtanalysis.cpp" line="17"/>
+        <source>%1 out of range (%2)</source>
+        <translation>%1 außerhalb des Bereichs (%2)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtanalysis.cpp" line="125"/>
+        <source>the file has no movie atom (moov)</source>
+        <translation>die Datei hat kein Movie-Atom (moov)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtanalysis.cpp" line="127"/>
+        <source>the movie atom has no movie header (mvhd)</source>
+        <translation>das Movie-Atom hat keinen Movie-Header (mvhd)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtanalysis.cpp" line="168"/>
+        <source>the video sample description of %1 has no readable format</source>
+        <translation>die Video-Sample-Beschreibung von %1 hat kein lesbares Format</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="93"/>
+        <source>a track has no track header (tkhd)</source>
+        <translation>eine Spur hat keinen Track-Header (tkhd)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="281"/>
+        <source>%1 has no sample table</source>
+        <translation>%1 hat keine Sample-Tabelle</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="290"/>
+        <source>%1 states a media time that one sample cannot span (%2)</source>
+        <translation>%1 gibt eine Medienzeit an, die ein Sample nicht umfassen kann (%2)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="342"/>
+        <source>fragmented movie: not supported</source>
+        <translation>fragmentierter Film: nicht unterstützt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="344"/>
+        <source>the movie atom claims %1 bytes, more than any movie header holds</source>
+        <translation>das Movie-Atom gibt %1 Bytes an, mehr als ein Movie-Header je enthält</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="347"/>
+        <source>the atom %1 runs past the end of the movie atom</source>
+        <translation>das Atom %1 reicht über das Ende des Movie-Atoms hinaus</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="383"/>
+        <source>the children of the movie atom do not add up to its size</source>
+        <translation>die Kinder des Movie-Atoms ergeben nicht seine Größe</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="400"/>
+        <source>the data after the last atom (from byte %1) holds media that the tracks point to (a chunk at byte %2), so it cannot be cut; nothing was changed</source>
+        <translation>die Daten nach dem letzten Atom (ab Byte %1) enthalten Medien, auf die die Spuren zeigen (ein Chunk bei Byte %2), daher können sie nicht abgeschnitten werden; nichts wurde geändert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="407"/>
+        <source>the media atom at byte %1 runs to the end of the file and is larger than 4 GiB, so its size cannot be written in place to make room after it</source>
+        <translation>das Medien-Atom bei Byte %1 reicht bis zum Dateiende und ist größer als 4 GiB, daher kann seine Größe nicht an Ort und Stelle geschrieben werden, um dahinter Platz zu schaffen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="425"/>
+        <source>the timecode track %1 has no sample description</source>
+        <translation>die Timecode-Spur %1 hat keine Sample-Beschreibung</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="476"/>
+        <location filename="../src/core/formats/quicktime/speedcolour.cpp" line="248"/>
+        <source>the movie has no movie header (mvhd)</source>
+        <translation>der Film hat keinen Movie-Header (mvhd)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="506"/>
+        <source>the movie header has no timescale</source>
+        <translation>der Movie-Header hat keine Zeitskala</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="539"/>
+        <source>a track&apos;s chunk at byte %1 lies outside the media of the file (%2 bytes); nothing was changed</source>
+        <translation>ein Chunk einer Spur bei Byte %1 liegt außerhalb der Medien der Datei (%2 Bytes); nichts wurde geändert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="555"/>
+        <source>%1 timecode tracks were read, but %2 found in the movie</source>
+        <translation>%1 Timecode-Spuren wurden gelesen, aber %2 im Film gefunden</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="564"/>
+        <source>the new movie atom would be larger than 4 GiB</source>
+        <translation>das neue Movie-Atom wäre größer als 4 GiB</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="598"/>
+        <source>another movie atom comes first</source>
+        <translation>ein anderes Movie-Atom steht davor</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="600"/>
+        <source>the changed movie would not read back (%1); nothing was written</source>
+        <translation>der geänderte Film ließe sich nicht zurücklesen (%1); nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/revert.cpp" line="65"/>
+        <source>the backup movie or the current movie is missing</source>
+        <translation>der gesicherte oder der aktuelle Film fehlt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/revert.cpp" line="78"/>
+        <source>its media moved since the change (another program rewrote the movie), so the kept backup movie no longer points at it</source>
+        <translation>seine Medien wurden seit der Änderung verschoben (ein anderes Programm hat den Film neu geschrieben), daher zeigt der gesicherte Film nicht mehr darauf</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/revert.cpp" line="84"/>
+        <source>the kept backup movie points past the end of the file (byte %1)</source>
+        <translation>der gesicherte Film zeigt hinter das Dateiende (Byte %1)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/revert.cpp" line="87"/>
+        <source>the kept backup movie shares no track with the movie now in the file</source>
+        <translation>der gesicherte Film hat keine Spur mit dem jetzigen Film der Datei gemeinsam</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/speedcolour.cpp" line="49"/>
+        <source>the custom speed %1 is too large</source>
+        <translation>die eigene Geschwindigkeit %1 ist zu groß</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/speedcolour.cpp" line="57"/>
+        <source>the custom speed %1 gives a timescale of %2, which does not fit in 32 bits</source>
+        <translation>die eigene Geschwindigkeit %1 ergibt eine Zeitskala von %2, die nicht in 32 Bit passt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/speedcolour.cpp" line="147"/>
+        <source>a video track has no readable time-to-sample table or media header</source>
+        <translation>eine Videospur hat keine lesbare Time-to-Sample-Tabelle oder keinen Media-Header</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/speedcolour.cpp" line="157"/>
+        <source>a speed change needs a video track, and the movie has none</source>
+        <translation>eine Geschwindigkeitsänderung braucht eine Videospur, und der Film hat keine</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/speedcolour.cpp" line="159"/>
+        <source>the video track&apos;s frames have no duration</source>
+        <translation>die Bilder der Videospur haben keine Dauer</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/speedcolour.cpp" line="162"/>
+        <source>at the new speed the movie would last %1 units of 1/%2 s, which does not fit in its 32-bit duration fields; choose a higher speed</source>
+        <translation>bei der neuen Geschwindigkeit dauerte der Film %1 Einheiten von 1/%2 s, was nicht in seine 32-Bit-Dauerfelder passt; wählen Sie eine höhere Geschwindigkeit</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/speedcolour.cpp" line="198"/>
+        <source>a track has no track or media header, so it cannot be retimed</source>
+        <translation>eine Spur hat keinen Track- oder Media-Header, daher kann ihr Zeitmaß nicht geändert werden</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/speedcolour.cpp" line="205"/>
+        <source>a video track has no time-to-sample entry</source>
+        <translation>eine Videospur hat keinen Time-to-Sample-Eintrag</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/speedcolour.cpp" line="212"/>
+        <source>at the new speed a %1 track&apos;s timescale (%2) would not fit its field</source>
+        <translation>bei der neuen Geschwindigkeit passte die Zeitskala einer %1-Spur (%2) nicht in ihr Feld</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/speedcolour.cpp" line="216"/>
+        <source>at the new speed a %1 track would last longer than its 32-bit duration holds</source>
+        <translation>bei der neuen Geschwindigkeit dauerte eine %1-Spur länger, als ihre 32-Bit-Dauer fasst</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/speedcolour.cpp" line="235"/>
+        <source>at the new speed the sound rate (%1 Hz) no longer fits its sample description</source>
+        <translation>bei der neuen Geschwindigkeit passt die Tonrate (%1 Hz) nicht mehr in ihre Sample-Beschreibung</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/speedcolour.cpp" line="244"/>
+        <source>at the new speed the movie would last longer than its 32-bit duration holds</source>
+        <translation>bei der neuen Geschwindigkeit dauerte der Film länger, als seine 32-Bit-Dauer fasst</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="51"/>
+        <source>the timecode track&apos;s %1 (%2) does not fit in 32 bits</source>
+        <translation>%1 der Timecode-Spur (%2) passt nicht in 32 Bit</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="69"/>
+        <source>the frame rate &quot;%1&quot; cannot carry a timecode: %2</source>
+        <translation>die Bildrate „%1“ kann keinen Timecode tragen: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="84"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="92"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="101"/>
+        <source>not a rate</source>
+        <translation>keine Rate</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="94"/>
+        <source>far above %1 fps</source>
+        <translation>weit über %1 fps</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="106"/>
+        <source>below one frame per second</source>
+        <translation>unter einem Bild pro Sekunde</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="108"/>
+        <source>above %1 fps, which points to a damaged sample table; give the frame rate (-fps on the command line)</source>
+        <translation>über %1 fps, was auf eine beschädigte Sample-Tabelle hinweist; geben Sie die Bildrate an (-fps auf der Kommandozeile)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="111"/>
+        <source>drop-frame timecode exists only at 29.97 and 59.94 fps</source>
+        <translation>Drop-Frame-Timecode gibt es nur bei 29,97 und 59,94 fps</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="125"/>
+        <source>the timecode %1 cannot be counted at the frame rate &quot;%2&quot;: %3</source>
+        <translation>der Timecode %1 lässt sich bei der Bildrate „%2“ nicht zählen: %3</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="130"/>
+        <source>not a timecode of the form HH:MM:SS:FF</source>
+        <translation>kein Timecode der Form HH:MM:SS:FF</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="133"/>
+        <source>hours must be below 24</source>
+        <translation>Stunden müssen unter 24 liegen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="135"/>
+        <source>minutes must be below 60</source>
+        <translation>Minuten müssen unter 60 liegen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="137"/>
+        <source>seconds must be below 60</source>
+        <translation>Sekunden müssen unter 60 liegen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="139"/>
+        <source>frames must be below %1</source>
+        <translation>Bilder müssen unter %1 liegen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="142"/>
+        <source>drop-frame timecode skips frames 00 to %1 at the start of every minute but every tenth</source>
+        <translation>Drop-Frame-Timecode überspringt die Bilder 00 bis %1 am Anfang jeder Minute außer jeder zehnten</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="161"/>
+        <source>a timecode track states no rate (timescale %1, frame duration %2)</source>
+        <translation>eine Timecode-Spur gibt keine Rate an (Zeitskala %1, Bilddauer %2)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="179"/>
+        <source>a timecode track counts %1 frames a second at a rate of %2, which no reader labels alike</source>
+        <translation>eine Timecode-Spur zählt %1 Bilder pro Sekunde bei einer Rate von %2, was kein Leseprogramm gleich bezeichnet</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="231"/>
+        <source>the reel name cannot be written into the timecode track: %1</source>
+        <translation>der Reelname kann nicht in die Timecode-Spur geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="236"/>
+        <source>its sample entry is too short</source>
+        <translation>ihr Sample-Eintrag ist zu kurz</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="238"/>
+        <source>it has %1 sample entries</source>
+        <translation>sie hat %1 Sample-Einträge</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="240"/>
+        <source>its sample entry is not one timecode entry filling the table</source>
+        <translation>ihr Sample-Eintrag ist nicht ein einzelner Timecode-Eintrag, der die Tabelle füllt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="254"/>
+        <source>its sample entry holds bytes that are no atoms</source>
+        <translation>ihr Sample-Eintrag enthält Bytes, die keine Atome sind</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="257"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="306"/>
+        <source>the reel name is longer than a timecode track can hold</source>
+        <translation>der Reelname ist länger, als eine Timecode-Spur fassen kann</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="275"/>
+        <source>internal: the timecode track&apos;s timescale %1 does not count whole frames at %2</source>
+        <translation>intern: die Zeitskala %1 der Timecode-Spur zählt bei %2 keine ganzen Bilder</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtracks.cpp" line="136"/>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>k64::Renamewindow</name>
     <message>
         <location filename="../src/gui/renamewindow.cpp" line="51"/>
@@ -1649,6 +2593,70 @@ Sollen sie angelegt werden?</translation>
         <location filename="../src/gui/tcfields.cpp" line="181"/>
         <source>Only a timecode such as 10:00:00:00 can be pasted here</source>
         <translation>Hier lässt sich nur ein Timecode wie 10:00:00:00 einfügen</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Undo</name>
+    <message>
+        <location filename="../src/core/jobs/undo.cpp" line="669"/>
+        <source>cannot create the folder of undo records</source>
+        <translation>der Ordner der Rückgängig-Einträge kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undo.cpp" line="675"/>
+        <source>cannot open the undo record: </source>
+        <translation>der Rückgängig-Eintrag kann nicht geöffnet werden: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undo.cpp" line="692"/>
+        <source>cannot write the undo record: </source>
+        <translation>der Rückgängig-Eintrag kann nicht geschrieben werden: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undo.cpp" line="700"/>
+        <source>cannot sync the undo record: </source>
+        <translation>der Rückgängig-Eintrag kann nicht auf die Platte gebracht werden: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undo.cpp" line="747"/>
+        <source>cannot identify the file for its undo record</source>
+        <translation>die Datei kann für ihren Rückgängig-Eintrag nicht identifiziert werden</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undo.cpp" line="757"/>
+        <source>%1 (%2); nothing was changed</source>
+        <translation>%1 (%2); nichts wurde geändert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undo.cpp" line="801"/>
+        <source>%1 (%2); the name was kept</source>
+        <translation>%1 (%2); der Name blieb</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undojob.cpp" line="126"/>
+        <source>changed since by something else</source>
+        <translation>seitdem von etwas anderem geändert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undojob.cpp" line="191"/>
+        <source>%1; left as it is</source>
+        <translation>%1; unverändert gelassen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undojob.cpp" line="211"/>
+        <source>renamed or moved since</source>
+        <translation>seitdem umbenannt oder verschoben</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undojob.cpp" line="216"/>
+        <location filename="../src/core/jobs/undojob.cpp" line="227"/>
+        <source>cannot take back its old name %1: a file of that name exists</source>
+        <translation>kann seinen alten Namen %1 nicht zurückbekommen: eine Datei dieses Namens existiert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undojob.cpp" line="232"/>
+        <source>cannot take back its old name %1: %2</source>
+        <translation>kann seinen alten Namen %1 nicht zurückbekommen: %2</translation>
     </message>
 </context>
 <context>
@@ -1805,6 +2813,387 @@ Schalten Sie „Überwachen!“ aus, um diese Clips zu ändern.</translation>
         <location filename="../src/core/jobs/watch.cpp" line="762"/>
         <source>copied, but %1</source>
         <translation>kopiert, aber %1</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Wave</name>
+    <message>
+        <location filename="../src/core/formats/wav/wavchunks.cpp" line="53"/>
+        <source>the chunk header at offset %1 is cut short by the end of the file</source>
+        <translation>der Chunk-Kopf bei Offset %1 wird vom Dateiende abgeschnitten</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/wav/wavchunks.cpp" line="56"/>
+        <source>the chunk ID at offset %1 is not text</source>
+        <translation>die Chunk-ID bei Offset %1 ist kein Text</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/wav/wavchunks.cpp" line="63"/>
+        <source>the data chunk takes its size from a ds64 chunk, but none stands before it</source>
+        <translation>der data-Chunk nimmt seine Größe aus einem ds64-Chunk, doch vor ihm steht keiner</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/wav/wavchunks.cpp" line="148"/>
+        <source>the iXML chunk is not UTF-8 text</source>
+        <translation>der iXML-Chunk ist kein UTF-8-Text</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/wav/wavfile.cpp" line="24"/>
+        <location filename="../src/core/formats/wav/wavpcm.cpp" line="84"/>
+        <source>no &quot;fmt &quot; chunk was found</source>
+        <translation>kein „fmt “-Chunk gefunden</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/wav/wavfile.cpp" line="26"/>
+        <location filename="../src/core/formats/wav/wavpcm.cpp" line="86"/>
+        <source>no &quot;data&quot; chunk was found</source>
+        <translation>kein „data“-Chunk gefunden</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/wav/wavfile.cpp" line="35"/>
+        <location filename="../src/core/formats/wav/wavpcm.cpp" line="100"/>
+        <source>the &quot;fmt &quot; chunk gives the sample rate %1</source>
+        <translation>der „fmt “-Chunk gibt die Abtastrate %1 an</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/wav/wavfile.cpp" line="37"/>
+        <source>the &quot;fmt &quot; chunk gives %1 channels of %2 bits</source>
+        <translation>der „fmt “-Chunk gibt %1 Kanäle zu %2 Bit an</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/wav/wavfile.cpp" line="46"/>
+        <source>the data chunk size is out of range</source>
+        <translation>die Größe des data-Chunks liegt außerhalb des Bereichs</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/wav/wavfile.cpp" line="79"/>
+        <source>the &quot;%1&quot; chunk is no longer where it was when the file was read; load the file again</source>
+        <translation>der „%1“-Chunk ist nicht mehr dort, wo er beim Lesen der Datei war; laden Sie die Datei neu</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/wav/wavfile.cpp" line="121"/>
+        <source>the bext chunk holds %1 bytes, too few for a time reference</source>
+        <translation>der bext-Chunk hat %1 Bytes, zu wenig für eine Zeitreferenz</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/wav/wavfile.cpp" line="139"/>
+        <source>an RF64 file without a ds64 chunk cannot be given a new chunk</source>
+        <translation>eine RF64-Datei ohne ds64-Chunk kann keinen neuen Chunk bekommen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/wav/wavfile.cpp" line="144"/>
+        <source>a chunk cannot be added: the file would pass the 4 GiB a RIFF file can hold</source>
+        <translation>ein Chunk kann nicht hinzugefügt werden: die Datei überschritte die 4 GiB, die eine RIFF-Datei fassen kann</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/wav/wavpcm.cpp" line="52"/>
+        <source>too short to be a WAV file</source>
+        <translation>zu kurz für eine WAV-Datei</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/wav/wavpcm.cpp" line="55"/>
+        <source>not a WAV file</source>
+        <translation>keine WAV-Datei</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/wav/wavpcm.cpp" line="102"/>
+        <source>the &quot;fmt &quot; chunk gives %1 channels</source>
+        <translation>der „fmt “-Chunk gibt %1 Kanäle an</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/wav/wavpcm.cpp" line="107"/>
+        <source>the sound is coded as format %1 with %2 bits, which cannot be read here</source>
+        <translation>der Ton ist im Format %1 mit %2 Bit kodiert, das hier nicht gelesen werden kann</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/wav/wavpcm.cpp" line="109"/>
+        <source>the &quot;fmt &quot; chunk gives a block of %1 bytes for %2 channels of %3 bits</source>
+        <translation>der „fmt “-Chunk gibt einen Block von %1 Bytes für %2 Kanäle zu %3 Bit an</translation>
+    </message>
+</context>
+<context>
+    <name>k64::WriteLayer</name>
+    <message>
+        <location filename="../src/core/io/bytes.cpp" line="8"/>
+        <source>cannot open for reading: </source>
+        <translation>kann nicht zum Lesen geöffnet werden: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/bytes.cpp" line="15"/>
+        <source>read of %1 bytes at %2 is past the end of the file (%3 bytes)</source>
+        <translation>Lesen von %1 Bytes bei %2 geht über das Dateiende hinaus (%3 Bytes)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/bytes.cpp" line="18"/>
+        <source>refusing to read %1 bytes at once</source>
+        <translation>lese nicht %1 Bytes auf einmal</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/bytes.cpp" line="20"/>
+        <source>cannot seek to %1</source>
+        <translation>kann nicht zu %1 springen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/bytes.cpp" line="23"/>
+        <source>short read at %1: </source>
+        <translation>unvollständig gelesen bei %1: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/bytes.cpp" line="31"/>
+        <source>read of %1 bytes at %2 is past the end (%3 bytes)</source>
+        <translation>Lesen von %1 Bytes bei %2 geht über das Ende hinaus (%3 Bytes)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/bytes.cpp" line="40"/>
+        <source>%1 of %2 bytes at offset %3 lies past the end of the file (%4 bytes)</source>
+        <translation>%1 von %2 Bytes bei Offset %3 liegt hinter dem Dateiende (%4 Bytes)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/bytes.cpp" line="73"/>
+        <source>field of %1 bytes at %2 lies outside a block of %3 bytes</source>
+        <translation>Feld von %1 Bytes bei %2 liegt außerhalb eines Blocks von %3 Bytes</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/plannedchange.cpp" line="12"/>
+        <source>internal: the plan and its transaction disagree on the file&apos;s length</source>
+        <translation>intern: Plan und Transaktion sind sich über die Dateilänge uneins</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/plannedchange.cpp" line="19"/>
+        <source>read of %1 bytes at %2 past the end (%3)</source>
+        <translation>Lesen von %1 Bytes bei %2 hinter dem Ende (%3)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="43"/>
+        <source>cannot sync %1: %2</source>
+        <translation>%1 kann nicht auf die Platte gebracht werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="67"/>
+        <source>write of %1 bytes at %2 failed: %3</source>
+        <translation>Schreiben von %1 Bytes bei %2 fehlgeschlagen: %3</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="70"/>
+        <source>write at %1 made no progress</source>
+        <translation>Schreiben bei %1 kam nicht voran</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="84"/>
+        <source>read at %1 failed: %2</source>
+        <translation>Lesen bei %1 fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="87"/>
+        <source>unexpected end of file at %1</source>
+        <translation>unerwartetes Dateiende bei %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="102"/>
+        <location filename="../src/core/io/safewrite.cpp" line="209"/>
+        <location filename="../src/core/io/safewrite.cpp" line="530"/>
+        <location filename="../src/core/io/safewrite.cpp" line="611"/>
+        <source>cannot examine: </source>
+        <translation>kann nicht untersucht werden: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="114"/>
+        <source>the file system does not allow changing the length of a file in place (setting it to %1 bytes: %2)</source>
+        <translation>das Dateisystem erlaubt nicht, die Länge einer Datei an Ort und Stelle zu ändern (auf %1 Bytes: %2)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="116"/>
+        <source>cannot set the length to %1: %2</source>
+        <translation>die Länge kann nicht auf %1 gesetzt werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="134"/>
+        <source>close failed: </source>
+        <translation>Schließen fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="149"/>
+        <source>cannot read the safety journal %1: %2</source>
+        <translation>das Sicherheitsjournal %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="254"/>
+        <source>cannot set aside the safety journal %1: %2</source>
+        <translation>das Sicherheitsjournal %1 kann nicht beiseitegelegt werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="261"/>
+        <source>%1 may hold an interrupted change: its safety journal cannot be read, so nothing was restored (the journal was set aside as %2).</source>
+        <translation>%1 enthält womöglich eine unterbrochene Änderung: sein Sicherheitsjournal kann nicht gelesen werden, daher wurde nichts wiederhergestellt (das Journal wurde als %2 beiseitegelegt).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="274"/>
+        <source>cannot open to restore: </source>
+        <translation>kann zum Wiederherstellen nicht geöffnet werden: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="359"/>
+        <source>cannot open: </source>
+        <translation>kann nicht geöffnet werden: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="367"/>
+        <source>cannot lock: </source>
+        <translation>kann nicht gesperrt werden: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="371"/>
+        <source>being changed by another process</source>
+        <translation>wird gerade von einem anderen Prozess geändert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="393"/>
+        <location filename="../src/core/io/safewrite.cpp" line="739"/>
+        <source>cannot remove the unfinished journal %1: %2</source>
+        <translation>das unfertige Journal %1 kann nicht entfernt werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="405"/>
+        <source>%1 was left as it is: the safety journal of an interrupted change found for it belongs to a file that is no longer there (the journal was set aside as %2).</source>
+        <translation>%1 blieb, wie es ist: das gefundene Sicherheitsjournal einer unterbrochenen Änderung gehört zu einer Datei, die nicht mehr da ist (das Journal wurde als %2 beiseitegelegt).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="411"/>
+        <location filename="../src/core/io/safewrite.cpp" line="764"/>
+        <source>restored, but the journal %1 could not be removed: %2</source>
+        <translation>wiederhergestellt, aber das Journal %1 konnte nicht entfernt werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="413"/>
+        <source>%1 was restored to its state before an interrupted change.</source>
+        <translation>%1 wurde auf den Stand vor einer unterbrochenen Änderung zurückgesetzt.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="442"/>
+        <source>the file has several names, and the folder %1 that lets each of them find its safety journal cannot be made</source>
+        <translation>die Datei hat mehrere Namen, und der Ordner %1, über den jeder davon sein Sicherheitsjournal findet, kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="446"/>
+        <source>cannot register the safety journal at %1: %2</source>
+        <translation>das Sicherheitsjournal kann nicht bei %1 eingetragen werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="471"/>
+        <location filename="../src/core/io/safewrite.cpp" line="500"/>
+        <source>no such file</source>
+        <translation>keine solche Datei</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="507"/>
+        <source>an interrupted change is pending; load the file again so it can be restored first</source>
+        <translation>eine unterbrochene Änderung steht aus; laden Sie die Datei neu, damit sie zuerst wiederhergestellt wird</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="527"/>
+        <location filename="../src/core/io/safewrite.cpp" line="884"/>
+        <source>cannot open for writing: </source>
+        <translation>kann nicht zum Schreiben geöffnet werden: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="532"/>
+        <source>the file changed size while the change was prepared</source>
+        <translation>die Datei hat ihre Größe geändert, während die Änderung vorbereitet wurde</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="561"/>
+        <source>cannot create the safety journal %1: %2</source>
+        <translation>das Sicherheitsjournal %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="613"/>
+        <source>the file system does not keep the length of a file changed in place (it has %1 bytes where %2 were written)</source>
+        <translation>das Dateisystem behält die Länge einer an Ort und Stelle geänderten Datei nicht bei (sie hat %1 Bytes, wo %2 geschrieben wurden)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="627"/>
+        <source>changed, but the safety journal %1 could not be removed: %2</source>
+        <translation>geändert, aber das Sicherheitsjournal %1 konnte nicht entfernt werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="675"/>
+        <source>%1; restoring it failed too (%2), it will be restored when it is next opened</source>
+        <translation>%1; auch das Wiederherstellen ist fehlgeschlagen (%2), es wird beim nächsten Öffnen wiederhergestellt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="680"/>
+        <source>%1; the file was left as it was</source>
+        <translation>%1; die Datei blieb, wie sie war</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="709"/>
+        <source>cannot open to sync: </source>
+        <translation>kann zum Schreiben auf die Platte nicht geöffnet werden: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="711"/>
+        <source>cannot sync the changed file: </source>
+        <translation>die geänderte Datei kann nicht auf die Platte gebracht werden: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="742"/>
+        <source>The files in %1</source>
+        <translation>Die Dateien in %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="759"/>
+        <source>%1 files in %2 were restored to their state before an interrupted change.</source>
+        <translation>%1 Dateien in %2 wurden auf den Stand vor einer unterbrochenen Änderung zurückgesetzt.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="772"/>
+        <source>%1 was left as it is: the safety journal of an interrupted change of several files in %2 belongs to a file no longer there (the journal was set aside as %3).</source>
+        <translation>%1 blieb, wie es ist: das Sicherheitsjournal einer unterbrochenen Änderung mehrerer Dateien in %2 gehört zu einer Datei, die nicht mehr da ist (das Journal wurde als %3 beiseitegelegt).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="775"/>
+        <source>%1 and %2 other files were left as they are: the safety journal of an interrupted change of several files in %3 belongs to files no longer there (the journal was set aside as %4).</source>
+        <translation>%1 und %2 weitere Dateien blieben, wie sie sind: das Sicherheitsjournal einer unterbrochenen Änderung mehrerer Dateien in %3 gehört zu Dateien, die nicht mehr da sind (das Journal wurde als %4 beiseitegelegt).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="805"/>
+        <source>a change of %1 files at once needs more open files than this system allows (%2)</source>
+        <translation>eine Änderung von %1 Dateien auf einmal braucht mehr offene Dateien, als dieses System erlaubt (%2)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="825"/>
+        <source>internal: a change of several files must keep to the folder %1</source>
+        <translation>intern: eine Änderung mehrerer Dateien muss im Ordner %1 bleiben</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="900"/>
+        <source>%1; restoring the files failed too (%2), they will be restored when one of them is next opened</source>
+        <translation>%1; auch das Wiederherstellen der Dateien ist fehlgeschlagen (%2), sie werden wiederhergestellt, wenn eine von ihnen das nächste Mal geöffnet wird</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/safewrite.cpp" line="903"/>
+        <source>%1; every file of the change was left as it was</source>
+        <translation>%1; jede Datei der Änderung blieb, wie sie war</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/writelist.cpp" line="10"/>
+        <source>write at %1 would leave a gap after the end (%2)</source>
+        <translation>Schreiben bei %1 ließe eine Lücke hinter dem Ende (%2)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/writelist.cpp" line="20"/>
+        <source>negative length</source>
+        <translation>negative Länge</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/writepermission.cpp" line="31"/>
+        <source>the file is read-only (permissions %1), so it is not changed</source>
+        <translation>die Datei ist schreibgeschützt (Rechte %1), daher wird sie nicht geändert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/io/writepermission.cpp" line="34"/>
+        <source>no permission to write the file (%1)</source>
+        <translation>keine Berechtigung, die Datei zu schreiben (%1)</translation>
     </message>
 </context>
 </TS>

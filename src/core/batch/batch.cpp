@@ -101,7 +101,7 @@ void Batch::getfiles(const QStringList &paths)
             todolist.push_back(std::move(rec));
             sortedlist.push_back(int(todolist.size()) - 1);
         } catch (const Error &e) {
-            skipped << (e.file().isEmpty() ? path + QStringLiteral(": ") + e.reason() : e.message());
+            skipped << (e.file().isEmpty() ? path + QStringLiteral(": ") + e.shownReason() : e.shownMessage());
         } catch (const std::exception &e) {
             skipped << path + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
         }

@@ -17,7 +17,7 @@ void renameClip(ClipRecord &clip)
     const QString &newname = clip.request.newname;
     if (newname.isEmpty() || newname.contains(QLatin1Char('/')) || newname == QLatin1String(".") ||
         newname == QLatin1String(".."))
-        throw Error(clip.newpath, QStringLiteral("cannot rename to \"%1\": not a file name").arg(newname));
+        throw Error(clip.newpath, Reason::translate("k64::Clips", "cannot rename to \"%1\": not a file name").arg(newname));
     const QString target = QFileInfo(clip.newpath).absolutePath() + QLatin1Char('/') + newname + clip.ext;
     if (QFileInfo(target).absoluteFilePath() == QFileInfo(clip.newpath).absoluteFilePath()) {
         clip.fullpath = target;
@@ -25,11 +25,11 @@ void renameClip(ClipRecord &clip)
     }
     // Never over another file: a clash of generated names must not cost a clip.
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        throw Error(clip.newpath, QStringLiteral("cannot rename to %1: a file of that name exists").arg(target));
+        throw Error(clip.newpath, Reason::translate("k64::Clips", "cannot rename to %1: a file of that name exists").arg(target));
     QFile f(clip.newpath);
     ObservedRename observed(clip.newpath, target);
     if (!f.rename(target))
-        throw Error(clip.newpath, QStringLiteral("cannot rename to %1: %2").arg(target, f.errorString()));
+        throw Error(clip.newpath, Reason::translate("k64::Clips", "cannot rename to %1: %2").arg(target, f.errorString()));
     observed.done();
     clip.fullpath = target;
 }
@@ -64,7 +64,7 @@ ChangeChoices readChangeChoices(const Settings &settings)
     try {
         c.speed = speedPlan(settings.speed, QString());
     } catch (const Error &e) {
-        c.speedProblem = e.reason();
+        c.speedProblem = e.why();
     }
     c.speedRate = changeFrameRate(settings.speed, QString());
     c.colour = colourChoices(settings);
@@ -74,7 +74,7 @@ ChangeChoices readChangeChoices(const Settings &settings)
     try {
         c.dngRate = dngFrameRate(settings.speed);
     } catch (const Error &e) {
-        c.dngRateProblem = e.reason();
+        c.dngRateProblem = e.why();
     }
     // The readers below the settings still say "the clip's own rate" as "0".
     c.colorsystem = settings.projectRate.value_or(QStringLiteral("0"));

@@ -5,6 +5,7 @@
 // per job into ChangeChoices (readChangeChoices, clips/change.h); no writer
 // reads a preference.
 #include "common/fraction.h"
+#include "common/reason.h"
 #include "formats/quicktime/speedcolour.h"
 #include "timecode/timecode.h"
 
@@ -70,7 +71,7 @@ struct ChangeChoices {
     // Movies: the speed (nothing for "Same"), the rate the new timecode is
     // counted at when the speed changes ("" for "Same"), colour, aspect, tracks.
     std::optional<SpeedPlan> speed;
-    QString speedProblem;
+    Reason speedProblem;
     QString speedRate;
     ColourPatch colour;
     bool aspectValid = true;
@@ -79,7 +80,7 @@ struct ChangeChoices {
     bool removeDeselected = false;
     // DNG sequences: the FrameRate to write (nothing for "Same").
     std::optional<Fraction> dngRate;
-    QString dngRateProblem;
+    Reason dngRateProblem;
     // The project rate: an MXF clip's fallback rate.
     QString colorsystem;
     // MXF: whether the essence's timecodes follow the new start.

@@ -94,7 +94,7 @@ void ClipRecord::initSize(bool wholeFolder)
             bytes += double(e.size());
     } else {
         if (!fi.exists())
-            throw IoError(fullpath, QStringLiteral("no such file"));
+            throw IoError(fullpath, Reason::translate("k64::Clips", "no such file"));
         bytes = double(fi.size());
     }
     fileSize = roundDecimals(bytes / 1024.0 / 1024.0 / 1024.0, 3);
@@ -110,7 +110,7 @@ QDateTime fileModificationTime(const QString &path)
 {
     const QFileInfo fi(path);
     if (!fi.exists())
-        throw IoError(path, QStringLiteral("no such file"));
+        throw IoError(path, Reason::translate("k64::Clips", "no such file"));
     return fi.lastModified();
 }
 

@@ -14,7 +14,7 @@ public:
                            const ChangeChoices &choices, UserInterface &) const override
     {
         if (!info.mxf)
-            throw Error(path, QStringLiteral("an MXF clip needs its start timecodes located to be changed"));
+            throw Error(path, Reason::translate("k64::Clips", "an MXF clip needs its start timecodes located to be changed"));
         PlannedClipChange change;
         // The start timecode is all an MXF takes: with it kept there is
         // nothing to write, and the file is not opened for writing.

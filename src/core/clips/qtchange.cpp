@@ -20,13 +20,13 @@ std::optional<SpeedPlan> speedPlan(const SpeedSetting &speed, const QString &cli
     if (speed.choice == SpeedChoice::Offered) {
         const std::optional<SpeedPlan> offered = offeredSpeedPlan(speed.rate);
         if (!offered)
-            throw Error(clip, QStringLiteral("the speed \"%1\" is not one of the offered speeds").arg(speed.rate));
+            throw Error(clip, Reason::translate("k64::Clips", "the speed \"%1\" is not one of the offered speeds").arg(speed.rate));
         return offered;
     }
     const QString &text = speed.custom;
     double rate = 0;
     if (!parseDouble(text.trimmed(), rate) || !std::isfinite(rate))
-        throw Error(clip, QStringLiteral("the custom speed \"%1\" is not a number").arg(text));
+        throw Error(clip, Reason::translate("k64::Clips", "the custom speed \"%1\" is not a number").arg(text));
     rate = std::max(rate, 0.01);
     return customSpeedPlan(rate, text, clip);
 }
@@ -90,12 +90,12 @@ PlannedClipChange planQuickTime(const QString &path, const ClipInfo &info, const
     change.keepStart = request.keepStart && !choices.speed;
     try {
         if (label.trimmed().isEmpty())
-            throw Error(name, QStringLiteral("no new timecode was given"));
+            throw Error(name, Reason::translate("k64::Clips", "no new timecode was given"));
         // One rate for the frame number, the drop-frame flag and the track: the
         // new speed when one is set, else the clip's own. A new speed keeps the
         // start's label, so the label is what the track counts from.
         if (!info.rate && choices.speedRate.isEmpty())
-            throw Error(name, QStringLiteral("the reading found no frame rate to count the timecode %1 at").arg(label));
+            throw Error(name, Reason::translate("k64::Clips", "the reading found no frame rate to count the timecode %1 at").arg(label));
         change.start = startTimecode(choices.movieRate(info.rate.value_or(QString())), label, name);
     } catch (const Error &e) {
         if (!change.keepStart)
@@ -140,7 +140,7 @@ EnabledTracks getEnabledTracks(const ClipRecord &entry, const QVector<bool> &pat
 {
     const auto *m = dynamic_cast<const Mediaparser *>(&entry);
     if (!m || !isKind(entry.ext, ClipKind::Movie))
-        throw Error(entry.fullpath, QStringLiteral("not a QuickTime movie: it has no tracks to enable"));
+        throw Error(entry.fullpath, Reason::translate("k64::Clips", "not a QuickTime movie: it has no tracks to enable"));
     return getEnabledTracks(m->trackdict, patchlist);
 }
 

@@ -75,13 +75,13 @@ std::optional<Fraction> dngFrameRate(const SpeedSetting &setting)
         const QString &custom = setting.custom;
         double value = 0;
         if (!parseDouble(custom, value) || !std::isfinite(value))
-            throw Error(QString(), QStringLiteral("the custom speed \"%1\" is not a number").arg(custom));
+            throw Error(QString(), Reason::translate("k64::Clips", "the custom speed \"%1\" is not a number").arg(custom));
         value = std::max(value, 0.01);
         Fraction f;
         try {
             f = float_to_fraction(value);
         } catch (const std::exception &) {
-            throw Error(QString(), QStringLiteral("the custom speed %1 cannot be stored as a frame rate").arg(custom));
+            throw Error(QString(), Reason::translate("k64::Clips", "the custom speed %1 cannot be stored as a frame rate").arg(custom));
         }
         if (f.numerator < 512 || f.denominator < 512) {
             f.numerator *= 1000;
@@ -90,10 +90,10 @@ std::optional<Fraction> dngFrameRate(const SpeedSetting &setting)
         rate = f;
     }
     if (!rate)
-        throw Error(QString(), QStringLiteral("the playback speed \"%1\" is not one that can be written").arg(speed));
+        throw Error(QString(), Reason::translate("k64::Clips", "the playback speed \"%1\" is not one that can be written").arg(speed));
     // DNG's FrameRate is a signed 32-bit ratio.
     if (rate->numerator > INT32_MAX || rate->denominator > INT32_MAX)
-        throw Error(QString(), QStringLiteral("the speed %1 does not fit a DNG frame rate").arg(speed));
+        throw Error(QString(), Reason::translate("k64::Clips", "the speed %1 does not fit a DNG frame rate").arg(speed));
     return rate;
 }
 
@@ -106,7 +106,7 @@ WavStartPlanner wavStartPlanner(UserInterface &ui)
             // The same whole-number position the timecode gives a WAV clip directly.
             wav.request.startSample = Timecode::fromFrames(fps, startFrame, wav.wav().samrate).sam();
         } catch (const TimecodeError &e) {
-            throw Error(wavPath, QStringLiteral("the sequence's start gives no time reference: ") + e.message());
+            throw Error(wavPath, Reason::translate("k64::Clips", "the sequence's start gives no time reference: %1").arg(e.message()));
         }
         WavChange change = plansam(wav);
         for (const QString &n : change.notes)
@@ -146,7 +146,7 @@ public:
                            const ChangeChoices &choices, UserInterface &ui) const override
     {
         if (!info.sequence)
-            throw Error(path, QStringLiteral("a DNG clip needs its frames read to be changed"));
+            throw Error(path, Reason::translate("k64::Clips", "a DNG clip needs its frames read to be changed"));
         if (!choices.dngRateProblem.isEmpty())
             throw Error(path, choices.dngRateProblem);
         SequenceTarget target = sequenceTarget(path, info, request);
@@ -167,7 +167,7 @@ public:
                            const ChangeChoices &, UserInterface &ui) const override
     {
         if (!info.sequence)
-            throw Error(path, QStringLiteral("an ARRI clip needs its frames read to be changed"));
+            throw Error(path, Reason::translate("k64::Clips", "an ARRI clip needs its frames read to be changed"));
         PlannedClipChange change;
         change.group.emplace(planArriSequence(sequenceTarget(path, info, request), statusLine(ui), wavStartPlanner(ui)));
         return change;
@@ -192,7 +192,7 @@ const KindDriver &arriDriver()
 SequenceTarget sequenceTarget(const QString &path, const ClipInfo &info, const ChangeRequest &request)
 {
     if (!info.sequence)
-        throw Error(path, QStringLiteral("the sequence has not been read"));
+        throw Error(path, Reason::translate("k64::Clips", "the sequence has not been read"));
     const SequenceFacts &files = *info.sequence;
     SequenceTarget target{QFileInfo(path).absolutePath(), files.imagelist, files.wavlist, info.rate.value_or(QString()), 0, request.reelText()};
     target.keepStart = request.keepStart;

@@ -158,10 +158,10 @@ void ClipRecord::saveattributes() const
     // Written beside and renamed over the old one, so a sidecar is never half-written.
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        throw IoError(path, QStringLiteral("cannot write ") + path + QStringLiteral(": ") + f.errorString());
+        throw IoError(path, Reason::translate("k64::Clips", "cannot write %1: %2").arg(path, f.errorString()));
     const QByteArray data = sidecarText(*this);
     if (f.write(data) != data.size() || !f.commit())
-        throw IoError(path, QStringLiteral("cannot write ") + path + QStringLiteral(": ") + f.errorString());
+        throw IoError(path, Reason::translate("k64::Clips", "cannot write %1: %2").arg(path, f.errorString()));
 }
 
 bool ClipRecord::loadattributes(QString *why)

@@ -17,7 +17,7 @@ public:
                            const ChangeChoices &, UserInterface &) const override
     {
         if (!info.wav)
-            throw Error(path, QStringLiteral("a WAV clip needs its chunks read to be changed"));
+            throw Error(path, Reason::translate("k64::Clips", "a WAV clip needs its chunks read to be changed"));
         PlannedClipChange change;
         // The time reference is all a WAV takes: with the start kept there is
         // nothing to write, and the file is not opened for writing.
@@ -51,12 +51,12 @@ WavChange planWaveStart(const QString &path, const ClipInfo &info, const ChangeR
         try {
             asked.startSample = Timecode::fromLabel(rate, label, facts.samrate).sam();
         } catch (const TimecodeError &e) {
-            throw Error(path, QStringLiteral("the timecode \"%1\" at %2 frames per second gives no time reference: %3")
+            throw Error(path, Reason::translate("k64::Clips", "the timecode \"%1\" at %2 frames per second gives no time reference: %3")
                                   .arg(label, rate, e.message()));
         }
     }
     if (facts.rifflist.isEmpty())
-        throw Error(path, QStringLiteral("the file has not been read"));
+        throw Error(path, Reason::translate("k64::Clips", "the file has not been read"));
     return planTimeReference(path, facts.rifflist, timeReferenceToWrite(path, facts.samrate, asked));
 }
 
@@ -74,7 +74,7 @@ uint64_t timeReferenceToWrite(const QString &path, int samrate, const ChangeRequ
     if (request.startSample) {
         const int64_t newsam = *request.startSample;
         if (newsam < 0)
-            throw Error(path, QStringLiteral("the time reference %1 is negative").arg(newsam));
+            throw Error(path, Reason::translate("k64::Clips", "the time reference %1 is negative").arg(newsam));
         return uint64_t(newsam);
     }
     if (request.startSeconds) {
@@ -85,7 +85,7 @@ uint64_t timeReferenceToWrite(const QString &path, int samrate, const ChangeRequ
         // a millionth of a sample are that noise, not a position.
         const double v = std::trunc(roundDecimals(seconds * samrate, 6));
         if (!std::isfinite(v) || v < 0 || v >= 18446744073709551616.0)
-            throw Error(path, QStringLiteral("the start %1 seconds gives no valid time reference").arg(seconds));
+            throw Error(path, Reason::translate("k64::Clips", "the start %1 seconds gives no valid time reference").arg(seconds));
         return uint64_t(v);
     }
     return 0;
@@ -99,7 +99,7 @@ uint64_t timeReferenceToWrite(const Waveparser &clip)
 WavChange plansam(const Waveparser &clip)
 {
     if (clip.wav().rifflist.isEmpty())
-        throw Error(clip.newpath, QStringLiteral("the file has not been read"));
+        throw Error(clip.newpath, Reason::translate("k64::Clips", "the file has not been read"));
     return planTimeReference(clip.newpath, clip.wav().rifflist, timeReferenceToWrite(clip));
 }
 

@@ -69,7 +69,7 @@ void Waveparser::setdisplaytc()
     try {
         info.setStart(Timecode::fromSamples(rate, double(wav().sam), wav().samrate));
     } catch (const TimecodeError &e) {
-        throw FormatError(fullpath, QStringLiteral("the time reference %1 cannot be shown at %2 frames per second: %3")
+        throw FormatError(fullpath, Reason::translate("k64::Clips", "the time reference %1 cannot be shown at %2 frames per second: %3")
                                         .arg(wav().sam).arg(rate, e.message()));
     }
 }

@@ -5,22 +5,22 @@ namespace k64 {
 FileSource::FileSource(const QString &path) : m_path(path), m_file(path)
 {
     if (!m_file.open(QIODevice::ReadOnly))
-        throw IoError(path, QStringLiteral("cannot open for reading: ") + m_file.errorString());
+        throw IoError(path, Reason::translate("k64::WriteLayer", "cannot open for reading: ") + m_file.errorString());
     m_size = m_file.size();
 }
 
 QByteArray FileSource::read(int64_t pos, int64_t len)
 {
     if (pos < 0 || len < 0 || pos > m_size || len > m_size - pos)
-        throw FormatError(m_path, QStringLiteral("read of %1 bytes at %2 is past the end of the file (%3 bytes)")
+        throw FormatError(m_path, Reason::translate("k64::WriteLayer", "read of %1 bytes at %2 is past the end of the file (%3 bytes)")
                                       .arg(len).arg(pos).arg(m_size));
     if (len > (int64_t(1) << 30))
-        throw FormatError(m_path, QStringLiteral("refusing to read %1 bytes at once").arg(len));
+        throw FormatError(m_path, Reason::translate("k64::WriteLayer", "refusing to read %1 bytes at once").arg(len));
     if (!m_file.seek(pos))
-        throw IoError(m_path, QStringLiteral("cannot seek to %1").arg(pos));
+        throw IoError(m_path, Reason::translate("k64::WriteLayer", "cannot seek to %1").arg(pos));
     QByteArray out = m_file.read(len);
     if (out.size() != len)
-        throw IoError(m_path, QStringLiteral("short read at %1: ").arg(pos) + m_file.errorString());
+        throw IoError(m_path, Reason::translate("k64::WriteLayer", "short read at %1: ").arg(pos) + m_file.errorString());
     m_bytesRead += len;
     return out;
 }
@@ -28,7 +28,7 @@ QByteArray FileSource::read(int64_t pos, int64_t len)
 QByteArray BufferSource::read(int64_t pos, int64_t len)
 {
     if (pos < 0 || len < 0 || pos > m_data.size() || len > m_data.size() - pos)
-        throw FormatError(m_name, QStringLiteral("read of %1 bytes at %2 is past the end (%3 bytes)")
+        throw FormatError(m_name, Reason::translate("k64::WriteLayer", "read of %1 bytes at %2 is past the end (%3 bytes)")
                                       .arg(len).arg(pos).arg(m_data.size()));
     m_bytesRead += len;
     return m_data.mid(int(pos), int(len));
@@ -37,7 +37,7 @@ QByteArray BufferSource::read(int64_t pos, int64_t len)
 void ByteReader::require(int64_t pos, int64_t len, const char *what) const
 {
     if (!has(pos, len))
-        fail(QStringLiteral("%1 of %2 bytes at offset %3 lies past the end of the file (%4 bytes)")
+        fail(Reason::translate("k64::WriteLayer", "%1 of %2 bytes at offset %3 lies past the end of the file (%4 bytes)")
                  .arg(QLatin1String(what)).arg(len).arg(pos).arg(size()));
 }
 
@@ -70,7 +70,7 @@ uint64_t ByteReader::u64(int64_t pos, Endian e) { return decode(bytes(pos, 8).co
 static void check(const QByteArray &b, int64_t pos, int64_t n)
 {
     if (pos < 0 || pos > b.size() || n > b.size() - pos)
-        throw FormatError(QString(), QStringLiteral("field of %1 bytes at %2 lies outside a block of %3 bytes")
+        throw FormatError(QString(), Reason::translate("k64::WriteLayer", "field of %1 bytes at %2 lies outside a block of %3 bytes")
                                          .arg(n).arg(pos).arg(b.size()));
 }
 

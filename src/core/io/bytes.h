@@ -76,7 +76,7 @@ public:
     uint32_t u32le(int64_t pos) { return u32(pos, Endian::Little); }
     uint64_t u64le(int64_t pos) { return u64(pos, Endian::Little); }
 
-    [[noreturn]] void fail(const QString &reason) const { throw FormatError(name(), reason); }
+    [[noreturn]] void fail(const Reason &reason) const { throw FormatError(name(), reason); }
 
 private:
     ByteSource &m_src;

@@ -392,7 +392,7 @@ struct ClipCopier::Out {
     bool writerDone = false;
     bool readerDone = false;
     bool sealed = false;
-    QString error;
+    Reason error;
     FileHash read;
     // The watchdog's view: whether the writer and the reader are each in a
     // system call on the drive, and since when. Kept apart, so that a read
@@ -449,7 +449,7 @@ void ClipCopier::run(const std::atomic<bool> *cancel)
             }
             if (!buffers.make(m_chunk, ringSlots, targets.size())) {
                 std::lock_guard lock(m_mutex);
-                sourceError = QStringLiteral("no memory for copying");
+                sourceError = Reason::translate("k64::CopyJob", "no memory for copying");
                 stop = true;
                 return;
             }
@@ -513,7 +513,7 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
             continue; // there already: the caller proves it
         const QFileInfo fi(finalPath);
         if (!QDir().mkpath(fi.absolutePath())) {
-            t.error = fi.absolutePath() + QStringLiteral(": the folder cannot be made");
+            t.error = Reason::translate("k64::CopyJob", "%1: the folder cannot be made").arg(fi.absolutePath());
             continue;
         }
         auto o = std::make_shared<Out>();
@@ -686,7 +686,7 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
             if (!ok) {
                 std::lock_guard lock(s.m);
                 if (o.error.isEmpty())
-                    o.error = o.finalPath + QStringLiteral(": cannot read the copy back: ") + o.reader->error;
+                    o.error = Reason::translate("k64::CopyJob", "%1: cannot read the copy back: %2").arg(o.finalPath, o.reader->error);
                 break;
             }
             if (sealed)
@@ -716,8 +716,9 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
             if (!writeHangs && !readHangs)
                 continue;
             o->abandoned = true;
-            const QString what = writeHangs ? QStringLiteral("did not take any data") : QStringLiteral("did not give back any data");
-            o->error = QStringLiteral("the drive of %1 %2 for %3 s (%4)").arg(o->root, what).arg(limitSeconds).arg(rel);
+            o->error = (writeHangs ? Reason::translate("k64::CopyJob", "the drive of %1 did not take any data for %2 s (%3)")
+                                   : Reason::translate("k64::CopyJob", "the drive of %1 did not give back any data for %2 s (%3)"))
+                           .arg(o->root, QString::number(limitSeconds), rel);
             state->cv.notify_all();
         }
     };
@@ -734,7 +735,7 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
         XXH64_reset(hash.get(), 0);
     const int64_t perSecond = copierTestHooks().pace ? copierTestHooks().pace(sourcePath) : 0;
     const auto started = Clock::now();
-    QString readFailure;
+    Reason readFailure;
     int64_t hashed = 0;
     for (int64_t k = 0; k < chunks && readFailure.isEmpty(); ++k) {
         {
@@ -766,7 +767,7 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
             break;
         }
         if (got < want) {
-            readFailure = QStringLiteral("the file ended after %1 of %2 bytes").arg(k * kChunk + got).arg(size);
+            readFailure = Reason::translate("k64::CopyJob", "the file ended after %1 of %2 bytes").arg(k * kChunk + got).arg(size);
             break;
         }
         std::memset(buf + want, 0, size_t((want + kAlign - 1) / kAlign * kAlign - want));
@@ -850,7 +851,7 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
     if (readFailure.isEmpty() && (::fstat(in, &after) != 0 || after.st_size != srcStat.st_size ||
                                   modificationTime(after).tv_sec != modificationTime(srcStat).tv_sec ||
                                   modificationTime(after).tv_nsec != modificationTime(srcStat).tv_nsec))
-        readFailure = QStringLiteral("the file changed while it was copied");
+        readFailure = Reason::translate("k64::CopyJob", "the file changed while it was copied");
 
     FileHash src;
     src.ok = readFailure.isEmpty() && hash && hashed == size;
@@ -877,7 +878,7 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
         bool placed = false;
         if (src.ok && o.error.isEmpty()) {
             if (o.read.size != src.size || o.read.hash != src.hash) {
-                t.error = QStringLiteral("copy differs from the source");
+                t.error = Reason::translate("k64::CopyJob", "copy differs from the source");
                 t.failedFile = rel;
             } else {
                 // Archive mode: the source's times and permissions, and its
@@ -894,7 +895,7 @@ bool ClipCopier::copyFile(const QString &rel, const std::atomic<bool> *cancel, B
                     t.error = o.finalPath + QStringLiteral(": ") + systemError(error);
                 } else if (!placeCopy(o.temporary, o.final, error)) {
                     t.error = o.finalPath + QStringLiteral(": ") +
-                              (error == EEXIST ? QStringLiteral("a file appeared there while the copy was made") : systemError(error));
+                              (error == EEXIST ? Reason::translate("k64::CopyJob", "a file appeared there while the copy was made") : Reason(systemError(error)));
                 } else {
                     placed = true;
                     t.proven[rel] = o.read;

@@ -20,6 +20,7 @@
 // the whole clip. The files' names and sizes are made
 // durable by the caller with one flush of the file system per clip, before
 // the copies count as proven.
+#include "common/reason.h"
 #include "io/filehash.h"
 
 #include <QString>
@@ -54,7 +55,7 @@ class ClipCopier {
 public:
     struct Target {
         QString root; // files go to the same paths below it as below the source's root
-        QString error; // why this copy failed, naming the file; empty while it goes well
+        Reason error; // why this copy failed, naming the file; empty while it goes well
         QString failedFile; // the file whose copy differs, when that is why
         // The proven copies, by path below the root, with the identity of the
         // file read back.
@@ -79,7 +80,7 @@ public:
     std::chrono::milliseconds stallLimit = kStallLimit;
 
     std::vector<Target> targets;
-    QString sourceError;                // the source could not be read: every copy failed
+    Reason sourceError;                 // the source could not be read: every copy failed
     std::map<QString, FileHash> source; // hashes of the source files read
 
     // Source bytes copied to every folder so far, for progress.

@@ -40,7 +40,7 @@ void step(const QString &name)
 void syncFd(int fd, const QString &path, const char *what)
 {
     if (::fsync(fd) != 0)
-        throw IoError(path, QStringLiteral("cannot sync %1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno))));
+        throw IoError(path, Reason::translate("k64::WriteLayer", "cannot sync %1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 void syncFolderOf(const QString &path)
@@ -64,10 +64,10 @@ void writeAt(int fd, int64_t pos, const QByteArray &data, const QString &path)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw IoError(path, QStringLiteral("write of %1 bytes at %2 failed: %3").arg(data.size()).arg(pos).arg(errnoText()));
+            throw IoError(path, Reason::translate("k64::WriteLayer", "write of %1 bytes at %2 failed: %3").arg(data.size()).arg(pos).arg(errnoText()));
         }
         if (n == 0)
-            throw IoError(path, QStringLiteral("write at %1 made no progress").arg(pos + done));
+            throw IoError(path, Reason::translate("k64::WriteLayer", "write at %1 made no progress").arg(pos + done));
         done += n;
     }
 }
@@ -81,10 +81,10 @@ QByteArray readAt(int fd, int64_t pos, int64_t len, const QString &path)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw IoError(path, QStringLiteral("read at %1 failed: %2").arg(pos + done).arg(errnoText()));
+            throw IoError(path, Reason::translate("k64::WriteLayer", "read at %1 failed: %2").arg(pos + done).arg(errnoText()));
         }
         if (n == 0)
-            throw IoError(path, QStringLiteral("unexpected end of file at %1").arg(pos + done));
+            throw IoError(path, Reason::translate("k64::WriteLayer", "unexpected end of file at %1").arg(pos + done));
         done += n;
     }
     return out;
@@ -99,7 +99,7 @@ void setLength(int fd, int64_t length, const QString &path)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        throw IoError(path, QStringLiteral("cannot examine: ") + errnoText());
+        throw IoError(path, Reason::translate("k64::WriteLayer", "cannot examine: ") + errnoText());
     const int64_t now = int64_t(st.st_size);
     if (now == length || ::ftruncate(fd, off_t(length)) == 0)
         return;
@@ -111,9 +111,9 @@ void setLength(int fd, int64_t length, const QString &path)
             writeAt(fd, p, zeros.left(int(std::min<int64_t>(zeros.size(), length - p))), path);
         return;
     }
-    throw IoError(path, (refused ? QStringLiteral("the file system does not allow changing the length of a file in place "
-                                                  "(setting it to %1 bytes: %2)")
-                                 : QStringLiteral("cannot set the length to %1: %2"))
+    throw IoError(path, (refused ? Reason::translate("k64::WriteLayer", "the file system does not allow changing the length of a file in place "
+                                                                        "(setting it to %1 bytes: %2)")
+                                 : Reason::translate("k64::WriteLayer", "cannot set the length to %1: %2"))
                             .arg(length)
                             .arg(QString::fromLocal8Bit(std::strerror(err))));
 }
@@ -131,7 +131,7 @@ public:
         const int fd = m_fd;
         m_fd = -1;
         if (fd >= 0 && ::close(fd) != 0)
-            throw IoError(path, QStringLiteral("close failed: ") + errnoText());
+            throw IoError(path, Reason::translate("k64::WriteLayer", "close failed: ") + errnoText());
     }
 
 private:
@@ -146,7 +146,7 @@ QByteArray journalBytes(const QString &jpath, const QString &owner)
 {
     QFile f(jpath);
     if (!f.open(QIODevice::ReadOnly))
-        throw IoError(owner, QStringLiteral("cannot read the safety journal %1: %2").arg(jpath, f.errorString()));
+        throw IoError(owner, Reason::translate("k64::WriteLayer", "cannot read the safety journal %1: %2").arg(jpath, f.errorString()));
     return f.readAll();
 }
 
@@ -206,7 +206,7 @@ JournalOwner identityOf(int fd, const QString &path, const WriteList &writes)
     JournalOwner id;
     int64_t size = 0;
     if (!examine(fd, path, id, size))
-        throw IoError(path, QStringLiteral("cannot examine: ") + errnoText());
+        throw IoError(path, Reason::translate("k64::WriteLayer", "cannot examine: ") + errnoText());
     std::tie(id.lowSize, id.highSize) = writes.sizeRange();
     id.hasDigest = true;
     id.digest = digestOf(fd, untouchedWindows(id.lowSize, regionsToSave(writes)), path);
@@ -251,15 +251,15 @@ QString setAside(const QString &jpath, const QString &owner)
     for (int n = 2; QFileInfo::exists(to) || QFileInfo(to).isSymLink(); ++n)
         to = jpath + QStringLiteral(".orphan%1").arg(n);
     if (::rename(QFile::encodeName(jpath).constData(), QFile::encodeName(to).constData()) != 0)
-        throw IoError(owner, QStringLiteral("cannot set aside the safety journal %1: %2").arg(jpath, errnoText()));
+        throw IoError(owner, Reason::translate("k64::WriteLayer", "cannot set aside the safety journal %1: %2").arg(jpath, errnoText()));
     syncFolderOf(jpath);
     return to;
 }
 
 QString unreadableJournal(const QString &what, const QString &kept)
 {
-    return QStringLiteral("%1 may hold an interrupted change: its safety journal cannot be read, so nothing was restored "
-                          "(the journal was set aside as %2).")
+    return QCoreApplication::translate("k64::WriteLayer", "%1 may hold an interrupted change: its safety journal cannot be read, so nothing was restored "
+                                                          "(the journal was set aside as %2).")
         .arg(what, kept);
 }
 
@@ -271,7 +271,7 @@ void restoreFile(const QString &path, const Journal &j, Scope scope)
 {
     Fd fd(path, O_RDWR);
     if (!fd.ok())
-        throw IoError(path, QStringLiteral("cannot open to restore: ") + errnoText());
+        throw IoError(path, Reason::translate("k64::WriteLayer", "cannot open to restore: ") + errnoText());
     for (const auto &[pos, data] : j.regions)
         writeAt(fd.get(), pos, data, path);
     // A change whose new length the file system refused left the old one: the
@@ -349,7 +349,6 @@ bool anyExists(const QStringList &paths)
 
 namespace {
 
-const QString kBusy = QStringLiteral("being changed by another process");
 
 // Opens `path` and takes its exclusive lock, waiting up to `waitMs` for a
 // writer that holds it. -1 with errno EWOULDBLOCK when the wait ran out.
@@ -357,7 +356,7 @@ int lockFile(const QString &path, int waitMs)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw IoError(path, QStringLiteral("cannot open: ") + errnoText());
+        throw IoError(path, Reason::translate("k64::WriteLayer", "cannot open: ") + errnoText());
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
@@ -365,11 +364,11 @@ int lockFile(const QString &path, int waitMs)
         const int err = errno;
         if (err != EWOULDBLOCK && err != EINTR) {
             ::close(fd);
-            throw IoError(path, QStringLiteral("cannot lock: ") + QString::fromLocal8Bit(std::strerror(err)));
+            throw IoError(path, Reason::translate("k64::WriteLayer", "cannot lock: ") + QString::fromLocal8Bit(std::strerror(err)));
         }
         if (std::chrono::steady_clock::now() >= until) {
             ::close(fd);
-            throw IoError(path, kBusy);
+            throw IoError(path, Reason::translate("k64::WriteLayer", "being changed by another process"));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -391,7 +390,7 @@ QString recoverOne(const QString &path, const QString &jpath)
     case JournalState::Unsealed:
         // Never completed, so the file itself was never touched.
         if (::unlink(QFile::encodeName(jpath).constData()) != 0)
-            throw IoError(path, QStringLiteral("cannot remove the unfinished journal %1: %2").arg(jpath, errnoText()));
+            throw IoError(path, Reason::translate("k64::WriteLayer", "cannot remove the unfinished journal %1: %2").arg(jpath, errnoText()));
         return QString();
     case JournalState::Unreadable:
         return unreadableJournal(path, setAside(jpath, path));
@@ -403,15 +402,15 @@ QString recoverOne(const QString &path, const QString &jpath)
     // "back" into a file it never was.
     if (j.owner && !isJournalOwner(j, path)) {
         const QString kept = setAside(jpath, path);
-        return QStringLiteral("%1 was left as it is: the safety journal of an interrupted change found for it belongs to "
-                              "a file that is no longer there (the journal was set aside as %2).")
+        return QCoreApplication::translate("k64::WriteLayer", "%1 was left as it is: the safety journal of an interrupted change found for it belongs to "
+                                                              "a file that is no longer there (the journal was set aside as %2).")
             .arg(path, kept);
     }
     restoreFile(path, j, Scope::OneFile);
     if (::unlink(QFile::encodeName(jpath).constData()) != 0)
-        throw IoError(path, QStringLiteral("restored, but the journal %1 could not be removed: %2").arg(jpath, errnoText()));
+        throw IoError(path, Reason::translate("k64::WriteLayer", "restored, but the journal %1 could not be removed: %2").arg(jpath, errnoText()));
     syncFolderOf(jpath);
-    return path + QStringLiteral(" was restored to its state before an interrupted change.");
+    return QCoreApplication::translate("k64::WriteLayer", "%1 was restored to its state before an interrupted change.").arg(path);
 }
 
 // Rolls back whichever of the file's journals a dead writer left.
@@ -440,11 +439,11 @@ QString registerJournal(int fd, const QString &jpath, const QString &path)
         return QString();
     const QString entry = registryEntry(st);
     if (!QDir().mkpath(QFileInfo(entry).absolutePath()))
-        throw IoError(path, QStringLiteral("the file has several names, and the folder %1 that lets each of them find its safety "
+        throw IoError(path, Reason::translate("k64::WriteLayer", "the file has several names, and the folder %1 that lets each of them find its safety "
                                            "journal cannot be made").arg(QFileInfo(entry).absolutePath()));
     Fd out(entry, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (!out.ok())
-        throw IoError(path, QStringLiteral("cannot register the safety journal at %1: %2").arg(entry, errnoText()));
+        throw IoError(path, Reason::translate("k64::WriteLayer", "cannot register the safety journal at %1: %2").arg(entry, errnoText()));
     writeAt(out.get(), 0, QFileInfo(jpath).absoluteFilePath().toUtf8(), entry);
     syncFd(out.get(), entry, "the journal's registration");
     out.close(entry);
@@ -469,7 +468,7 @@ FileTransaction FileTransaction::open(const QString &path, const Notice &notice)
 FileTransaction::FileTransaction(const QString &path, Locked) : m_path(path)
 {
     if (!QFileInfo::exists(path))
-        throw IoError(path, QStringLiteral("no such file"));
+        throw IoError(path, Reason::translate("k64::WriteLayer", "no such file"));
     takeLock();
 }
 
@@ -498,14 +497,14 @@ FileTransaction::FileTransaction(const QString &path) : m_path(path)
 {
     QFileInfo fi(path);
     if (!fi.exists())
-        throw IoError(path, QStringLiteral("no such file"));
+        throw IoError(path, Reason::translate("k64::WriteLayer", "no such file"));
     takeLock();
     // Positions of a change are worked out from what was read; with a journal
     // pending, that read may have seen a half-changed file.
     if (anyExists(journalCandidates(path)) || QFileInfo::exists(groupJournalPathFor(QFileInfo(path).absolutePath()))) {
         ::close(m_lockFd); // a constructor that throws runs no destructor
         m_lockFd = -1;
-        throw IoError(path, QStringLiteral("an interrupted change is pending; load the file again so it can be restored first"));
+        throw IoError(path, Reason::translate("k64::WriteLayer", "an interrupted change is pending; load the file again so it can be restored first"));
     }
     m_writes = WriteList(path, QFileInfo(path).size());
 }
@@ -525,12 +524,12 @@ namespace {
 void checkUnchanged(const Fd &fd, const QString &path, int64_t origSize)
 {
     if (!fd.ok())
-        throw IoError(path, QStringLiteral("cannot open for writing: ") + errnoText());
+        throw IoError(path, Reason::translate("k64::WriteLayer", "cannot open for writing: ") + errnoText());
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        throw IoError(path, QStringLiteral("cannot examine: ") + errnoText());
+        throw IoError(path, Reason::translate("k64::WriteLayer", "cannot examine: ") + errnoText());
     if (int64_t(st.st_size) != origSize)
-        throw IoError(path, QStringLiteral("the file changed size while the change was prepared"));
+        throw IoError(path, Reason::translate("k64::WriteLayer", "the file changed size while the change was prepared"));
 }
 
 // The original bytes of every region a change may overwrite: writes inside the
@@ -559,7 +558,7 @@ void writeJournal(const QString &jpath, const QString &owner, const std::functio
 {
     Fd jfd(jpath, O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (!jfd.ok())
-        throw IoError(owner, QStringLiteral("cannot create the safety journal %1: %2").arg(jpath, errnoText()));
+        throw IoError(owner, Reason::translate("k64::WriteLayer", "cannot create the safety journal %1: %2").arg(jpath, errnoText()));
     try {
         uint64_t sum = journalChecksumStart();
         int64_t jpos = 0;
@@ -609,9 +608,9 @@ void applyWrites(Fd &fd, const QString &path, const WriteList &writes, int &step
     // fails the change (and so rolls it back) rather than leaving a wrong file.
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        throw IoError(path, QStringLiteral("cannot examine: ") + errnoText());
+        throw IoError(path, Reason::translate("k64::WriteLayer", "cannot examine: ") + errnoText());
     if (int64_t(st.st_size) != writes.plannedSize())
-        throw IoError(path, QStringLiteral("the file system does not keep the length of a file changed in place "
+        throw IoError(path, Reason::translate("k64::WriteLayer", "the file system does not keep the length of a file changed in place "
                                            "(it has %1 bytes where %2 were written)")
                                 .arg(qint64(st.st_size))
                                 .arg(writes.plannedSize()));
@@ -625,7 +624,7 @@ void applyWrites(Fd &fd, const QString &path, const WriteList &writes, int &step
 void removeJournal(const QString &jpath, const QString &owner)
 {
     if (::unlink(QFile::encodeName(jpath).constData()) != 0)
-        throw IoError(owner, QStringLiteral("changed, but the safety journal %1 could not be removed: %2").arg(jpath, errnoText()));
+        throw IoError(owner, Reason::translate("k64::WriteLayer", "changed, but the safety journal %1 could not be removed: %2").arg(jpath, errnoText()));
     syncFolderOf(jpath);
     step(QStringLiteral("journal removed"));
 }
@@ -637,7 +636,7 @@ void FileTransaction::commit()
     if (m_writes.empty())
         return;
     const int64_t origSize = m_writes.originalSize();
-    if (const QString why = writeRefusal(m_path); !why.isEmpty())
+    if (const Reason why = writeRefusal(m_path); !why.isEmpty())
         throw IoError(m_path, why);
     Fd fd(m_path, O_RDWR);
     checkUnchanged(fd, m_path, origSize);
@@ -673,12 +672,12 @@ void FileTransaction::commit()
                 syncFolderOf(jpath);
             }
         } catch (const IoError &e2) {
-            throw IoError(m_path, e.reason() + QStringLiteral("; restoring it failed too (") + e2.reason() +
-                                      QStringLiteral("), it will be restored when it is next opened"));
+            throw IoError(m_path, Reason::translate("k64::WriteLayer", "%1; restoring it failed too (%2), it will be restored when it is next opened")
+                                      .arg(e.why(), e2.why()));
         }
         if (!registered.isEmpty())
             ::unlink(QFile::encodeName(registered).constData());
-        throw IoError(m_path, e.reason() + QStringLiteral("; the file was left as it was"));
+        throw IoError(m_path, Reason::translate("k64::WriteLayer", "%1; the file was left as it was").arg(e.why()));
     }
 
     removeJournal(jpath, m_path);
@@ -707,9 +706,9 @@ void syncFilesIn(const QString &folder, const std::vector<QString> &paths)
     for (const QString &p : paths) {
         Fd fd(p, O_RDONLY);
         if (!fd.ok())
-            throw IoError(p, QStringLiteral("cannot open to sync: ") + errnoText());
+            throw IoError(p, Reason::translate("k64::WriteLayer", "cannot open to sync: ") + errnoText());
         if (::fdatasync(fd.get()) != 0)
-            throw IoError(p, QStringLiteral("cannot sync the changed file: ") + errnoText());
+            throw IoError(p, Reason::translate("k64::WriteLayer", "cannot sync the changed file: ") + errnoText());
         fd.close(p);
     }
 }
@@ -737,10 +736,10 @@ QString recoverGroupLocked(const QString &folder, const QString &jpath)
     case JournalState::Unsealed:
         // Never completed, so no file was touched yet.
         if (::unlink(QFile::encodeName(jpath).constData()) != 0)
-            throw IoError(folder, QStringLiteral("cannot remove the unfinished journal %1: %2").arg(jpath, errnoText()));
+            throw IoError(folder, Reason::translate("k64::WriteLayer", "cannot remove the unfinished journal %1: %2").arg(jpath, errnoText()));
         return QString();
     case JournalState::Unreadable:
-        return unreadableJournal(QStringLiteral("The files in ") + folder, setAside(jpath, folder));
+        return unreadableJournal(QCoreApplication::translate("k64::WriteLayer", "The files in %1").arg(folder), setAside(jpath, folder));
     case JournalState::Ok:
         break;
     }
@@ -757,24 +756,26 @@ QString recoverGroupLocked(const QString &folder, const QString &jpath)
             gone << path;
     }
     restoreGroup(folder, own);
-    const QString restored = QStringLiteral("%1 files in %2 were restored to their state before an interrupted change.")
+    const QString restored = QCoreApplication::translate("k64::WriteLayer", "%1 files in %2 were restored to their state before an interrupted change.")
                                  .arg(own.size())
                                  .arg(folder);
     if (gone.isEmpty()) {
         if (::unlink(QFile::encodeName(jpath).constData()) != 0)
-            throw IoError(folder, QStringLiteral("restored, but the journal %1 could not be removed: %2").arg(jpath, errnoText()));
+            throw IoError(folder, Reason::translate("k64::WriteLayer", "restored, but the journal %1 could not be removed: %2").arg(jpath, errnoText()));
         syncFolderOf(jpath);
         return restored;
     }
     // What the journal holds for the other files must never be applied, nor
     // thrown away.
     const QString kept = setAside(jpath, folder);
-    const QString left = gone.size() == 1 ? QStringLiteral("%1 was left as it is").arg(gone.first())
-                                          : QStringLiteral("%1 and %2 other files were left as they are").arg(gone.first(), QString::number(gone.size() - 1));
-    return (own.empty() ? QString() : restored + QLatin1Char('\n')) + left +
-           QStringLiteral(": the safety journal of an interrupted change of several files in %1 belongs to %2 no longer "
-                          "there (the journal was set aside as %3).")
-               .arg(folder, gone.size() == 1 ? QStringLiteral("a file") : QStringLiteral("files"), kept);
+    const QString why = gone.size() == 1
+                            ? QCoreApplication::translate("k64::WriteLayer", "%1 was left as it is: the safety journal of an interrupted change of several files in %2 belongs to a file no longer "
+                                                                             "there (the journal was set aside as %3).")
+                                  .arg(gone.first(), folder, kept)
+                            : QCoreApplication::translate("k64::WriteLayer", "%1 and %2 other files were left as they are: the safety journal of an interrupted change of several files in %3 belongs to files no longer "
+                                                                             "there (the journal was set aside as %4).")
+                                  .arg(gone.first(), QString::number(gone.size() - 1), folder, kept);
+    return (own.empty() ? QString() : restored + QLatin1Char('\n')) + why;
 }
 
 // A group's writer holds its folder's lock while the journal lives, so a
@@ -801,7 +802,7 @@ void makeRoomForLocks(size_t files, const QString &path)
         struct rlimit up = rl;
         up.rlim_cur = raised;
         if (raised < wanted || ::setrlimit(RLIMIT_NOFILE, &up) != 0)
-            throw IoError(path, QStringLiteral("a change of %1 files at once needs more open files than this system allows (%2)")
+            throw IoError(path, Reason::translate("k64::WriteLayer", "a change of %1 files at once needs more open files than this system allows (%2)")
                                     .arg(files)
                                     .arg(quint64(rl.rlim_max)));
     }
@@ -821,7 +822,7 @@ void TransactionGroup::add(FileTransaction tx)
     // The journal names its files relative to its own folder, so the card can
     // be mounted elsewhere when it is restored.
     if (QFileInfo(tx.path()).absolutePath() != m_folder)
-        throw IoError(tx.path(), QStringLiteral("internal: a change of several files must keep to the folder %1").arg(m_folder));
+        throw IoError(tx.path(), Reason::translate("k64::WriteLayer", "internal: a change of several files must keep to the folder %1").arg(m_folder));
     makeRoomForLocks(m_files.size() + 1, tx.path());
     m_files.push_back(std::move(tx));
 }
@@ -848,7 +849,7 @@ void TransactionGroup::commit()
     QByteArray body = groupJournalHead(files.size());
     for (const FileTransaction *tx : files) {
         const QString &path = tx->path();
-        if (const QString why = writeRefusal(path); !why.isEmpty())
+        if (const Reason why = writeRefusal(path); !why.isEmpty())
             throw IoError(path, why);
         Fd fd(path, O_RDWR);
         checkUnchanged(fd, path, tx->originalSize());
@@ -880,7 +881,7 @@ void TransactionGroup::commit()
             const QString &path = tx->path();
             Fd fd(path, O_RDWR);
             if (!fd.ok())
-                throw IoError(path, QStringLiteral("cannot open for writing: ") + errnoText());
+                throw IoError(path, Reason::translate("k64::WriteLayer", "cannot open for writing: ") + errnoText());
             applyWrites(fd, path, tx->writes(), stepNo, Scope::Group);
             paths.push_back(path);
         }
@@ -896,10 +897,10 @@ void TransactionGroup::commit()
                 syncFolderOf(jpath);
             }
         } catch (const IoError &e2) {
-            throw IoError(e.file(), e.reason() + QStringLiteral("; restoring the files failed too (") + e2.message() +
-                                        QStringLiteral("), they will be restored when one of them is next opened"));
+            throw IoError(e.file(), Reason::translate("k64::WriteLayer", "%1; restoring the files failed too (%2), they will be restored when one of them is next opened")
+                                        .arg(e.why(), Reason(e2.file().isEmpty() ? QString() : e2.file() + QStringLiteral(": ")) + e2.why()));
         }
-        throw IoError(e.file(), e.reason() + QStringLiteral("; every file of the change was left as it was"));
+        throw IoError(e.file(), Reason::translate("k64::WriteLayer", "%1; every file of the change was left as it was").arg(e.why()));
     }
 
     removeJournal(jpath, m_folder);

@@ -7,7 +7,7 @@ namespace k64 {
 void WriteList::write(int64_t pos, const QByteArray &data)
 {
     if (pos < 0 || pos > m_size)
-        throw IoError(m_path, QStringLiteral("write at %1 would leave a gap after the end (%2)").arg(pos).arg(m_size));
+        throw IoError(m_path, Reason::translate("k64::WriteLayer", "write at %1 would leave a gap after the end (%2)").arg(pos).arg(m_size));
     if (data.isEmpty())
         return;
     m_ops.push_back({pos, data, false});
@@ -17,7 +17,7 @@ void WriteList::write(int64_t pos, const QByteArray &data)
 void WriteList::resize(int64_t length)
 {
     if (length < 0)
-        throw IoError(m_path, QStringLiteral("negative length"));
+        throw IoError(m_path, Reason::translate("k64::WriteLayer", "negative length"));
     m_ops.push_back({length, {}, true});
     m_size = length;
 }

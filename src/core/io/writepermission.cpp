@@ -21,19 +21,19 @@ QString modeText(mode_t m)
 
 } // namespace
 
-QString writeRefusal(const QString &path)
+Reason writeRefusal(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0)
-        return QString(); // opening it says why
+        return Reason(); // opening it says why
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return QStringLiteral("the file is read-only (permissions %1), so it is not changed").arg(modeText(st.st_mode));
+        return Reason::translate("k64::WriteLayer", "the file is read-only (permissions %1), so it is not changed").arg(modeText(st.st_mode));
     if (::access(native.constData(), W_OK) != 0) {
         const int e = errno;
-        return QStringLiteral("no permission to write the file (%1)").arg(QString::fromLocal8Bit(std::strerror(e)));
+        return Reason::translate("k64::WriteLayer", "no permission to write the file (%1)").arg(QString::fromLocal8Bit(std::strerror(e)));
     }
-    return QString();
+    return Reason();
 }
 
 } // namespace k64

@@ -33,7 +33,7 @@ void saveatt(const ClipList &todolist, UserInterface &ui)
         try {
             clip.saveattributes();
         } catch (const Error &e) {
-            failures << clip.fullpath + QStringLiteral(": ") + e.reason();
+            failures << clip.fullpath + QStringLiteral(": ") + e.shownReason();
         }
     };
     for (const ClipRecord *clip : todolist) {

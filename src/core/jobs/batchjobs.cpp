@@ -210,7 +210,7 @@ void Batch::render()
                 // The clips before this one keep their change; this one is as it
                 // was and the ones after it are not touched.
                 const Error *err = dynamic_cast<const Error *>(&e);
-                const QString reason = err ? err->reason() : QString::fromLocal8Bit(e.what());
+                const QString reason = err ? err->shownReason() : QString::fromLocal8Bit(e.what());
                 report.headline = QCoreApplication::translate("k64::JobReport", "Changing %1 failed:\n%2\n\nThe clips before it are changed, the clips after it are untouched.")
                                       .arg(rec.fullpath, reason);
                 report.failed << QFileInfo(rec.fullpath).fileName() + QStringLiteral(": ") + reason;

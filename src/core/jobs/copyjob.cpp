@@ -133,7 +133,7 @@ QString CopyJobResult::message() const
     if (!failures.isEmpty()) {
         text += QStringLiteral("\n");
         for (const CopyFailure &f : failures)
-            text += QStringLiteral("\n") + QCoreApplication::translate("k64::CopyJob", "%1\n    in %2: %3").arg(f.clip, f.folder, f.reason);
+            text += QStringLiteral("\n") + QCoreApplication::translate("k64::CopyJob", "%1\n    in %2: %3").arg(f.clip, f.folder, f.shownReason());
         if (!cancelled)
             text += QStringLiteral("\n\n") + QCoreApplication::translate("k64::CopyJob", "A clip whose copy failed or differs from the source has none of its copies changed.");
     }
@@ -178,19 +178,20 @@ QString copyTarget(const QString &fullpath, const QString &base, bool retainSub,
     return join(base, rel);
 }
 
-QString progressLine(double totalGb, double doneGb, double elapsed, const QTime &now, const QString &name)
+QString progressLine(double totalGb, double doneGb, double elapsed, const QTime &now, const QString &name, bool verifying)
 {
     if (!(doneGb > 0))
-        return QStringLiteral("waiting for copy to start");
+        return QCoreApplication::translate("k64::CopyJob", "waiting for copy to start");
     const double speed = doneGb / std::max(elapsed, 0.001);
     const double left = std::max(0.0, (totalGb - doneGb) / speed);
     const Timecode leftTc = Timecode::fromSeconds(QStringLiteral("25"), left);
     const Timecode clock = Timecode::fromLabel(QStringLiteral("25"), now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(":00"));
-    return QStringLiteral("Total: ") + formatNumber(roundDecimals(totalGb, 2)) + QStringLiteral(" GB. ") +
-           QStringLiteral("Currently done: ") + formatNumber(roundDecimals(doneGb, 2)) + QStringLiteral(" GB, ") +
-           QStringLiteral("Speed: ") + formatNumber(roundDecimals(speed * 1024, 1)) + QStringLiteral(" MB/s.") +
-           QStringLiteral("   Time left: ") + leftTc.toString().left(8) + QStringLiteral("   ETA: ") +
-           (leftTc + clock).toString().left(8) + QStringLiteral("   Copying: ") + name;
+    const QString line =
+        verifying ? QCoreApplication::translate("k64::CopyJob", "Total: %1 GB. Currently done: %2 GB, Speed: %3 MB/s.   Time left: %4   ETA: %5   Verifying: %6")
+                  : QCoreApplication::translate("k64::CopyJob", "Total: %1 GB. Currently done: %2 GB, Speed: %3 MB/s.   Time left: %4   ETA: %5   Copying: %6");
+    // All at once, so that a "%1" in the clip's name stays as it is.
+    return line.arg(formatNumber(roundDecimals(totalGb, 2)), formatNumber(roundDecimals(doneGb, 2)),
+                    formatNumber(roundDecimals(speed * 1024, 1)), leftTc.toString().left(8), (leftTc + clock).toString().left(8), name);
 }
 
 CopyJob::CopyJob(UserInterface &ui, QObject *parent) : QObject(parent), m_ui(ui), m_cancel(std::make_shared<std::atomic<bool>>(false)) {}
@@ -443,9 +444,9 @@ void CopyJob::takeCopierResult(ClipCopies &c)
             continue;
         const ClipCopier::Target &t = copier.targets[i++];
         if (!copier.sourceError.isEmpty())
-            fail(copy, QStringLiteral("cannot read the source: ") + copier.sourceError);
+            fail(copy, Reason::translate("k64::CopyJob", "cannot read the source: %1").arg(copier.sourceError));
         else if (!t.failedFile.isEmpty())
-            fail(copy, c.sequence ? t.error + QStringLiteral(" (") + t.failedFile + QLatin1Char(')') : t.error);
+            fail(copy, c.sequence ? t.error + QStringLiteral(" (") + t.failedFile + QStringLiteral(")") : t.error);
         else if (!t.error.isEmpty())
             fail(copy, t.error);
         else {
@@ -460,7 +461,7 @@ void CopyJob::wake()
     QTimer::singleShot(0, this, [this] { advance(); });
 }
 
-void CopyJob::fail(Copy &copy, const QString &why)
+void CopyJob::fail(Copy &copy, const Reason &why)
 {
     copy.stage = Stage::Failed;
     copy.failure = why;
@@ -486,17 +487,17 @@ void CopyJob::check(ClipCopies &c, Copy &copy, bool afterCopy)
         Verdict v;
         const SourceHashes &src = hashes.get();
         if (!src.error.isEmpty()) {
-            v.reason = QStringLiteral("cannot read the source: ") + src.error;
+            v.reason = Reason::translate("k64::CopyJob", "cannot read the source: %1").arg(src.error);
             return v;
         }
         QString flushError;
         // One flush for every file of the copy; what the copier read back was
         // on the disk already, and this makes its sizes and names durable.
         if (afterCopy && !flushFileSystem(root, &flushError)) {
-            v.reason = QStringLiteral("the copy could not be made durable: ") + flushError;
+            v.reason = Reason::translate("k64::CopyJob", "the copy could not be made durable: %1").arg(flushError);
             return v;
         }
-        const QString differs = afterCopy ? QStringLiteral("copy differs from the source") : QStringLiteral("target exists and differs");
+        const Reason differs = afterCopy ? Reason::translate("k64::CopyJob", "copy differs from the source") : Reason::translate("k64::CopyJob", "target exists and differs");
         for (const QString &f : files) {
             const QString path = join(root, f);
             if (!afterCopy && !QFileInfo::exists(path)) {
@@ -514,11 +515,11 @@ void CopyJob::check(ClipCopies &c, Copy &copy, bool afterCopy)
             }
             const auto s = src.files.find(f);
             if (!r.ok && QFileInfo::exists(path)) {
-                v.reason = QStringLiteral("cannot read the copy %1: %2").arg(path, r.error);
+                v.reason = Reason::translate("k64::CopyJob", "cannot read the copy %1: %2").arg(path, r.error);
                 return v;
             }
             if (!r.ok || s == src.files.end() || r.hash != s->second.hash || r.size != s->second.size) {
-                v.reason = sequence ? differs + QStringLiteral(" (") + f + QLatin1Char(')') : differs;
+                v.reason = sequence ? differs + QStringLiteral(" (") + f + QStringLiteral(")") : differs;
                 return v;
             }
         }
@@ -543,7 +544,7 @@ void CopyJob::step(ClipCopies &c, Copy &copy)
             // Proving a file against itself proves nothing, and its change
             // would change the source.
             if (canonical(target) == canonical(join(srcRoot, f))) {
-                fail(copy, QStringLiteral("the target is the source itself"));
+                fail(copy, Reason::translate("k64::CopyJob", "the target is the source itself"));
                 return;
             }
         }
@@ -627,7 +628,7 @@ void CopyJob::advance()
     if (m_stopping)
         for (Copy &copy : c.copies)
             if (copy.stage == Stage::Waiting || copy.stage == Stage::Queued)
-                fail(copy, QStringLiteral("cancelled"));
+                fail(copy, Reason::translate("k64::CopyJob", "cancelled"));
     bool settled = true;
     bool copied = true;
     bool queued = false, checking = false;
@@ -669,8 +670,8 @@ void CopyJob::advance()
             if (copy.copiedNow)
                 for (const auto &p : copy.proven)
                     QFile::remove(join(QFileInfo(copy.target).absolutePath(), p.first));
-            fail(copy, QStringLiteral("cancelled"));
-            m_result.failures.push_back({c.source, copy.folder, copy.failure});
+            fail(copy, Reason::translate("k64::CopyJob", "cancelled"));
+            m_result.failures.push_back(CopyFailure::of(c.source, copy.folder, copy.failure));
         }
         record(c);
         m_inStep = false;
@@ -705,7 +706,7 @@ void CopyJob::changeCopies(ClipCopies &c)
         if (!m_running)
             return;
         if (copy.stage == Stage::Failed) {
-            m_result.failures.push_back({c.source, copy.folder, copy.failure});
+            m_result.failures.push_back(CopyFailure::of(c.source, copy.folder, copy.failure));
             continue;
         }
         if (anyFailed) {
@@ -745,15 +746,18 @@ void CopyJob::changeCopies(ClipCopies &c)
                 c.targets.applyTo(*rec);
                 rec->doChange = true;
                 if (!changeQtTc(*rec, choices, m_ui))
-                    m_result.failures.push_back({c.source, copy.folder, rec->request.refused.value_or(QStringLiteral("the copy was left unchanged"))});
+                    m_result.failures.push_back(CopyFailure::of(c.source, copy.folder,
+                                                                rec->request.refused ? Reason(*rec->request.refused)
+                                                                                     : Reason::translate("k64::CopyJob", "the copy was left unchanged")));
                 else
                     copy.changed = true;
                 link = rec->fullpath;
             }
         } catch (const Error &e) {
-            m_result.failures.push_back({c.source, copy.folder, QStringLiteral("the change failed: ") + e.reason()});
+            m_result.failures.push_back(CopyFailure::of(c.source, copy.folder, Reason::translate("k64::CopyJob", "the change failed: %1").arg(e.why())));
         } catch (const std::exception &e) {
-            m_result.failures.push_back({c.source, copy.folder, QStringLiteral("the change failed: ") + QString::fromLocal8Bit(e.what())});
+            m_result.failures.push_back(
+                CopyFailure::of(c.source, copy.folder, Reason::translate("k64::CopyJob", "the change failed: %1").arg(QString::fromLocal8Bit(e.what()))));
         }
         m_result.links << link;
         copy.finalPath = link;
@@ -781,7 +785,8 @@ void CopyJob::record(ClipCopies &c)
         o.proven = copy.stage == Stage::Proven;
         o.written = copy.copiedNow;
         o.changed = copy.changed;
-        o.failure = copy.failure;
+        // Reports are read by other people and tools: English.
+        o.failure = copy.failure.english();
         const QString label = c.targets.request.startLabel();
         o.tcAfter = copy.changed && !label.isEmpty() ? label : clip.tcBefore;
         o.reelAfter = copy.changed && c.targets.request.reel ? c.targets.request.reelText() : clip.reelBefore;
@@ -850,9 +855,7 @@ void CopyJob::giveFeedBack()
     p = std::min(p, 100.0);
     const double done = (p * double(cursize) / 100 + double(totalAmountCopied)) / kGb;
     const double elapsed = double(QDateTime::currentMSecsSinceEpoch() - copyStartMs) / 1000.0;
-    QString line = progressLine(double(totalSizeToCopy) / kGb, done, elapsed, QTime::currentTime(), feedbackname);
-    if (!copying)
-        line.replace(QStringLiteral("   Copying: "), QStringLiteral("   Verifying: "));
+    const QString line = progressLine(double(totalSizeToCopy) / kGb, done, elapsed, QTime::currentTime(), feedbackname, !copying);
     m_ui.info(line);
     if (m_progressBegun) {
         m_inStep = true;

@@ -13,6 +13,7 @@
 // every failed clip at the end. No widgets: the window and watch mode both
 // drive it, and it reaches the user only through UserInterface.
 #include "batch/cliplist.h"
+#include "common/reason.h"
 #include "jobs/copyworker.h"
 #include "jobs/offload.h"
 #include "io/copier.h"
@@ -57,7 +58,13 @@ struct CopySettings {
 struct CopyFailure {
     QString clip;   // the source file
     QString folder; // the output folder
-    QString reason;
+    QString reason; // English, as the reports and hash lists give it
+    QString shown;  // in the window's language; empty when it is the English
+    static CopyFailure of(const QString &clip, const QString &folder, const Reason &why)
+    {
+        return {clip, folder, why.english(), why.shown() == why.english() ? QString() : why.shown()};
+    }
+    const QString &shownReason() const { return shown.isEmpty() ? reason : shown; }
 };
 
 struct CopyJobResult {
@@ -102,7 +109,8 @@ QString copyTarget(const QString &fullpath, const QString &base, bool retainSub,
 
 // The status line while copying. Sizes in GB (2^30 bytes), `elapsed` in
 // seconds, `now` the local time of day; nothing done yet gives the waiting line.
-QString progressLine(double totalGb, double doneGb, double elapsed, const QTime &now, const QString &name);
+// Once the copies are made and only being proven, the line says so.
+QString progressLine(double totalGb, double doneGb, double elapsed, const QTime &now, const QString &name, bool verifying = false);
 
 class CopyJob : public QObject {
     Q_OBJECT
@@ -153,13 +161,13 @@ private:
     struct Verdict {
         bool same = false;    // every file looked at equals its source
         bool complete = true; // every file of the source was there
-        QString reason;
+        Reason reason;
         int provenWhileCopying = 0; // files proven while they were copied
         int readAfter = 0;
     };
     using ProvenFiles = std::map<QString, FileHash>;
     struct SourceHashes {
-        QString error;
+        Reason error;
         std::map<QString, FileHash> files; // by path below the source folder
     };
     struct Copy {
@@ -176,7 +184,7 @@ private:
         std::future<Verdict> pending;
         // Files the clip's copier proved while it made them.
         ProvenFiles proven;
-        QString failure;
+        Reason failure;
     };
     // What the change of a copy takes from its source's record: the analysis
     // a copy's own reading may lack (the probe's rate and start) and the
@@ -218,7 +226,7 @@ private:
     void hashSource(ClipCopies &c);
     void check(ClipCopies &c, Copy &copy, bool afterCopy);
     void changeCopies(ClipCopies &c);
-    void fail(Copy &copy, const QString &why);
+    void fail(Copy &copy, const Reason &why);
     void finish();
     void deliver();
     void record(ClipCopies &c);

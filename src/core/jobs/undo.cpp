@@ -666,13 +666,13 @@ void UndoRecorder::append(const std::vector<UndoEntry> &entries)
 {
     if (m_file.isEmpty()) {
         if (!QDir().mkpath(m_store.folder()))
-            throw IoError(m_store.folder(), QStringLiteral("cannot create the folder of undo records"));
+            throw IoError(m_store.folder(), Reason::translate("k64::Undo", "cannot create the folder of undo records"));
         m_file = m_store.newJobFile(!m_recordChanges);
     }
     const QByteArray enc = QFile::encodeName(m_file);
     const int fd = ::open(enc.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw IoError(m_file, QStringLiteral("cannot open the undo record: ") + errnoText());
+        throw IoError(m_file, Reason::translate("k64::Undo", "cannot open the undo record: ") + errnoText());
     struct stat st {};
     ::fstat(fd, &st);
     const int64_t from = int64_t(st.st_size);
@@ -689,7 +689,7 @@ void UndoRecorder::append(const std::vector<UndoEntry> &entries)
                 // The half line is ignored when the record is read.
             }
             ::close(fd);
-            throw IoError(m_file, QStringLiteral("cannot write the undo record: ") + why);
+            throw IoError(m_file, Reason::translate("k64::Undo", "cannot write the undo record: ") + why);
         }
         done += n;
     }
@@ -697,7 +697,7 @@ void UndoRecorder::append(const std::vector<UndoEntry> &entries)
         const QString why = errnoText();
         (void)::ftruncate(fd, off_t(from));
         ::close(fd);
-        throw IoError(m_file, QStringLiteral("cannot sync the undo record: ") + why);
+        throw IoError(m_file, Reason::translate("k64::Undo", "cannot sync the undo record: ") + why);
     }
     ::close(fd);
     if (from == 0) {
@@ -744,7 +744,7 @@ void UndoRecorder::aboutToChange(const std::vector<const WriteList *> &changes)
         UndoEntry e = bytesEntryFor(*c, src);
         e.id = FileIdentity::of(c->path());
         if (!e.id.valid())
-            throw IoError(c->path(), QStringLiteral("cannot identify the file for its undo record"));
+            throw IoError(c->path(), Reason::translate("k64::Undo", "cannot identify the file for its undo record"));
         e.path = absolute(c->path());
         entries.push_back(std::move(e));
     }
@@ -754,7 +754,7 @@ void UndoRecorder::aboutToChange(const std::vector<const WriteList *> &changes)
         append(entries);
     } catch (const IoError &e) {
         throw IoError(changes.front()->path(),
-                      e.reason() + QStringLiteral(" (") + e.file() + QStringLiteral("); nothing was changed"));
+                      Reason::translate("k64::Undo", "%1 (%2); nothing was changed").arg(e.why(), Reason(e.file())));
     }
 }
 
@@ -798,7 +798,7 @@ void UndoRecorder::aboutToRename(const QString &from, const QString &to)
     try {
         append({*e});
     } catch (const IoError &err) {
-        throw IoError(from, err.reason() + QStringLiteral(" (") + err.file() + QStringLiteral("); the name was kept"));
+        throw IoError(from, Reason::translate("k64::Undo", "%1 (%2); the name was kept").arg(err.why(), Reason(err.file())));
     }
 }
 

@@ -108,7 +108,7 @@ struct FileRevert {
 QString why(const std::exception &e)
 {
     if (const auto *err = dynamic_cast<const Error *>(&e))
-        return err->reason();
+        return err->shownReason();
     return QString::fromLocal8Bit(e.what());
 }
 
@@ -123,7 +123,7 @@ FileTransaction planUndo(const UndoEntry &e, const QString &path, const Notice &
     FileSource src(path);
     QString reason;
     if (undoStateOf(e, src, &reason) != UndoState::AsAfter)
-        throw Error(path, reason.isEmpty() ? QStringLiteral("changed since by something else") : reason);
+        throw Error(path, reason.isEmpty() ? Reason::translate("k64::Undo", "changed since by something else") : reason);
     // A longer length first, so the old bytes have room; a shorter one last:
     // fusefat gives a file its old length back when it is written after a cut.
     const bool longer = e.sizeBefore > tx.originalSize();
@@ -186,9 +186,9 @@ FileRevert revertRecorded(RecordedJob &job, const QString &path)
 
     // Nothing is done unless the whole job can be undone: the file must stand
     // where the job left it, still hold what it wrote, and its old name must be free.
-    auto refuse = [&](const QString &reason) {
+    auto refuse = [&](const Reason &reason) {
         out.result = R::NotReverted;
-        out.problem = reason + QStringLiteral("; left as it is");
+        out.problem = QCoreApplication::translate("k64::Undo", "%1; left as it is").arg(reason.shown());
         return out;
     };
     UndoState state = UndoState::AsBefore;
@@ -208,12 +208,12 @@ FileRevert revertRecorded(RecordedJob &job, const QString &path)
         // A revert that died before its mark: the name and the bytes are back.
         if (lastRename && lastName == lastRename && out.path == absolute(oldNameOf(*lastRename)) && state == UndoState::AsBefore)
             return out;
-        return refuse(QStringLiteral("renamed or moved since"));
+        return refuse(Reason::translate("k64::Undo", "renamed or moved since"));
     }
     if (lastRename) {
         const QString old = oldNameOf(*lastRename);
         if (QFileInfo::exists(old) || QFileInfo(old).isSymLink())
-            return refuse(QStringLiteral("cannot take back its old name %1: a file of that name exists").arg(nameOf(old)));
+            return refuse(Reason::translate("k64::Undo", "cannot take back its old name %1: a file of that name exists").arg(nameOf(old)));
     }
 
     bool any = false;
@@ -224,12 +224,12 @@ FileRevert revertRecorded(RecordedJob &job, const QString &path)
             if (e->kind == UndoEntry::Kind::Rename) {
                 const QString old = oldNameOf(*e);
                 if (QFileInfo::exists(old) || QFileInfo(old).isSymLink())
-                    throw Error(out.path, QStringLiteral("cannot take back its old name %1: a file of that name exists")
+                    throw Error(out.path, Reason::translate("k64::Undo", "cannot take back its old name %1: a file of that name exists")
                                               .arg(nameOf(old)));
                 QFile f(out.path);
                 ObservedRename observed(out.path, old);
                 if (!f.rename(old))
-                    throw Error(out.path, QStringLiteral("cannot take back its old name %1: %2").arg(nameOf(old), f.errorString()));
+                    throw Error(out.path, Reason::translate("k64::Undo", "cannot take back its old name %1: %2").arg(nameOf(old), f.errorString()));
                 observed.done();
                 out.path = absolute(old);
                 out.nameBack = true;

@@ -542,7 +542,7 @@ void Watcher::renderBatch()
                 remember(keyOf(*rec), isSequence(*rec), false,
                          rec->request.refused.value_or(QCoreApplication::translate("k64::Watcher", "the change was not made")), report);
         } catch (const Error &e) {
-            remember(keyOf(*rec), isSequence(*rec), false, QCoreApplication::translate("k64::Watcher", "change failed: %1").arg(e.reason()), report);
+            remember(keyOf(*rec), isSequence(*rec), false, QCoreApplication::translate("k64::Watcher", "change failed: %1").arg(e.shownReason()), report);
         } catch (const std::exception &e) {
             remember(keyOf(*rec), isSequence(*rec), false,
                      QCoreApplication::translate("k64::Watcher", "change failed: %1").arg(QString::fromLocal8Bit(e.what())), report);
@@ -627,7 +627,7 @@ QString Watcher::moveClip(const QString &fullpath, bool sequence, QString *faile
         try {
             record->aboutToMove(moves);
         } catch (const Error &e) {
-            return e.reason();
+            return e.shownReason();
         } catch (const std::exception &e) {
             return QString::fromLocal8Bit(e.what());
         }
@@ -742,7 +742,7 @@ void Watcher::copyJobEnded(const CopyJobResult &result)
         m_copyJob.release()->deleteLater();
     QHash<QString, QStringList> failed;
     for (const CopyFailure &f : result.failures)
-        failed[clean(f.clip)] << f.folder + QStringLiteral(": ") + f.reason;
+        failed[clean(f.clip)] << f.folder + QStringLiteral(": ") + f.shownReason();
 
     QVector<Outcome> report = std::move(m_copyReport);
     QString status;

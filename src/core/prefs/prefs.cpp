@@ -222,11 +222,11 @@ void Prefs::saveprefs() const
     // half-written settings file behind.
     QSaveFile f(filePath());
     if (!f.open(QIODevice::WriteOnly))
-        throw IoError(filePath(), QStringLiteral("cannot write the preferences: ") + f.errorString());
+        throw IoError(filePath(), Reason::translate("k64::Prefs", "cannot write the preferences: ") + f.errorString());
     const std::string text = dumpFile(m_store);
     f.write(text.data(), qint64(text.size()));
     if (!f.commit())
-        throw IoError(filePath(), QStringLiteral("cannot write the preferences: ") + f.errorString());
+        throw IoError(filePath(), Reason::translate("k64::Prefs", "cannot write the preferences: ") + f.errorString());
 }
 
 bool Prefs::contains(const QString &k) const { return m_store.contains(key(k)); }

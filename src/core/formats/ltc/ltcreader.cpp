@@ -337,7 +337,7 @@ LtcReading readMovieLtc(const QString &path, const QString &ffmpeg, double secon
                                QStringLiteral("-f"), QStringLiteral("wav"), QStringLiteral("-")};
         const SyncResult run = runSync(ffmpeg, args, 120000);
         if (!run.started || !run.finished)
-            throw Error(path, QStringLiteral("the sound could not be decoded: ") + run.error);
+            throw Error(path, Reason::translate("k64::Ltc", "the sound could not be decoded: %1").arg(run.error));
         if (run.exitCode != 0) {
             const QString err = QString::fromUtf8(run.err).trimmed();
             if (err.contains(QLatin1String("matches no streams"))) {
@@ -345,7 +345,7 @@ LtcReading readMovieLtc(const QString &path, const QString &ffmpeg, double secon
                     best.reason = QStringLiteral("the clip has no sound track");
                 break;
             }
-            throw Error(path, QStringLiteral("ffmpeg could not decode the sound: ") + err.section(QLatin1Char('\n'), -1));
+            throw Error(path, Reason::translate("k64::Ltc", "ffmpeg could not decode the sound: %1").arg(err.section(QLatin1Char('\n'), -1)));
         }
         BufferSource buffer(run.out, path);
         ByteReader reader(buffer);

@@ -214,7 +214,7 @@ public:
     MxfEssenceTimecodes walk(int64_t from)
     {
         if (m_base <= 0 || m_base > 120)
-            m_r.fail(QStringLiteral("the essence timecodes cannot be counted at a timecode base of %1").arg(m_base));
+            m_r.fail(Reason::translate("k64::Mxf", "the essence timecodes cannot be counted at a timecode base of %1").arg(m_base));
         m_out.base = m_base;
         for (int64_t pos = from; pos < m_r.size();) {
             const Klv k = readKlv(pos);
@@ -240,19 +240,19 @@ private:
         Klv k;
         k.pos = pos;
         if (!m_r.has(pos, 17))
-            m_r.fail(QStringLiteral("the KLV at offset %1 is cut by the end of the file").arg(pos));
+            m_r.fail(Reason::translate("k64::Mxf", "the KLV at offset %1 is cut by the end of the file").arg(pos));
         k.key = m_r.bytes(pos, 16);
         if (!k.key.startsWith(kUlHead))
-            m_r.fail(QStringLiteral("no KLV key at offset %1").arg(pos));
+            m_r.fail(Reason::translate("k64::Mxf", "no KLV key at offset %1").arg(pos));
         const uint8_t first = m_r.u8(pos + 16);
         uint64_t length = first;
         int64_t header = 17;
         if (first & 0x80) {
             const int n = first & 0x7F;
             if (n == 0 || n > 8)
-                m_r.fail(QStringLiteral("the KLV at offset %1 has a length of %2 bytes; at most 8 can be read").arg(pos).arg(n));
+                m_r.fail(Reason::translate("k64::Mxf", "the KLV at offset %1 has a length of %2 bytes; at most 8 can be read").arg(pos).arg(n));
             if (!m_r.has(pos + 17, n))
-                m_r.fail(QStringLiteral("the length of the KLV at offset %1 is cut by the end of the file").arg(pos));
+                m_r.fail(Reason::translate("k64::Mxf", "the length of the KLV at offset %1 is cut by the end of the file").arg(pos));
             length = 0;
             for (char c : m_r.bytes(pos + 17, n))
                 length = (length << 8) | uint8_t(c);
@@ -260,7 +260,7 @@ private:
         }
         k.valuePos = pos + header;
         if (length > uint64_t(m_r.size() - k.valuePos))
-            m_r.fail(QStringLiteral("the KLV at offset %1 declares %2 bytes, past the end of the file (%3 bytes)")
+            m_r.fail(Reason::translate("k64::Mxf", "the KLV at offset %1 declares %2 bytes, past the end of the file (%3 bytes)")
                          .arg(pos).arg(length).arg(m_r.size()));
         k.length = int64_t(length);
         return k;
@@ -269,16 +269,16 @@ private:
     void systemItem(const Klv &k)
     {
         if (k.length < kSystemMin)
-            m_r.fail(QStringLiteral("the system item at offset %1 has %2 bytes, too few for its time stamp").arg(k.pos).arg(k.length));
+            m_r.fail(Reason::translate("k64::Mxf", "the system item at offset %1 has %2 bytes, too few for its time stamp").arg(k.pos).arg(k.length));
         const QByteArray head = m_r.bytes(k.valuePos, kSystemMin);
         if (uint8_t(head[kStampType]) != kSmpte12m)
             return; // no SMPTE 12M time stamp: nothing to follow the change
         const int declared = systemItemBase(uint8_t(head[1]));
         if (declared != 0 && declared != m_base)
-            m_r.fail(QStringLiteral("the system item at offset %1 counts at %2 fps, the timecode track at %3")
+            m_r.fail(Reason::translate("k64::Mxf", "the system item at offset %1 counts at %2 fps, the timecode track at %3")
                          .arg(k.pos).arg(declared).arg(m_base));
         if (m_base > 60)
-            m_r.fail(QStringLiteral("the system item at offset %1 counts above 60 fps").arg(k.pos));
+            m_r.fail(Reason::translate("k64::Mxf", "the system item at offset %1 counts above 60 fps").arg(k.pos));
         add(MxfEssenceKind::SystemItem, k.valuePos + kStampCode, head.mid(kStampCode, 4));
     }
 
@@ -291,7 +291,7 @@ private:
         const QByteArray joint = tail + head;
         for (int i = 0; i < tail.size(); ++i)
             if (joint.mid(i, 4) == QByteArray("\0\0\1\xB8", 4))
-                m_r.fail(QStringLiteral("a GOP start code is split between the picture element before offset %1 and the one there")
+                m_r.fail(Reason::translate("k64::Mxf", "a GOP start code is split between the picture element before offset %1 and the one there")
                              .arg(k.pos));
         const int64_t end = k.valuePos + k.length;
         tail = k.length >= 3 ? m_r.bytes(end - 3, 3) : (tail + head).right(3);
@@ -317,7 +317,7 @@ private:
                 if (code == 0xB8) {
                     if (i + 8 > b.size()) {
                         if (last)
-                            m_r.fail(QStringLiteral("the GOP header at offset %1 is cut by the end of its picture element").arg(at + i));
+                            m_r.fail(Reason::translate("k64::Mxf", "the GOP header at offset %1 is cut by the end of its picture element").arg(at + i));
                         next = at + i;
                         break;
                     }
@@ -344,7 +344,7 @@ private:
     {
         // A GOP header counts at most 63 pictures a second.
         if (kind == MxfEssenceKind::GopHeader && m_base > 60)
-            m_r.fail(QStringLiteral("the GOP header at offset %1 cannot count %2 pictures a second").arg(pos - 4).arg(m_base));
+            m_r.fail(Reason::translate("k64::Mxf", "the GOP header at offset %1 cannot count %2 pictures a second").arg(pos - 4).arg(m_base));
         MxfEssenceCode c;
         c.kind = kind;
         c.pos = pos;
@@ -358,7 +358,7 @@ private:
         if (why.isEmpty())
             c.frames = countOf(f, m_base, c.dropFrame, why);
         if (!why.isEmpty())
-            m_r.fail(QStringLiteral("the %1 timecode at offset %2 cannot be read: %3")
+            m_r.fail(Reason::translate("k64::Mxf", "the %1 timecode at offset %2 cannot be read: %3")
                          .arg(kind == MxfEssenceKind::SystemItem ? QStringLiteral("system item") : QStringLiteral("GOP header"))
                          .arg(pos).arg(why));
         m_out.codes << c;

@@ -156,7 +156,7 @@ MxfReader::Klv MxfReader::readKlv(ByteReader &r, int64_t pos) const
     if (first & 0x80) {
         const int n = first & 0x7f;
         if (n == 0 || n > 8)
-            r.fail(QStringLiteral("KLV at offset %1 has an invalid BER length (first byte 0x%2)")
+            r.fail(Reason::translate("k64::Mxf", "KLV at offset %1 has an invalid BER length (first byte 0x%2)")
                        .arg(pos).arg(first, 2, 16, QLatin1Char('0')));
         r.require(pos + 17, n, "BER length");
         const QByteArray b = r.bytes(pos + 17, n);
@@ -167,7 +167,7 @@ MxfReader::Klv MxfReader::readKlv(ByteReader &r, int64_t pos) const
     }
     k.valuePos = pos + headerLen;
     if (length > uint64_t(std::numeric_limits<int64_t>::max()) || int64_t(length) > r.size() - k.valuePos)
-        r.fail(QStringLiteral("KLV at offset %1 declares %2 bytes, past the end of the file (%3 bytes)")
+        r.fail(Reason::translate("k64::Mxf", "KLV at offset %1 declares %2 bytes, past the end of the file (%3 bytes)")
                    .arg(pos).arg(length).arg(r.size()));
     k.length = int64_t(length);
     return k;
@@ -178,7 +178,7 @@ MxfReader::Partition MxfReader::readPartition(ByteReader &r, int64_t pos) const
     const Klv k = readKlv(r, pos);
     // Fixed fields up to the operational pattern, then the essence container batch header.
     if (k.length < 88)
-        r.fail(QStringLiteral("the partition pack at offset %1 is too short (%2 bytes)").arg(pos).arg(k.length));
+        r.fail(Reason::translate("k64::Mxf", "the partition pack at offset %1 is too short (%2 bytes)").arg(pos).arg(k.length));
     Partition p;
     p.pos = pos;
     p.end = k.end();
@@ -191,7 +191,7 @@ void MxfReader::parse(ByteSource &src)
 {
     ByteReader r(src);
     if (r.size() < 17)
-        r.fail(QStringLiteral("not an MXF file (too short)"));
+        r.fail(Reason::translate("k64::Mxf", "not an MXF file (too short)"));
 
     // The header partition pack follows an optional run-in, whose bytes never
     // hold the start of a partition key.
@@ -209,7 +209,7 @@ void MxfReader::parse(ByteSource &src)
         from = i + 1;
     }
     if (at < 0)
-        r.fail(QStringLiteral("not an MXF file (no header partition pack in its first %1 bytes)").arg(kMaxRunIn + 1));
+        r.fail(Reason::translate("k64::Mxf", "not an MXF file (no header partition pack in its first %1 bytes)").arg(kMaxRunIn + 1));
     m_headerpos = at;
 
     const Partition header = readPartition(r, at);
@@ -221,7 +221,7 @@ void MxfReader::parse(ByteSource &src)
         // there the file was cut short or its partitions are damaged.
         const bool inFile = footer <= uint64_t(r.size()) && r.has(at + int64_t(footer), 16);
         if (!inFile || partitionKind(r.bytes(at + int64_t(footer), 16)) != PartitionKind::Footer)
-            r.fail(QStringLiteral("the header partition names a footer partition at offset %1, but there is none "
+            r.fail(Reason::translate("k64::Mxf", "the header partition names a footer partition at offset %1, but there is none "
                                   "(the file may be truncated)").arg(footer));
     } else {
         // Written by a writer that could not go back: the Random Index Pack at
@@ -245,7 +245,7 @@ uint64_t MxfReader::footerFromRip(ByteReader &r) const
         return 0;
     const Klv k = readKlv(r, start);
     if (k.end() != r.size())
-        r.fail(QStringLiteral("the random index pack at offset %1 does not end the file").arg(start));
+        r.fail(Reason::translate("k64::Mxf", "the random index pack at offset %1 does not end the file").arg(start));
     uint64_t footer = 0;
     // Pairs of body SID (4 bytes) and partition offset (8 bytes), then the pack length.
     for (int64_t pos = k.valuePos; pos + 12 <= k.end() - 4; pos += 12) {
@@ -262,7 +262,7 @@ void MxfReader::readMetadata(ByteReader &r, const Partition &p, const QString &k
 {
     if (p.headerByteCount == 0) {
         if (required)
-            r.fail(QStringLiteral("the header partition holds no header metadata"));
+            r.fail(Reason::translate("k64::Mxf", "the header partition holds no header metadata"));
         return;
     }
     // The metadata starts with the primer pack, after any fill that aligns it.
@@ -273,21 +273,21 @@ void MxfReader::readMetadata(ByteReader &r, const Partition &p, const QString &k
         k = readKlv(r, pos);
     }
     if (!sameUl(k.key, kPrimerKey))
-        r.fail(QStringLiteral("the partition at offset %1 has no primer pack where its metadata starts (offset %2)")
+        r.fail(Reason::translate("k64::Mxf", "the partition at offset %1 has no primer pack where its metadata starts (offset %2)")
                    .arg(p.pos).arg(pos));
     const int64_t metaStart = pos;
     if (p.headerByteCount > uint64_t(r.size() - metaStart))
-        r.fail(QStringLiteral("the metadata at offset %1 declares %2 bytes, past the end of the file (%3 bytes)")
+        r.fail(Reason::translate("k64::Mxf", "the metadata at offset %1 declares %2 bytes, past the end of the file (%3 bytes)")
                    .arg(metaStart).arg(p.headerByteCount).arg(r.size()));
     const int64_t metaEnd = metaStart + int64_t(p.headerByteCount);
 
     // Primer: a batch of (local tag, property UL) pairs.
     if (k.length < 8)
-        r.fail(QStringLiteral("the primer pack at offset %1 is too short").arg(pos));
+        r.fail(Reason::translate("k64::Mxf", "the primer pack at offset %1 is too short").arg(pos));
     const uint32_t count = r.u32be(k.valuePos);
     const uint32_t itemLength = r.u32be(k.valuePos + 4);
     if (itemLength != 18 || int64_t(count) * 18 > k.length - 8)
-        r.fail(QStringLiteral("the primer pack at offset %1 is malformed (%2 items of %3 bytes in %4 bytes)")
+        r.fail(Reason::translate("k64::Mxf", "the primer pack at offset %1 is malformed (%2 items of %3 bytes in %4 bytes)")
                    .arg(pos).arg(count).arg(itemLength).arg(k.length));
     QVector<uint16_t> startTags, dropTags, baseTags;
     const QByteArray items = r.bytes(k.valuePos + 8, int64_t(count) * 18);
@@ -345,7 +345,7 @@ void MxfReader::readMetadata(ByteReader &r, const Partition &p, const QString &k
         pos = set.end();
     }
     if (!timecodeSets.isEmpty() && (startTags.isEmpty() || dropTags.isEmpty()))
-        r.fail(QStringLiteral("the primer pack at offset %1 maps no local tag to the %2 property of the timecode components")
+        r.fail(Reason::translate("k64::Mxf", "the primer pack at offset %1 maps no local tag to the %2 property of the timecode components")
                    .arg(metaStart).arg(startTags.isEmpty() ? QStringLiteral("Start Timecode") : QStringLiteral("Drop Frame")));
     QVector<QVariantMap> entries;
     QVector<QByteArray> uids;
@@ -412,26 +412,26 @@ QVariantMap MxfReader::readTimecodeSet(ByteReader &r, const Klv &set, const QVec
     int64_t off = 0;
     auto once = [&](const char *key, const char *name) {
         if (entry.contains(QLatin1String(key)))
-            r.fail(QStringLiteral("the timecode component at offset %1 holds its %2 twice").arg(set.pos).arg(QLatin1String(name)));
+            r.fail(Reason::translate("k64::Mxf", "the timecode component at offset %1 holds its %2 twice").arg(set.pos).arg(QLatin1String(name)));
     };
     while (off < value.size()) {
         if (value.size() - off < 4)
-            r.fail(QStringLiteral("the timecode component at offset %1 ends inside a property").arg(set.pos));
+            r.fail(Reason::translate("k64::Mxf", "the timecode component at offset %1 ends inside a property").arg(set.pos));
         const uint16_t tag = getU16(value, off, Endian::Big);
         const int64_t len = getU16(value, off + 2, Endian::Big);
         const int64_t at = off + 4;
         if (len > value.size() - at)
-            r.fail(QStringLiteral("a property of the timecode component at offset %1 runs past the end of the set").arg(set.pos));
+            r.fail(Reason::translate("k64::Mxf", "a property of the timecode component at offset %1 runs past the end of the set").arg(set.pos));
         if (startTags.contains(tag)) {
             once("StartPos", "Start Timecode");
             if (len != 8)
-                r.fail(QStringLiteral("the Start Timecode at offset %1 has %2 bytes instead of 8").arg(set.valuePos + at).arg(len));
+                r.fail(Reason::translate("k64::Mxf", "the Start Timecode at offset %1 has %2 bytes instead of 8").arg(set.valuePos + at).arg(len));
             entry.insert(QStringLiteral("StartPos"), qint64(set.valuePos + at));
             entry.insert(QStringLiteral("Start"), qulonglong(getU64(value, at, Endian::Big)));
         } else if (dropTags.contains(tag)) {
             once("DropPos", "Drop Frame flag");
             if (len != 1)
-                r.fail(QStringLiteral("the Drop Frame flag at offset %1 has %2 bytes instead of 1").arg(set.valuePos + at).arg(len));
+                r.fail(Reason::translate("k64::Mxf", "the Drop Frame flag at offset %1 has %2 bytes instead of 1").arg(set.valuePos + at).arg(len));
             entry.insert(QStringLiteral("DropPos"), qint64(set.valuePos + at));
             entry.insert(QStringLiteral("Drop"), value[int(at)] != 0);
         } else if (baseTags.contains(tag) && len == 2) {

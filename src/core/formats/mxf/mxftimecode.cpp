@@ -85,11 +85,11 @@ int64_t mxfStartFrames(const QString &path, const QString &label, const QString 
     try {
         frames = Timecode::fromLabel(rate, label).frames;
     } catch (const TimecodeError &e) {
-        throw Error(path, QStringLiteral("cannot write the timecode %1 at the frame rate %2: %3")
+        throw Error(path, Reason::translate("k64::Mxf", "cannot write the timecode %1 at the frame rate %2: %3")
                               .arg(label, rate, e.message()));
     }
     if (frames < 0)
-        throw Error(path, QStringLiteral("cannot write the negative timecode %1").arg(label));
+        throw Error(path, Reason::translate("k64::Mxf", "cannot write the negative timecode %1").arg(label));
     return frames;
 }
 
@@ -118,10 +118,10 @@ FileTransaction planMxfTimecode(const QString &path, const MxfPositions &positio
     }
     for (int64_t p : positions.mxftcpos)
         if (!starts.contains(p))
-            throw FormatError(path, QStringLiteral("no Start Timecode lies at offset %1 any more; load the clip again").arg(p));
+            throw FormatError(path, Reason::translate("k64::Mxf", "no Start Timecode lies at offset %1 any more; load the clip again").arg(p));
     for (int64_t p : positions.mxfdroppos)
         if (!drops.contains(p))
-            throw FormatError(path, QStringLiteral("no Drop Frame flag lies at offset %1 any more; load the clip again").arg(p));
+            throw FormatError(path, Reason::translate("k64::Mxf", "no Drop Frame flag lies at offset %1 any more; load the clip again").arg(p));
 
     // The essence moves by as many frames as the start of the file's first
     // timecode track, in its own rounded base.
@@ -133,8 +133,9 @@ FileTransaction planMxfTimecode(const QString &path, const MxfPositions &positio
             try {
                 codes = readMxfEssenceTimecodes(src, fresh.headerpos(), now.base);
             } catch (const FormatError &e) {
-                throw FormatError(path, e.reason() + QStringLiteral("; nothing was changed. To change the start timecode "
-                                                                    "alone, leave the essence timecodes (--essence-tc off)"));
+                throw FormatError(path, Reason::translate("k64::Mxf", "%1; nothing was changed. To change the start timecode "
+                                                                      "alone, leave the essence timecodes (--essence-tc off)")
+                                            .arg(e.why()));
             }
             patches = planMxfEssence(codes, frames - int64_t(now.start), dropFrame);
         }

@@ -109,8 +109,8 @@ const Atom &Atom::require(const QString &path, const QString &file) const
 {
     const Atom *a = find(path);
     if (!a)
-        throw FormatError(file, name.isEmpty() ? QStringLiteral("the movie has no %1 atom").arg(path)
-                                               : QStringLiteral("%1 has no %2 atom").arg(name, path));
+        throw FormatError(file, name.isEmpty() ? Reason::translate("k64::QuickTime", "the movie has no %1 atom").arg(path)
+                                               : Reason::translate("k64::QuickTime", "%1 has no %2 atom").arg(name, path));
     return *a;
 }
 
@@ -199,7 +199,7 @@ struct Namer {
 void parseAtom(ByteReader &r, Atom &parent, int64_t start, int64_t limit, ParsedMovie &out, int depth)
 {
     if (depth > kMaxDepth)
-        r.fail(QStringLiteral("atoms are nested more than %1 levels deep").arg(kMaxDepth));
+        r.fail(Reason::translate("k64::QuickTime", "atoms are nested more than %1 levels deep").arg(kMaxDepth));
     const int64_t filelen = r.size();
     const int64_t end = std::min(limit, filelen);
     Namer namer;
@@ -222,7 +222,7 @@ void parseAtom(ByteReader &r, Atom &parent, int64_t start, int64_t limit, Parsed
             header = 16;
         }
         if (size > kMaxAtomSize)
-            r.fail(QStringLiteral("the atom at offset %1 declares an impossible size (%2 bytes)").arg(at).arg(size));
+            r.fail(Reason::translate("k64::QuickTime", "the atom at offset %1 declares an impossible size (%2 bytes)").arg(at).arg(size));
         const QString name = namer.take(decodesAsUtf8(typ) ? QString::fromUtf8(typ) : QStringLiteral("XXXX"));
         if (size == 0 && name.contains(QLatin1String("mdat"))) {
             // Size 0 means "to the end of the file". An earlier version of this
@@ -240,7 +240,7 @@ void parseAtom(ByteReader &r, Atom &parent, int64_t start, int64_t limit, Parsed
         if (size < 8)
             break;
         if (++out.atomCount > kMaxAtoms)
-            r.fail(QStringLiteral("more than %1 atoms; this is not a movie").arg(kMaxAtoms));
+            r.fail(Reason::translate("k64::QuickTime", "more than %1 atoms; this is not a movie").arg(kMaxAtoms));
 
         Atom a;
         a.name = name;
@@ -267,14 +267,14 @@ ParsedMovie parsemmov(ByteSource &src)
     ByteReader r(src);
     const int64_t len = r.size();
     if (len < 8)
-        r.fail(QStringLiteral("too short for an atom header (%1 bytes)").arg(len));
+        r.fail(Reason::translate("k64::QuickTime", "too short for an atom header (%1 bytes)").arg(len));
     ParsedMovie out;
     AtomDict &d = out.atomdict;
     QByteArray t = r.has(8, 4) ? r.bytes(8, 4) : QByteArray();
     if (t.size() != 4 || !decodesAsUtf8(t)) {
         t = r.has(12, 4) ? r.bytes(12, 4) : QByteArray();
         if (t.size() != 4 || !decodesAsUtf8(t))
-            r.fail(QStringLiteral("no readable file type at offset 8 or 12"));
+            r.fail(Reason::translate("k64::QuickTime", "no readable file type at offset 8 or 12"));
     }
     d.type = QString::fromUtf8(t);
     d.root.position = 0;

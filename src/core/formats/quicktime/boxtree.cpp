@@ -167,7 +167,7 @@ HeaderFields headerFields(const Box &b, const QString &file)
     HeaderFields f;
     const QByteArray &d = b.data;
     if (b.container || d.isEmpty())
-        throw FormatError(file, QStringLiteral("the %1 header is empty").arg(QString::fromLatin1(b.type)));
+        throw FormatError(file, Reason::translate("k64::QuickTime", "the %1 header is empty").arg(QString::fromLatin1(b.type)));
     f.version = uint8_t(d[0]) == 1 ? 1 : 0;
     const int wide = f.version ? 8 : 0; // extra bytes of the two 64-bit times
     f.durationBytes = f.version ? 8 : 4;
@@ -186,7 +186,7 @@ HeaderFields headerFields(const Box &b, const QString &file)
         }
     }
     if (d.size() < need)
-        throw FormatError(file, QStringLiteral("the %1 header is too short (%2 bytes)").arg(QString::fromLatin1(b.type)).arg(d.size()));
+        throw FormatError(file, Reason::translate("k64::QuickTime", "the %1 header is too short (%2 bytes)").arg(QString::fromLatin1(b.type)).arg(d.size()));
     return f;
 }
 
@@ -204,19 +204,19 @@ void writeField(QByteArray &body, int pos, int bytes, uint64_t value)
 Box parseBox(const QByteArray &bytes, const QString &file)
 {
     if (bytes.size() < 8)
-        throw FormatError(file, QStringLiteral("an atom of %1 bytes is too short for its header").arg(bytes.size()));
+        throw FormatError(file, Reason::translate("k64::QuickTime", "an atom of %1 bytes is too short for its header").arg(bytes.size()));
     uint64_t size = getU32(bytes, 0, Endian::Big);
     int header = 8;
     if (size == 1) {
         if (bytes.size() < 16)
-            throw FormatError(file, QStringLiteral("an atom's 64-bit size is cut off"));
+            throw FormatError(file, Reason::translate("k64::QuickTime", "an atom's 64-bit size is cut off"));
         size = getU64(bytes, 8, Endian::Big);
         header = 16;
     } else if (size == 0) {
         size = uint64_t(bytes.size());
     }
     if (size != uint64_t(bytes.size()) || size < uint64_t(header))
-        throw FormatError(file, QStringLiteral("the atom %1 states %2 bytes but holds %3").arg(QString::fromLatin1(bytes.mid(4, 4).toHex())).arg(size).arg(bytes.size()));
+        throw FormatError(file, Reason::translate("k64::QuickTime", "the atom %1 states %2 bytes but holds %3").arg(QString::fromLatin1(bytes.mid(4, 4).toHex())).arg(size).arg(bytes.size()));
     Box b;
     readBox(bytes, 0, int64_t(size), header, QByteArray(), b, 0);
     return b;

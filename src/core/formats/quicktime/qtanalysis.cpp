@@ -14,7 +14,7 @@ constexpr int64_t kMaxScan = 1 << 20;
 int64_t toInt64(ByteReader &r, uint64_t v, const QString &what)
 {
     if (v > uint64_t(std::numeric_limits<int64_t>::max()))
-        r.fail(QStringLiteral("%1 out of range (%2)").arg(what).arg(v));
+        r.fail(Reason::translate("k64::QuickTime", "%1 out of range (%2)").arg(what).arg(v));
     return int64_t(v);
 }
 
@@ -122,9 +122,9 @@ QtTracks analyseTracks(ByteReader &r, AtomDict &tree)
 
     Atom *moov = tree.find(QStringLiteral("moov"));
     if (!moov)
-        throw FormatError(file, QStringLiteral("the file has no movie atom (moov)"));
+        throw FormatError(file, Reason::translate("k64::QuickTime", "the file has no movie atom (moov)"));
     if (!moov->hasChild(QStringLiteral("mvhd")))
-        throw FormatError(file, QStringLiteral("the movie atom has no movie header (mvhd)"));
+        throw FormatError(file, Reason::translate("k64::QuickTime", "the movie atom has no movie header (mvhd)"));
 
     for (const Atom &trak : moov->atoms) {
         if (!trak.name.startsWith(QLatin1String("trak")))
@@ -165,7 +165,7 @@ QtTracks analyseTracks(ByteReader &r, AtomDict &tree)
 
         Atom &stsd = *trak.find(QStringLiteral("mdia/minf/stbl/stsd"));
         if (!r.has(stsd.position + 20, 4) || !decodesAsUtf8(r.bytes(stsd.position + 20, 4)))
-            throw FormatError(file, QStringLiteral("the video sample description of %1 has no readable format").arg(e.track));
+            throw FormatError(file, Reason::translate("k64::QuickTime", "the video sample description of %1 has no readable format").arg(e.track));
         scanColour(r, stsd, out);
     }
     return out;

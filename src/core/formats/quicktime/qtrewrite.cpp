@@ -90,7 +90,7 @@ uint32_t trackIdOf(const Box &trak, const QString &file)
 {
     const Box *tkhd = trak.child("tkhd");
     if (!tkhd)
-        throw Error(file, QStringLiteral("a track has no track header (tkhd)"));
+        throw Error(file, Reason::translate("k64::QuickTime", "a track has no track header (tkhd)"));
     const HeaderFields f = headerFields(*tkhd, file);
     return uint32_t(readField(tkhd->data, f.trackId, 4));
 }
@@ -278,7 +278,7 @@ void pointTrackAt(Box &trak, uint64_t offset, const QString &where, const QStrin
 {
     Box *stbl = trak.find("mdia/minf/stbl");
     if (!stbl || !stbl->container)
-        throw FormatError(file, QStringLiteral("%1 has no sample table").arg(where));
+        throw FormatError(file, Reason::translate("k64::QuickTime", "%1 has no sample table").arg(where));
     uint64_t total = 0;
     if (const Box *stts = stbl->child("stts"); stts && !stts->container && stts->data.size() >= 8) {
         const QByteArray &d = stts->data;
@@ -287,7 +287,7 @@ void pointTrackAt(Box &trak, uint64_t offset, const QString &where, const QStrin
             total += uint64_t(getU32(d, int(8 + i * 8), Endian::Big)) * getU32(d, int(12 + i * 8), Endian::Big);
     }
     if (total == 0 || total > kMax32)
-        throw FormatError(file, QStringLiteral("%1 states a media time that one sample cannot span (%2)").arg(where).arg(total));
+        throw FormatError(file, Reason::translate("k64::QuickTime", "%1 states a media time that one sample cannot span (%2)").arg(where).arg(total));
     for (Box &b : stbl->children) {
         if (b.type == "stts")
             b.data = be32(0) + be32(1) + be32(1) + be32(uint32_t(total));
@@ -339,12 +339,12 @@ MoviePlan planMovieRewrite(const MovieRewrite &change, const Notice &notice)
     const QtTracks &tracks = clipMovie.tracks;
     const Atom &moov = tree.require(QStringLiteral("moov"), name);
     if (tree.root.child(QStringLiteral("moof")) || moov.child(QStringLiteral("mvex")))
-        throw FormatError(name, QStringLiteral("fragmented movie: not supported"));
+        throw FormatError(name, Reason::translate("k64::QuickTime", "fragmented movie: not supported"));
     if (moov.size > kMaxMovieAtom)
-        throw FormatError(name, QStringLiteral("the movie atom claims %1 bytes, more than any movie header holds").arg(moov.size));
+        throw FormatError(name, Reason::translate("k64::QuickTime", "the movie atom claims %1 bytes, more than any movie header holds").arg(moov.size));
     for (const Atom &child : moov.atoms)
         if (child.position < moov.position || child.end() > moov.end())
-            throw FormatError(name, QStringLiteral("the atom %1 runs past the end of the movie atom").arg(child.name));
+            throw FormatError(name, Reason::translate("k64::QuickTime", "the atom %1 runs past the end of the movie atom").arg(child.name));
     ByteReader r(src);
 
     // A kept start leaves every timecode track in place; only a movie that has
@@ -380,7 +380,7 @@ MoviePlan planMovieRewrite(const MovieRewrite &change, const Notice &notice)
 
     Box movie = parseBox(r.bytes(moov.position, moov.size), name);
     if (!movie.container)
-        throw FormatError(name, QStringLiteral("the children of the movie atom do not add up to its size"));
+        throw FormatError(name, Reason::translate("k64::QuickTime", "the children of the movie atom do not add up to its size"));
 
     // The tracks in file order, named as the atom tree names them (trak, trak1 ...).
     std::vector<int> trakAt;
@@ -397,14 +397,14 @@ MoviePlan planMovieRewrite(const MovieRewrite &change, const Notice &notice)
         for (int idx : trakAt)
             for (const Extent &e : chunkExtents(movie.children[idx]))
                 if (e.end > uint64_t(lastatomend))
-                    throw FormatError(name, QStringLiteral("the data after the last atom (from byte %1) holds media that the tracks "
+                    throw FormatError(name, Reason::translate("k64::QuickTime", "the data after the last atom (from byte %1) holds media that the tracks "
                                                            "point to (a chunk at byte %2), so it cannot be cut; nothing was changed")
                                                 .arg(lastatomend)
                                                 .arg(e.begin));
     }
     for (int64_t pos : clipMovie.parsed.mdatToEnd)
         if (uint64_t(src.size() - pos) > kMax32)
-            throw FormatError(name, QStringLiteral("the media atom at byte %1 runs to the end of the file and is larger than 4 GiB, "
+            throw FormatError(name, Reason::translate("k64::QuickTime", "the media atom at byte %1 runs to the end of the file and is larger than 4 GiB, "
                                                    "so its size cannot be written in place to make room after it")
                                         .arg(pos));
 
@@ -422,7 +422,7 @@ MoviePlan planMovieRewrite(const MovieRewrite &change, const Notice &notice)
         if ((keepTracks || perTrack) && handler == QLatin1String("tmcd") && !change.reel.isEmpty()) {
             Box *stsd = trak.find("mdia/minf/stbl/stsd");
             if (!stsd || stsd->container)
-                throw FormatError(name, QStringLiteral("the timecode track %1 has no sample description").arg(key));
+                throw FormatError(name, Reason::translate("k64::QuickTime", "the timecode track %1 has no sample description").arg(key));
             stsd->data = timecodeEntryWithReel(stsd->data, change.reel, name);
         }
         if ((handler == QLatin1String("tmcd") && !keepTracks && !perTrack) || (follows && change.removeDeselected && !on)) {
@@ -473,7 +473,7 @@ MoviePlan planMovieRewrite(const MovieRewrite &change, const Notice &notice)
 
     Box *mvhd = movie.child("mvhd");
     if (!mvhd)
-        throw FormatError(name, QStringLiteral("the movie has no movie header (mvhd)"));
+        throw FormatError(name, Reason::translate("k64::QuickTime", "the movie has no movie header (mvhd)"));
     const HeaderFields mv = headerFields(*mvhd, name);
     uint64_t movieTimescale = readField(mvhd->data, mv.timescale, 4);
     const uint64_t movieDuration = readField(mvhd->data, mv.duration, mv.durationBytes);
@@ -503,7 +503,7 @@ MoviePlan planMovieRewrite(const MovieRewrite &change, const Notice &notice)
         fields.mediaDuration = uint64_t((unsigned __int128)uint64_t(tracks.vidduration) * fields.timescale / uint64_t(tracks.vidtimescale));
     } else {
         if (movieTimescale == 0)
-            throw FormatError(name, QStringLiteral("the movie header has no timescale"));
+            throw FormatError(name, Reason::translate("k64::QuickTime", "the movie header has no timescale"));
         fields.timescale = timecodeTimescale(rate, 0);
         fields.trackDuration = movieDuration;
         fields.mediaDuration = uint64_t((unsigned __int128)movieDuration * fields.timescale / movieTimescale);
@@ -536,7 +536,7 @@ MoviePlan planMovieRewrite(const MovieRewrite &change, const Notice &notice)
     for (const MovieTrack &t : moved)
         for (const Extent &e : chunkExtents(*t.trak))
             if (e.begin >= uint64_t(start) || e.end > uint64_t(start))
-                throw FormatError(name, QStringLiteral("a track's chunk at byte %1 lies outside the media of the file (%2 bytes); "
+                throw FormatError(name, Reason::translate("k64::QuickTime", "a track's chunk at byte %1 lies outside the media of the file (%2 bytes); "
                                                        "nothing was changed")
                                             .arg(e.begin)
                                             .arg(start));
@@ -552,7 +552,7 @@ MoviePlan planMovieRewrite(const MovieRewrite &change, const Notice &notice)
             ++i;
         }
         if (i != tcTracks.size())
-            throw FormatError(name, QStringLiteral("%1 timecode tracks were read, but %2 found in the movie").arg(tcTracks.size()).arg(i));
+            throw FormatError(name, Reason::translate("k64::QuickTime", "%1 timecode tracks were read, but %2 found in the movie").arg(tcTracks.size()).arg(i));
     } else {
         samples = timecodeSample(keepTracks ? 0 : change.start.frameNumber);
     }
@@ -561,7 +561,7 @@ MoviePlan planMovieRewrite(const MovieRewrite &change, const Notice &notice)
         movie.children.push_back(*timecode);
     const QByteArray newMovie = movie.bytes();
     if (uint64_t(newMovie.size()) > kMax32)
-        throw Error(name, QStringLiteral("the new movie atom would be larger than 4 GiB"));
+        throw Error(name, Reason::translate("k64::QuickTime", "the new movie atom would be larger than 4 GiB"));
     // The layout stays the same with the tracks kept (nothing points at the sample then).
     const QByteArray data = be32(8) + QByteArray("wide") + be32(uint32_t(8 + samples.size())) + QByteArray("mdat") + samples + newMovie;
 
@@ -595,9 +595,9 @@ MoviePlan planMovieRewrite(const MovieRewrite &change, const Notice &notice)
     try {
         const QtMovie changed = readQtMovie(plan);
         if (changed.tree().find(QStringLiteral("moov"))->position != start + 16 + samples.size())
-            throw FormatError(name, QStringLiteral("another movie atom comes first"));
+            throw FormatError(name, Reason::translate("k64::QuickTime", "another movie atom comes first"));
     } catch (const Error &e) {
-        throw Error(name, QStringLiteral("the changed movie would not read back (") + e.reason() + QStringLiteral("); nothing was written"));
+        throw Error(name, Reason::translate("k64::QuickTime", "the changed movie would not read back (%1); nothing was written").arg(e.why()));
     }
     return MoviePlan{std::move(tx), notes};
 }

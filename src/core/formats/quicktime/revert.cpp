@@ -62,7 +62,7 @@ bool revertFile(const QString &path, const Notice &notice)
     const Atom *backup = root.child(m.tracks.hasbackup);
     const Atom *moov = root.child(QStringLiteral("moov"));
     if (!backup || !moov)
-        throw FormatError(path, QStringLiteral("the backup movie or the current movie is missing"));
+        throw FormatError(path, Reason::translate("k64::QuickTime", "the backup movie or the current movie is missing"));
 
     // The change never moves media, so the backup's tracks point where the
     // current movie's do. A program that rewrote the file since (moved the
@@ -75,16 +75,16 @@ bool revertFile(const QString &path, const Notice &notice)
     for (auto it = then.cbegin(); it != then.cend(); ++it) {
         if (now.contains(it.key())) {
             if (now.value(it.key()) != it.value())
-                throw FormatError(path, QStringLiteral("its media moved since the change (another program rewrote the movie), so "
+                throw FormatError(path, Reason::translate("k64::QuickTime", "its media moved since the change (another program rewrote the movie), so "
                                                        "the kept backup movie no longer points at it"));
             matched = true;
         }
         for (uint64_t at : it.value())
             if (at >= uint64_t(src.size()))
-                throw FormatError(path, QStringLiteral("the kept backup movie points past the end of the file (byte %1)").arg(at));
+                throw FormatError(path, Reason::translate("k64::QuickTime", "the kept backup movie points past the end of the file (byte %1)").arg(at));
     }
     if (!matched)
-        throw FormatError(path, QStringLiteral("the kept backup movie shares no track with the movie now in the file"));
+        throw FormatError(path, Reason::translate("k64::QuickTime", "the kept backup movie shares no track with the movie now in the file"));
 
     PlannedChange plan(src, tx);
     // The backup becomes a movie before the current one stops being one, so

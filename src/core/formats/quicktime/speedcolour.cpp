@@ -46,7 +46,7 @@ SpeedPlan customSpeedPlan(double rate, const QString &text, const QString &clip)
     try {
         f = float_to_fraction(rate);
     } catch (const std::range_error &) {
-        throw Error(clip, QStringLiteral("the custom speed %1 is too large").arg(text));
+        throw Error(clip, Reason::translate("k64::QuickTime", "the custom speed %1 is too large").arg(text));
     }
     uint64_t t = uint64_t(f.numerator), s = uint64_t(f.denominator);
     if (t < 512 || s < 512) {
@@ -54,7 +54,7 @@ SpeedPlan customSpeedPlan(double rate, const QString &text, const QString &clip)
         s *= 1000;
     }
     if (t > kMax32 || s > kMax32)
-        throw Error(clip, QStringLiteral("the custom speed %1 gives a timescale of %2, which does not fit in 32 bits").arg(text).arg(t));
+        throw Error(clip, Reason::translate("k64::QuickTime", "the custom speed %1 gives a timescale of %2, which does not fit in 32 bits").arg(text).arg(t));
     return SpeedPlan{uint32_t(t), uint32_t(s)};
 }
 
@@ -144,7 +144,7 @@ Retiming planRetiming(const std::vector<MovieTrack> &tracks, const SpeedPlan &sp
         const Box *stts = t.trak->find("mdia/minf/stbl/stts");
         const Box *mdhd = t.trak->find("mdia/mdhd");
         if (!stts || stts->container || stts->data.size() < 16 || !mdhd)
-            throw FormatError(clip, QStringLiteral("a video track has no readable time-to-sample table or media header"));
+            throw FormatError(clip, Reason::translate("k64::QuickTime", "a video track has no readable time-to-sample table or media header"));
         const uint64_t n = getU32(stts->data, 8, Endian::Big);
         if (n >= frames) {
             frames = n;
@@ -154,12 +154,12 @@ Retiming planRetiming(const std::vector<MovieTrack> &tracks, const SpeedPlan &sp
         }
     }
     if (!video)
-        throw Error(clip, QStringLiteral("a speed change needs a video track, and the movie has none"));
+        throw Error(clip, Reason::translate("k64::QuickTime", "a speed change needs a video track, and the movie has none"));
     if (r.oldSampleDuration == 0 || r.oldTimescale == 0)
-        throw FormatError(clip, QStringLiteral("the video track's frames have no duration"));
+        throw FormatError(clip, Reason::translate("k64::QuickTime", "the video track's frames have no duration"));
     r.duration = uint64_t(speed.sampleDuration) * frames;
     if (r.duration > kMax32)
-        throw Error(clip, QStringLiteral("at the new speed the movie would last %1 units of 1/%2 s, which does not fit in its 32-bit "
+        throw Error(clip, Reason::translate("k64::QuickTime", "at the new speed the movie would last %1 units of 1/%2 s, which does not fit in its 32-bit "
                                          "duration fields; choose a higher speed")
                               .arg(r.duration)
                               .arg(speed.timescale));
@@ -195,25 +195,25 @@ void retime(Box &moov, const std::vector<MovieTrack> &tracks, const Retiming &r,
         w.stts = t.trak->find("mdia/minf/stbl/stts");
         w.stsd = stsdBody(*t.trak);
         if (!w.tkhd || !w.mdhd)
-            throw FormatError(clip, QStringLiteral("a track has no track or media header, so it cannot be retimed"));
+            throw FormatError(clip, Reason::translate("k64::QuickTime", "a track has no track or media header, so it cannot be retimed"));
         w.tk = headerFields(*w.tkhd, clip);
         w.md = headerFields(*w.mdhd, clip);
         w.video = t.handler == QLatin1String("vide");
         w.sound = t.handler == QLatin1String("soun");
         if (w.video) {
             if (!w.stts || w.stts->container || w.stts->data.size() < 16)
-                throw FormatError(clip, QStringLiteral("a video track has no time-to-sample entry"));
+                throw FormatError(clip, Reason::translate("k64::QuickTime", "a video track has no time-to-sample entry"));
             w.timescale = T;
             w.trackDuration = D;
         } else {
             const uint64_t ts = readField(w.mdhd->data, w.md.timescale, 4);
             w.timescale = scale(ts, fNum, fDen);
             if (w.timescale == 0 || w.timescale > kMax32)
-                throw Error(clip, QStringLiteral("at the new speed a %1 track's timescale (%2) would not fit its field").arg(t.handler).arg(ts));
+                throw Error(clip, Reason::translate("k64::QuickTime", "at the new speed a %1 track's timescale (%2) would not fit its field").arg(t.handler).arg(ts));
             const uint64_t media = readField(w.mdhd->data, w.md.duration, w.md.durationBytes);
             w.trackDuration = scale(media, T, w.timescale);
             if (w.tk.durationBytes == 4 && w.trackDuration > kMax32)
-                throw Error(clip, QStringLiteral("at the new speed a %1 track would last longer than its 32-bit duration holds").arg(t.handler));
+                throw Error(clip, Reason::translate("k64::QuickTime", "at the new speed a %1 track would last longer than its 32-bit duration holds").arg(t.handler));
             movieDuration = std::max(movieDuration, w.trackDuration);
             if (w.sound && w.stsd && w.stsd->size() >= 8 + 36) {
                 const int entry = 8;
@@ -232,7 +232,7 @@ void retime(Box &moov, const std::vector<MovieTrack> &tracks, const Retiming &r,
                     const uint64_t fixed = getU32(*w.stsd, entry + 32, Endian::Big);
                     w.soundRate = scale(fixed, fNum, fDen);
                     if (w.soundRate > kMax32)
-                        throw Error(clip, QStringLiteral("at the new speed the sound rate (%1 Hz) no longer fits its sample description")
+                        throw Error(clip, Reason::translate("k64::QuickTime", "at the new speed the sound rate (%1 Hz) no longer fits its sample description")
                                               .arg(double(w.soundRate) / 65536.0));
                     w.rateAt = entry + 32;
                 }
@@ -241,11 +241,11 @@ void retime(Box &moov, const std::vector<MovieTrack> &tracks, const Retiming &r,
         work.push_back(w);
     }
     if (movieDuration > kMax32)
-        throw Error(clip, QStringLiteral("at the new speed the movie would last longer than its 32-bit duration holds"));
+        throw Error(clip, Reason::translate("k64::QuickTime", "at the new speed the movie would last longer than its 32-bit duration holds"));
 
     Box *mvhd = moov.child("mvhd");
     if (!mvhd)
-        throw FormatError(clip, QStringLiteral("the movie has no movie header (mvhd)"));
+        throw FormatError(clip, Reason::translate("k64::QuickTime", "the movie has no movie header (mvhd)"));
     const HeaderFields mv = headerFields(*mvhd, clip);
     writeField(mvhd->data, mv.timescale, 4, T);
     writeField(mvhd->data, mv.duration, mv.durationBytes, movieDuration);

@@ -48,7 +48,7 @@ void reduce(uint64_t &n, uint64_t &d)
 uint32_t fit32(uint64_t v, const QString &file, const char *what)
 {
     if (v > kMax32)
-        throw Error(file, QStringLiteral("the timecode track's %1 (%2) does not fit in 32 bits").arg(QLatin1String(what)).arg(v));
+        throw Error(file, Reason::translate("k64::QuickTime", "the timecode track's %1 (%2) does not fit in 32 bits").arg(QLatin1String(what)).arg(v));
     return uint32_t(v);
 }
 
@@ -65,8 +65,8 @@ TimecodeRate timecodeRate(const QString &rateText, const QString &file)
         t.chop(1);
         t = t.trimmed();
     }
-    auto bad = [&](const QString &why) {
-        return Error(file, QStringLiteral("the frame rate \"%1\" cannot carry a timecode: %2").arg(rateText, why));
+    auto bad = [&](const Reason &why) {
+        return Error(file, Reason::translate("k64::QuickTime", "the frame rate \"%1\" cannot carry a timecode: %2").arg(rateText, why));
     };
     uint64_t num = 0, den = 1;
     bool known = false;
@@ -81,7 +81,7 @@ TimecodeRate timecodeRate(const QString &rateText, const QString &file)
         int64_t n = 0, d = 0;
         if (!parseInt(t.section(QLatin1Char('/'), 0, 0).trimmed(), n) || !parseInt(t.section(QLatin1Char('/'), 1).trimmed(), d) ||
             n <= 0 || d <= 0)
-            throw bad(QStringLiteral("not a rate"));
+            throw bad(Reason::translate("k64::QuickTime", "not a rate"));
         num = uint64_t(n);
         den = uint64_t(d);
         known = true;
@@ -89,26 +89,26 @@ TimecodeRate timecodeRate(const QString &rateText, const QString &file)
     if (!known) {
         double v = 0;
         if (!parseDouble(t, v) || !std::isfinite(v) || v <= 0)
-            throw bad(QStringLiteral("not a rate"));
+            throw bad(Reason::translate("k64::QuickTime", "not a rate"));
         if (v > 1e6)
-            throw bad(QStringLiteral("far above %1 fps").arg(kMaxTimecodeRate));
+            throw bad(Reason::translate("k64::QuickTime", "far above %1 fps").arg(kMaxTimecodeRate));
         const Fraction f = float_to_fraction(v, 1000000);
         num = uint64_t(f.numerator);
         den = uint64_t(f.denominator);
     }
     reduce(num, den);
     if (num == 0 || num > kMax32 || den > kMax32)
-        throw bad(QStringLiteral("not a rate"));
+        throw bad(Reason::translate("k64::QuickTime", "not a rate"));
     const double value = double(num) / double(den);
     // Halves round up, as ffmpeg reads a track's rate: 12.5 fps counts 13 frames a second.
     const int64_t nominal = den == 1001 ? int64_t(num / 1000) : int64_t(std::floor(value + 0.5));
     if (nominal < 1)
-        throw bad(QStringLiteral("below one frame per second"));
+        throw bad(Reason::translate("k64::QuickTime", "below one frame per second"));
     if (nominal > kMaxTimecodeRate)
-        throw bad(QStringLiteral("above %1 fps, which points to a damaged sample table; give the frame rate (-fps on the command line)")
+        throw bad(Reason::translate("k64::QuickTime", "above %1 fps, which points to a damaged sample table; give the frame rate (-fps on the command line)")
                       .arg(kMaxTimecodeRate));
     if (drop && !(den == 1001 && (num == 30000 || num == 60000)))
-        throw bad(QStringLiteral("drop-frame timecode exists only at 29.97 and 59.94 fps"));
+        throw bad(Reason::translate("k64::QuickTime", "drop-frame timecode exists only at 29.97 and 59.94 fps"));
     r.num = uint32_t(num);
     r.den = uint32_t(den);
     r.framesPerSecond = int(nominal);
@@ -121,25 +121,25 @@ StartTimecode startTimecode(const QString &rateText, const QString &typed, const
     StartTimecode s;
     s.rate = timecodeRate(rateText, file);
     const TimecodeRate &r = s.rate;
-    auto refuse = [&](const QString &why) {
-        return Error(file, QStringLiteral("the timecode %1 cannot be counted at the frame rate \"%2\": %3").arg(typed, r.text, why));
+    auto refuse = [&](const Reason &why) {
+        return Error(file, Reason::translate("k64::QuickTime", "the timecode %1 cannot be counted at the frame rate \"%2\": %3").arg(typed, r.text, why));
     };
     static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,2})[:;.](\\d{1,2})[:;.](\\d{1,2})([:;.])(\\d{1,3})\\s*$"));
     const QRegularExpressionMatch m = form.match(typed);
     if (!m.hasMatch())
-        throw refuse(QStringLiteral("not a timecode of the form HH:MM:SS:FF"));
+        throw refuse(Reason::translate("k64::QuickTime", "not a timecode of the form HH:MM:SS:FF"));
     const int h = m.captured(1).toInt(), mi = m.captured(2).toInt(), sec = m.captured(3).toInt(), f = m.captured(5).toInt();
     if (h >= 24)
-        throw refuse(QStringLiteral("hours must be below 24"));
+        throw refuse(Reason::translate("k64::QuickTime", "hours must be below 24"));
     if (mi >= 60)
-        throw refuse(QStringLiteral("minutes must be below 60"));
+        throw refuse(Reason::translate("k64::QuickTime", "minutes must be below 60"));
     if (sec >= 60)
-        throw refuse(QStringLiteral("seconds must be below 60"));
+        throw refuse(Reason::translate("k64::QuickTime", "seconds must be below 60"));
     if (f >= r.framesPerSecond)
-        throw refuse(QStringLiteral("frames must be below %1").arg(r.framesPerSecond));
+        throw refuse(Reason::translate("k64::QuickTime", "frames must be below %1").arg(r.framesPerSecond));
     const int64_t dropPerMinute = dropFramesPerMinute(r.framesPerSecond, r.dropFrame); // 2 at 29.97, 4 at 59.94
     if (dropPerMinute && sec == 0 && mi % 10 != 0 && f < dropPerMinute)
-        throw refuse(QStringLiteral("drop-frame timecode skips frames 00 to %1 at the start of every minute but every tenth")
+        throw refuse(Reason::translate("k64::QuickTime", "drop-frame timecode skips frames 00 to %1 at the start of every minute but every tenth")
                          .arg(dropPerMinute - 1, 2, 10, QLatin1Char('0')));
     s.frameNumber = uint32_t(labelToCount({h, mi, sec, f}, r.framesPerSecond, dropPerMinute));
     const QChar last = r.dropFrame ? QLatin1Char(';') : QLatin1Char(':');
@@ -158,7 +158,7 @@ StartTimecode startTimecode(const QString &rateText, const QString &typed, const
 TimecodeRate entryRate(uint32_t timescale, uint32_t frameDuration, int framesPerSecond, bool dropFrame, const QString &file)
 {
     if (timescale == 0 || frameDuration == 0)
-        throw Error(file, QStringLiteral("a timecode track states no rate (timescale %1, frame duration %2)").arg(timescale).arg(frameDuration));
+        throw Error(file, Reason::translate("k64::QuickTime", "a timecode track states no rate (timescale %1, frame duration %2)").arg(timescale).arg(frameDuration));
     uint64_t num = timescale, den = frameDuration;
     reduce(num, den);
     // The text the rest of the program knows a rate by: 25, 29.97d, 24000/1001 ...
@@ -176,7 +176,7 @@ TimecodeRate entryRate(uint32_t timescale, uint32_t frameDuration, int framesPer
         text += QLatin1Char('d');
     TimecodeRate r = timecodeRate(text, file);
     if (framesPerSecond != r.framesPerSecond)
-        throw Error(file, QStringLiteral("a timecode track counts %1 frames a second at a rate of %2, which no reader labels alike")
+        throw Error(file, Reason::translate("k64::QuickTime", "a timecode track counts %1 frames a second at a rate of %2, which no reader labels alike")
                               .arg(framesPerSecond)
                               .arg(r.text));
     return r;
@@ -227,17 +227,17 @@ QByteArray timecodeSample(uint32_t frameNumber) { return u32(frameNumber); }
 
 QByteArray timecodeEntryWithReel(const QByteArray &stsd, const QString &reel, const QString &file)
 {
-    auto refuse = [&](const QString &why) {
-        return Error(file, QStringLiteral("the reel name cannot be written into the timecode track: ") + why);
+    auto refuse = [&](const Reason &why) {
+        return Error(file, Reason::translate("k64::QuickTime", "the reel name cannot be written into the timecode track: %1").arg(why));
     };
     // version and flags, count; the entry's size and type, then 26 bytes of fields.
     constexpr int kFixed = 26;
     if (stsd.size() < 16 + kFixed)
-        throw refuse(QStringLiteral("its sample entry is too short"));
+        throw refuse(Reason::translate("k64::QuickTime", "its sample entry is too short"));
     if (getU32(stsd, 4, Endian::Big) != 1)
-        throw refuse(QStringLiteral("it has %1 sample entries").arg(getU32(stsd, 4, Endian::Big)));
+        throw refuse(Reason::translate("k64::QuickTime", "it has %1 sample entries").arg(getU32(stsd, 4, Endian::Big)));
     if (getU32(stsd, 8, Endian::Big) != uint32_t(stsd.size() - 8) || stsd.mid(12, 4) != "tmcd")
-        throw refuse(QStringLiteral("its sample entry is not one timecode entry filling the table"));
+        throw refuse(Reason::translate("k64::QuickTime", "its sample entry is not one timecode entry filling the table"));
     const QByteArray rest = stsd.mid(16 + kFixed);
     QByteArray kept;
     int pos = 0;
@@ -251,10 +251,10 @@ QByteArray timecodeEntryWithReel(const QByteArray &stsd, const QString &reel, co
     }
     const QByteArray tail = rest.mid(pos);
     if (tail.count('\0') != tail.size())
-        throw refuse(QStringLiteral("its sample entry holds bytes that are no atoms"));
+        throw refuse(Reason::translate("k64::QuickTime", "its sample entry holds bytes that are no atoms"));
     const QByteArray name = reel.toUtf8();
     if (name.size() > 0xFFFF)
-        throw Error(file, QStringLiteral("the reel name is longer than a timecode track can hold"));
+        throw Error(file, Reason::translate("k64::QuickTime", "the reel name is longer than a timecode track can hold"));
     QByteArray body = stsd.mid(16, kFixed);
     if (!name.isEmpty())
         body += box("name", u16(uint16_t(name.size())) + u16(0) + name);
@@ -272,7 +272,7 @@ QByteArray timecodeTrack(const TimecodeTrackFields &fields, const QString &file)
 {
     const TimecodeRate &rate = fields.start.rate;
     if (fields.timescale == 0 || (uint64_t(fields.timescale) * rate.den) % rate.num != 0)
-        throw Error(file, QStringLiteral("internal: the timecode track's timescale %1 does not count whole frames at %2").arg(fields.timescale).arg(rate.text));
+        throw Error(file, Reason::translate("k64::QuickTime", "internal: the timecode track's timescale %1 does not count whole frames at %2").arg(fields.timescale).arg(rate.text));
     const uint32_t frameDuration = fit32(uint64_t(fields.timescale) * rate.den / rate.num, file, "frame duration");
     const bool longTrack = fields.trackDuration > kMax32;
     const bool longMedia = fields.mediaDuration > kMax32;
@@ -303,7 +303,7 @@ QByteArray timecodeTrack(const TimecodeTrackFields &fields, const QString &file)
 
     const QByteArray reel = fields.reel.toUtf8();
     if (reel.size() > 0xFFFF)
-        throw Error(file, QStringLiteral("the reel name is longer than a timecode track can hold"));
+        throw Error(file, Reason::translate("k64::QuickTime", "the reel name is longer than a timecode track can hold"));
     const uint32_t flags = rate.dropFrame ? 1 : 0;
     QByteArray entry = QByteArray(6, '\0') + u16(1) + u32(0) + u32(flags) + u32(fields.timescale) + u32(frameDuration) +
                        QByteArray(1, char(rate.framesPerSecond)) + QByteArray(1, '\0');

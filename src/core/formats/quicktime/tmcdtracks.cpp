@@ -133,7 +133,7 @@ QVector<TimecodeTrackEntry> readTimecodeTracks(ByteReader &r, const AtomDict &tr
 TimecodeRate trackRate(const TimecodeTrackEntry &t, const QString &file)
 {
     if (!t.problem.isEmpty())
-        throw Error(file, QStringLiteral("%1 cannot be read: %2").arg(t.where(), t.problem));
+        throw Error(file, Reason::translate("k64::QuickTime", "%1 cannot be read: %2").arg(t.where(), t.problem));
     try {
         return entryRate(t.timescale, t.frameDuration, t.framesPerSecond, t.dropFrame(), file);
     } catch (const Error &e) {

@@ -42,12 +42,12 @@ QByteArray packTimeAddress(const QString &label)
 QString unpackTimeAddress(const QByteArray &bytes, const QString &file)
 {
     if (bytes.size() < 4)
-        throw FormatError(file, QStringLiteral("the timecode holds fewer than 4 bytes"));
+        throw FormatError(file, Reason::translate("k64::Images", "the timecode holds fewer than 4 bytes"));
     QStringList parts;
     for (int i = 3; i >= 0; --i) {
         const uint8_t b = uint8_t(bytes[i]);
         if ((b >> 4) > 9 || (b & 0x0f) > 9)
-            throw FormatError(file, QStringLiteral("the timecode byte %1 (hexadecimal) is not two decimal digits")
+            throw FormatError(file, Reason::translate("k64::Images", "the timecode byte %1 (hexadecimal) is not two decimal digits")
                                         .arg(b, 2, 16, QLatin1Char('0')));
         parts << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0'));
     }
@@ -109,23 +109,23 @@ DngFrameMeta readDngMeta(ByteSource &src)
             static const QRegularExpression form(QStringLiteral("^\\s*(\\d{4}:\\d{2}:\\d{2})\\s+(\\d{2}:\\d{2}:\\d{2})\\s*$"));
             const auto m = form.match(text);
             if (!m.hasMatch())
-                throw FormatError(src.name(), QStringLiteral("DateTimeDigitized \"%1\" is not a date and a time").arg(text));
+                throw FormatError(src.name(), Reason::translate("k64::Images", "DateTimeDigitized \"%1\" is not a date and a time").arg(text));
             meta.date = m.captured(1);
             meta.time = m.captured(2);
         }
     }
     if (const TiffTag *t = tiff.find(kTagTimeCodes)) {
         if (tiffTypeSize(t->type) != 1)
-            throw FormatError(src.name(), QStringLiteral("TimeCodes is not stored as bytes"));
+            throw FormatError(src.name(), Reason::translate("k64::Images", "TimeCodes is not stored as bytes"));
         if (!t->decoded || t->raw.size() < 4)
-            throw FormatError(src.name(), QStringLiteral("TimeCodes holds %1 bytes, fewer than a time address").arg(t->valueSize));
+            throw FormatError(src.name(), Reason::translate("k64::Images", "TimeCodes holds %1 bytes, fewer than a time address").arg(t->valueSize));
         meta.tc = unpackTimeAddress(t->raw.left(4), src.name());
     }
     if (const TiffTag *t = tiff.find(kTagReelName); t && t->decoded)
         meta.reelname = t->text();
     if (const TiffTag *t = tiff.find(kTagFrameRate)) {
         if (t->rationals.isEmpty())
-            throw FormatError(src.name(), QStringLiteral("FrameRate is not a rational number"));
+            throw FormatError(src.name(), Reason::translate("k64::Images", "FrameRate is not a rational number"));
         meta.rateText = t->rationals.first().text();
     }
     return meta;
@@ -137,10 +137,10 @@ void checkArriHeader(ByteReader &r)
 {
     r.require(0, kArriHeaderSize + 4, "ARRI frame header");
     if (r.bytes(0, 4) != QByteArrayLiteral("ARRI"))
-        r.fail(QStringLiteral("not an ARRI frame: it does not start with the mark \"ARRI\""));
+        r.fail(Reason::translate("k64::Images", "not an ARRI frame: it does not start with the mark \"ARRI\""));
     const uint32_t headerSize = r.u32le(kArriHeaderSize);
     if (headerSize < kArriHeaderEnd || int64_t(headerSize) > r.size())
-        r.fail(QStringLiteral("not an ARRI frame: its header size %1 is not between %2 bytes and the file's %3")
+        r.fail(Reason::translate("k64::Images", "not an ARRI frame: its header size %1 is not between %2 bytes and the file's %3")
                    .arg(headerSize)
                    .arg(kArriHeaderEnd)
                    .arg(r.size()));
@@ -183,7 +183,7 @@ ArriFrameMeta readArriMeta(ByteSource &src)
     QTextCodec::ConverterState state;
     const QString reel = QTextCodec::codecForName("UTF-8")->toUnicode(h.reel.constData(), h.reel.size(), &state);
     if (state.invalidChars > 0 || state.remainingChars > 0)
-        throw FormatError(src.name(), QStringLiteral("the reel name bytes at offset %1 are not UTF-8 text").arg(kArriReel));
+        throw FormatError(src.name(), Reason::translate("k64::Images", "the reel name bytes at offset %1 are not UTF-8 text").arg(kArriReel));
     meta.reelname = reel;
     // The field is zero-filled; the padding is not part of the name.
     while (meta.reelname.endsWith(QChar(0)))
@@ -203,7 +203,7 @@ ImageSequence listImageSequence(const QString &path)
     const QString ext = dot >= 0 ? name.mid(dot) : QString();
     QDir dir(seq.folder);
     if (!dir.exists())
-        throw IoError(path, QStringLiteral("the folder cannot be listed"));
+        throw IoError(path, Reason::translate("k64::Images", "the folder cannot be listed"));
     for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
         // The "._" companions that macOS leaves on exFAT cards end in ".dng"
         // too but are no frames; clip gathering passes over them the same way.
@@ -216,7 +216,7 @@ ImageSequence listImageSequence(const QString &path)
     }
     std::sort(seq.imagelist.begin(), seq.imagelist.end());
     if (seq.imagelist.isEmpty())
-        throw IoError(path, QStringLiteral("no frames ending in %1 in its folder").arg(ext));
+        throw IoError(path, Reason::translate("k64::Images", "no frames ending in %1 in its folder").arg(ext));
     return seq;
 }
 
@@ -228,10 +228,10 @@ static void fillTiming(SequenceInfo &info, int64_t count, const QString &file)
         const double start = Timecode::fromLabel(info.fps, info.tc).secs();
         info.range = {start, start + info.length};
     } catch (const TimecodeError &e) {
-        throw FormatError(file, QStringLiteral("timecode %1 at frame rate %2: %3").arg(info.tc, info.fps, e.message()));
+        throw FormatError(file, Reason::translate("k64::Images", "timecode %1 at frame rate %2: %3").arg(info.tc, info.fps, e.message()));
     }
     if (!std::isfinite(info.length) || !std::isfinite(info.range[0]))
-        throw FormatError(file, QStringLiteral("the frame rate %1 gives no usable duration").arg(info.fps));
+        throw FormatError(file, Reason::translate("k64::Images", "the frame rate %1 gives no usable duration").arg(info.fps));
 }
 
 static QString firstFrame(const ImageSequence &seq) { return QDir(seq.folder).filePath(seq.imagelist.first()); }
@@ -299,11 +299,11 @@ FileTransaction planDngFrame(const QString &path, const QByteArray &timeAddress,
         // refused rather than left with its old start under an "ok".
         const TiffTag *t = tiff.find(kTagTimeCodes);
         if (!t)
-            throw FormatError(path, QStringLiteral("the frame has no TimeCodes tag to hold a timecode, and none is added"));
+            throw FormatError(path, Reason::translate("k64::Images", "the frame has no TimeCodes tag to hold a timecode, and none is added"));
         if (tiffTypeSize(t->type) != 1)
-            throw FormatError(path, QStringLiteral("TimeCodes is not stored as bytes"));
+            throw FormatError(path, Reason::translate("k64::Images", "TimeCodes is not stored as bytes"));
         if (t->valueSize < 4)
-            throw FormatError(path, QStringLiteral("TimeCodes holds %1 bytes, fewer than a time address").arg(t->valueSize));
+            throw FormatError(path, Reason::translate("k64::Images", "TimeCodes holds %1 bytes, fewer than a time address").arg(t->valueSize));
         tx.write(t->valueOffset, timeAddress);
     }
     const TiffTag *reel = tiff.find(kTagReelName);
@@ -311,7 +311,7 @@ FileTransaction planDngFrame(const QString &path, const QByteArray &timeAddress,
     // a change of the timecode alone must not cut a long name.
     if (reel && !newReel.isEmpty() && !(reel->decoded && reel->text() == newReel)) {
         if (tiffTypeSize(reel->type) != 1)
-            throw FormatError(path, QStringLiteral("ReelName is not stored as text"));
+            throw FormatError(path, Reason::translate("k64::Images", "ReelName is not stored as text"));
         const QByteArray name = cutUtf8(newReel, kDngReelBytes, kDngReelBytes);
         if (name.size() < reel->valueSize) {
             // The whole old value is zero-filled: no tail of a longer old name
@@ -328,7 +328,7 @@ FileTransaction planDngFrame(const QString &path, const QByteArray &timeAddress,
                 tx.append(QByteArray(1, '\0'));
             at = tx.plannedSize();
             if (at > int64_t(UINT32_MAX) - size)
-                throw FormatError(path, QStringLiteral("too large to append a reel name to"));
+                throw FormatError(path, Reason::translate("k64::Images", "too large to append a reel name to"));
             tx.append(zeroFilled(name, size));
             tx.write(reel->entryOffset + 4, encodeU32(uint32_t(size), e));
             tx.write(reel->entryOffset + 8, encodeU32(uint32_t(at), e));
@@ -336,7 +336,7 @@ FileTransaction planDngFrame(const QString &path, const QByteArray &timeAddress,
     }
     if (const TiffTag *t = tiff.find(kTagFrameRate); t && frameRate) {
         if ((t->type != tifftype::SRational && t->type != tifftype::Rational) || t->count < 1)
-            throw FormatError(path, QStringLiteral("FrameRate is not a rational number"));
+            throw FormatError(path, Reason::translate("k64::Images", "FrameRate is not a rational number"));
         tx.write(t->valueOffset, encodeU32(uint32_t(frameRate->numerator), e) + encodeU32(uint32_t(frameRate->denominator), e));
     }
     return tx;
@@ -377,7 +377,7 @@ int64_t sequenceStartFrame(const SequenceTarget &target, const QString &label)
     try {
         return Timecode::fromLabel(target.fps, label).frames;
     } catch (const TimecodeError &e) {
-        throw Error(where, QStringLiteral("the new timecode %1 at frame rate %2: %3").arg(label, target.fps, e.message()));
+        throw Error(where, Reason::translate("k64::Images", "the new timecode %1 at frame rate %2: %3").arg(label, target.fps, e.message()));
     }
 }
 
@@ -394,7 +394,7 @@ TransactionGroup planSequence(const SequenceTarget &target, const Notice &notice
         try {
             group.add(wavPlanner(dir.filePath(wav), target.fps, target.startFrame));
         } catch (const Error &e) {
-            throw Error(e.file(), e.reason() + QStringLiteral("; no frame of the sequence was changed"));
+            throw Error(e.file(), Reason::translate("k64::Images", "%1; no frame of the sequence was changed").arg(e.why()));
         }
     }
 
@@ -408,7 +408,7 @@ TransactionGroup planSequence(const SequenceTarget &target, const Notice &notice
         } catch (const std::exception &e) {
             const QString reason = dynamic_cast<const Error *>(&e) ? static_cast<const Error &>(e).reason()
                                                                    : QString::fromStdString(e.what());
-            throw Error(path, QStringLiteral("%1; frame %2 of %3 cannot be changed, so no frame of the sequence was changed")
+            throw Error(path, Reason::translate("k64::Images", "%1; frame %2 of %3 cannot be changed, so no frame of the sequence was changed")
                                   .arg(reason)
                                   .arg(i + 1)
                                   .arg(target.imagelist.size()));

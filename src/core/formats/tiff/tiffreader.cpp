@@ -132,20 +132,20 @@ TiffFile TiffFile::read(ByteSource &src, const QVector<uint16_t> &decodeOnly)
     ByteReader r(src);
     TiffFile out;
     if (!r.has(0, 8))
-        r.fail(QStringLiteral("too short for a TIFF header"));
+        r.fail(Reason::translate("k64::Images", "too short for a TIFF header"));
     const QByteArray head = r.bytes(0, 4);
     if (head.startsWith("II"))
         out.byteOrder = Endian::Little;
     else if (head.startsWith("MM"))
         out.byteOrder = Endian::Big;
     else
-        r.fail(QStringLiteral("not a TIFF file (no II or MM byte-order mark)"));
+        r.fail(Reason::translate("k64::Images", "not a TIFF file (no II or MM byte-order mark)"));
     const Endian e = out.byteOrder;
     const uint16_t magic = getU16(head, 2, e);
     if (magic == 43)
-        r.fail(QStringLiteral("BigTIFF files are not supported"));
+        r.fail(Reason::translate("k64::Images", "BigTIFF files are not supported"));
     if (magic != 42)
-        r.fail(QStringLiteral("not a TIFF file (version %1 instead of 42)").arg(magic));
+        r.fail(Reason::translate("k64::Images", "not a TIFF file (version %1 instead of 42)").arg(magic));
 
     QVector<DirectoryRef> pending{{r.u32(4, e), 0, false}};
     QSet<int64_t> seen;
@@ -156,9 +156,9 @@ TiffFile TiffFile::read(ByteSource &src, const QVector<uint16_t> &decodeOnly)
         if (dir.offset == 0)
             continue;
         if (seen.contains(dir.offset))
-            r.fail(QStringLiteral("the directory at offset %1 is reached twice").arg(dir.offset));
+            r.fail(Reason::translate("k64::Images", "the directory at offset %1 is reached twice").arg(dir.offset));
         if (seen.size() >= kMaxDirectories)
-            r.fail(QStringLiteral("more than %1 directories").arg(kMaxDirectories));
+            r.fail(Reason::translate("k64::Images", "more than %1 directories").arg(kMaxDirectories));
         seen.insert(dir.offset);
 
         r.require(dir.offset, 2, "directory");
@@ -180,7 +180,7 @@ TiffFile TiffFile::read(ByteSource &src, const QVector<uint16_t> &decodeOnly)
             tag.valueSize = int64_t(tag.count) * size;
             tag.valueOffset = tag.inEntry() ? tag.entryOffset + 8 : int64_t(getU32(table, i * 12 + 8, e));
             if (!r.has(tag.valueOffset, tag.valueSize))
-                r.fail(QStringLiteral("the value of tag 0x%1 (%2 bytes at offset %3) lies past the end of the file")
+                r.fail(Reason::translate("k64::Images", "the value of tag 0x%1 (%2 bytes at offset %3) lies past the end of the file")
                            .arg(tag.number, 4, 16, QLatin1Char('0'))
                            .arg(tag.valueSize)
                            .arg(tag.valueOffset));

@@ -50,17 +50,17 @@ RiffList walkChunks(ByteReader &reader)
     int64_t pos = 12;
     while (pos < fileSize) {
         if (!reader.has(pos, 8))
-            reader.fail(QStringLiteral("the chunk header at offset %1 is cut short by the end of the file").arg(pos));
+            reader.fail(Reason::translate("k64::Wave", "the chunk header at offset %1 is cut short by the end of the file").arg(pos));
         const QByteArray idBytes = reader.bytes(pos, 4);
         if (!isValidUtf8(idBytes))
-            reader.fail(QStringLiteral("the chunk ID at offset %1 is not text").arg(pos));
+            reader.fail(Reason::translate("k64::Wave", "the chunk ID at offset %1 is not text").arg(pos));
         const QString id = QString::fromUtf8(idBytes);
         uint64_t size = reader.u32le(pos + 4);
         if (id == QLatin1String("ds64"))
             ds64DataSize = reader.u64le(pos + wav::kDs64DataSize);
         if (id == QLatin1String("data") && size == 0xFFFFFFFFu) {
             if (!ds64DataSize)
-                reader.fail(QStringLiteral("the data chunk takes its size from a ds64 chunk, but none stands before it"));
+                reader.fail(Reason::translate("k64::Wave", "the data chunk takes its size from a ds64 chunk, but none stands before it"));
             size = *ds64DataSize;
         }
         list.insert(id, WaveChunk{pos, size});
@@ -145,7 +145,7 @@ IxmlRewrite rewriteIxml(const QByteArray &data, uint64_t timeReference, const QS
     IxmlRewrite result;
     const QByteArray body = data.startsWith(kBom) ? data.mid(kBom.size()) : data;
     if (!isValidUtf8(body))
-        throw FormatError(file, QStringLiteral("the iXML chunk is not UTF-8 text"));
+        throw FormatError(file, Reason::translate("k64::Wave", "the iXML chunk is not UTF-8 text"));
     const QString text = QString::fromUtf8(body);
 
     XmlValue map;

@@ -21,9 +21,9 @@ WavHeader readWavHeader(const QString &path, const QString &fallbackFps)
         ByteReader reader(source);
         h.rifflist = walkChunks(reader);
         if (!h.rifflist.contains(QStringLiteral("fmt ")))
-            reader.fail(QStringLiteral("no \"fmt \" chunk was found"));
+            reader.fail(Reason::translate("k64::Wave", "no \"fmt \" chunk was found"));
         if (!h.rifflist.contains(QStringLiteral("data")))
-            reader.fail(QStringLiteral("no \"data\" chunk was found"));
+            reader.fail(Reason::translate("k64::Wave", "no \"data\" chunk was found"));
 
         const WaveChunk fmt = h.rifflist.value(QStringLiteral("fmt "));
         const int64_t f = fmt.position + wav::kFmtFields;
@@ -32,9 +32,9 @@ WavHeader readWavHeader(const QString &path, const QString &fallbackFps)
         const uint32_t rate = reader.u32le(f + 2);
         const uint16_t bits = reader.u16le(f + 12);
         if (rate == 0 || rate > uint32_t(INT_MAX))
-            reader.fail(QStringLiteral("the \"fmt \" chunk gives the sample rate %1").arg(rate));
+            reader.fail(Reason::translate("k64::Wave", "the \"fmt \" chunk gives the sample rate %1").arg(rate));
         if (channels == 0 || bits == 0)
-            reader.fail(QStringLiteral("the \"fmt \" chunk gives %1 channels of %2 bits").arg(channels).arg(bits));
+            reader.fail(Reason::translate("k64::Wave", "the \"fmt \" chunk gives %1 channels of %2 bits").arg(channels).arg(bits));
         h.channels = channels;
         h.samrate = int(rate);
         h.bitspersample = bits;
@@ -43,7 +43,7 @@ WavHeader readWavHeader(const QString &path, const QString &fallbackFps)
         const unsigned __int128 frames =
             (unsigned __int128)h.rifflist.value(QStringLiteral("data")).size * 8u / (unsigned __int128)(uint32_t(bits) * channels);
         if (frames > (unsigned __int128)INT64_MAX)
-            reader.fail(QStringLiteral("the data chunk size is out of range"));
+            reader.fail(Reason::translate("k64::Wave", "the data chunk size is out of range"));
         h.dursam = int64_t(frames);
 
         h.sam = 0;
@@ -76,7 +76,7 @@ WavChange planTimeReference(const QString &path, const RiffList &rifflist, uint6
     auto expect = [&](const char *id) -> WaveChunk {
         const WaveChunk c = rifflist.value(QLatin1String(id));
         if (!reader.has(c.position, 4) || reader.bytes(c.position, 4) != QByteArray(id))
-            reader.fail(QStringLiteral("the \"%1\" chunk is no longer where it was when the file was read; load the file again")
+            reader.fail(Reason::translate("k64::Wave", "the \"%1\" chunk is no longer where it was when the file was read; load the file again")
                             .arg(QLatin1String(id)));
         return c;
     };
@@ -118,7 +118,7 @@ WavChange planTimeReference(const QString &path, const RiffList &rifflist, uint6
         const WaveChunk c = expect("bext");
         // A shorter bext would put the time reference into the next chunk.
         if (c.size < uint64_t(wav::kBextTimeReference))
-            reader.fail(QStringLiteral("the bext chunk holds %1 bytes, too few for a time reference").arg(c.size));
+            reader.fail(Reason::translate("k64::Wave", "the bext chunk holds %1 bytes, too few for a time reference").arg(c.size));
         reader.require(c.position + wav::kBextTimeReference, 8, "the bext time reference");
         inPlace.append({c.position + wav::kBextTimeReference, encodeU64(timeReference, Endian::Little)});
     } else {
@@ -136,12 +136,12 @@ WavChange planTimeReference(const QString &path, const RiffList &rifflist, uint6
         if (mark == "RF64" || mark == "BW64") {
             // The 32-bit field of an RF64 file stays 0xFFFFFFFF; its size lives in ds64.
             if (!rifflist.contains(QStringLiteral("ds64")))
-                reader.fail(QStringLiteral("an RF64 file without a ds64 chunk cannot be given a new chunk"));
+                reader.fail(Reason::translate("k64::Wave", "an RF64 file without a ds64 chunk cannot be given a new chunk"));
             const WaveChunk ds = expect("ds64");
             change.write(ds.position + wav::kDs64RiffSize, encodeU64(uint64_t(newLength - 8), Endian::Little));
         } else {
             if (uint64_t(newLength - 8) > 0xFFFFFFFFu)
-                reader.fail(QStringLiteral("a chunk cannot be added: the file would pass the 4 GiB a RIFF file can hold"));
+                reader.fail(Reason::translate("k64::Wave", "a chunk cannot be added: the file would pass the 4 GiB a RIFF file can hold"));
             change.write(4, encodeU32(uint32_t(newLength - 8), Endian::Little));
         }
     }

@@ -49,10 +49,10 @@ float sampleAt(const char *p, uint16_t tag, int bytes)
 PcmSound readWavPcm(ByteReader &reader, double seconds, int64_t maxBytes)
 {
     if (!reader.has(0, 12))
-        reader.fail(QStringLiteral("too short to be a WAV file"));
+        reader.fail(Reason::translate("k64::Wave", "too short to be a WAV file"));
     const QByteArray magic = reader.bytes(0, 4);
     if ((magic != "RIFF" && magic != "RF64" && magic != "BW64") || reader.bytes(8, 4) != "WAVE")
-        reader.fail(QStringLiteral("not a WAV file"));
+        reader.fail(Reason::translate("k64::Wave", "not a WAV file"));
 
     std::optional<int64_t> fmtAt;
     std::optional<uint64_t> ds64Data;
@@ -81,9 +81,9 @@ PcmSound readWavPcm(ByteReader &reader, double seconds, int64_t maxBytes)
         pos += 8 + int64_t(size) + int64_t(size & 1);
     }
     if (!fmtAt)
-        reader.fail(QStringLiteral("no \"fmt \" chunk was found"));
+        reader.fail(Reason::translate("k64::Wave", "no \"fmt \" chunk was found"));
     if (dataAt < 0)
-        reader.fail(QStringLiteral("no \"data\" chunk was found"));
+        reader.fail(Reason::translate("k64::Wave", "no \"data\" chunk was found"));
 
     const int64_t f = *fmtAt;
     reader.require(f, 16, "the \"fmt \" fields");
@@ -97,16 +97,16 @@ PcmSound readWavPcm(ByteReader &reader, double seconds, int64_t maxBytes)
         tag = reader.u16le(f + 24);
     }
     if (rate == 0 || rate > 1000000)
-        reader.fail(QStringLiteral("the \"fmt \" chunk gives the sample rate %1").arg(rate));
+        reader.fail(Reason::translate("k64::Wave", "the \"fmt \" chunk gives the sample rate %1").arg(rate));
     if (channels == 0 || channels > 64)
-        reader.fail(QStringLiteral("the \"fmt \" chunk gives %1 channels").arg(channels));
+        reader.fail(Reason::translate("k64::Wave", "the \"fmt \" chunk gives %1 channels").arg(channels));
     const int bytes = (bits + 7) / 8;
     const bool intOk = tag == kPcm && bytes >= 1 && bytes <= 4;
     const bool floatOk = tag == kFloat && (bits == 32 || bits == 64);
     if (!intOk && !floatOk)
-        reader.fail(QStringLiteral("the sound is coded as format %1 with %2 bits, which cannot be read here").arg(tag).arg(bits));
+        reader.fail(Reason::translate("k64::Wave", "the sound is coded as format %1 with %2 bits, which cannot be read here").arg(tag).arg(bits));
     if (blockAlign < bytes * channels)
-        reader.fail(QStringLiteral("the \"fmt \" chunk gives a block of %1 bytes for %2 channels of %3 bits")
+        reader.fail(Reason::translate("k64::Wave", "the \"fmt \" chunk gives a block of %1 bytes for %2 channels of %3 bits")
                         .arg(blockAlign).arg(channels).arg(bits));
 
     PcmSound out;
