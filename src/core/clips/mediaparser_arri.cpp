@@ -4,8 +4,6 @@
 
 namespace k64 {
 
-void Mediaparser::readArri() { getArri(fullpath); }
-
 void Mediaparser::getArri(const QString &path)
 {
     const SequenceInfo info = readArriSequence(path, main());

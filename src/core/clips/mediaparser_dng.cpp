@@ -4,8 +4,6 @@
 
 namespace k64 {
 
-void Mediaparser::readDng() { getexif(fullpath); }
-
 void Mediaparser::getexif(const QString &path)
 {
     const SequenceInfo info = readDngSequence(path, main());
