@@ -39,7 +39,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < runs; ++i) {
         Mediaparser clip(ui, path);
         bytes = clip.info.movie->headerBytesRead;
-        if (clip.info.movie->trackdict.size() != tracks.size() || clip.info.movie->colrlist.value(0) != QLatin1String("1")) {
+        if (clip.info.movie->trackdict.size() != tracks.size() || clip.info.movie->colrlist.value_or(QStringList{}).value(0) != QLatin1String("1")) {
             std::fprintf(stderr, "unexpected analysis of %s\n", qPrintable(path));
             return 1;
         }
