@@ -65,11 +65,6 @@ public:
     // The frame-rate text of an "N/D" rate; false when it is not one (clips/reading.h).
     static bool frameRateText(const QString &rFrameRate, QString &out) { return k64::frameRateText(rFrameRate, out); }
 
-    // --- image sequences (DNG, ARRI; the facts are `info.sequence`) ---
-    // Read the sequence of `path` from its first frame; mark the record processed.
-    void getexif(const QString &path);
-    void getArri(const QString &path);
-
 private:
     void probeFailed(const QString &reason);
 
