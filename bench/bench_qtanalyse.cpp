@@ -38,8 +38,8 @@ int main(int argc, char **argv)
     t.start();
     for (int i = 0; i < runs; ++i) {
         Mediaparser clip(ui, path);
-        bytes = clip.headerBytesRead;
-        if (clip.trackdict.size() != tracks.size() || clip.colrlist.value(0) != QLatin1String("1")) {
+        bytes = clip.info.movie->headerBytesRead;
+        if (clip.info.movie->trackdict.size() != tracks.size() || clip.info.movie->colrlist.value_or(QStringList{}).value(0) != QLatin1String("1")) {
             std::fprintf(stderr, "unexpected analysis of %s\n", qPrintable(path));
             return 1;
         }

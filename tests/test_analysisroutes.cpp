@@ -36,7 +36,8 @@ QStringList analysedFields(const Mediaparser &m)
         return parts.join(' ');
     };
     QStringList tracks;
-    for (const auto &t : m.tracklist)
+    const StreamFacts streams = m.info.streams.value_or(StreamFacts{});
+    for (const auto &t : streams.tracklist)
         tracks << t.first + "=" + QString::number(t.second);
     return {"processed=" + QString::number(m.processed),
             "tc=" + m.info.startLabel().value_or(QStringLiteral("none")),

@@ -298,12 +298,12 @@ void TestAtomTree::bigFileReadsOnlyHeaders()
     QVERIFY(moovPos > (int64_t(1) << 32));
     ScriptedUi ui;
     Mediaparser clip(ui, path);
-    QCOMPARE(clip.atomdict.find("mdat")->size, payload + 16);
-    QCOMPARE(clip.atomdict.find("moov")->position, moovPos);
-    QCOMPARE(clip.atomdict.filesize, QFileInfo(path).size());
+    QCOMPARE(clip.info.movie->atomdict.find("mdat")->size, payload + 16);
+    QCOMPARE(clip.info.movie->atomdict.find("moov")->position, moovPos);
+    QCOMPARE(clip.info.movie->atomdict.filesize, QFileInfo(path).size());
     QCOMPARE(clip.lastatomend, int64_t(0));
-    QCOMPARE(clip.trackdict.keys(), (QStringList{"trak", "trak1", "trak2"}));
-    QVERIFY2(clip.headerBytesRead < 16 * 1024, qPrintable(QString::number(clip.headerBytesRead)));
+    QCOMPARE(clip.info.movie->trackdict.keys(), (QStringList{"trak", "trak1", "trak2"}));
+    QVERIFY2(clip.info.movie->headerBytesRead < 16 * 1024, qPrintable(QString::number(clip.info.movie->headerBytesRead)));
 }
 
 void TestAtomTree::malformed_data()
@@ -427,23 +427,23 @@ void TestAtomTree::ffmpegMovies()
     ScriptedUi ui;
     Mediaparser clip(ui, path);
     QStringList got;
-    for (const auto &e : clip.trackdict)
+    for (const auto &e : clip.info.movie->trackdict)
         got << e.handler;
     QCOMPARE(got, handlers);
-    QCOMPARE(clip.colrlist.value_or(QStringList{"x", "x", "x"}), colrlist);
-    QCOMPARE(clip.gama.value_or(QStringLiteral("x")) != QLatin1String("x"), gama);
+    QCOMPARE(clip.info.movie->colrlist.value_or(QStringList{"x", "x", "x"}), colrlist);
+    QCOMPARE(clip.info.movie->gama.value_or(QStringLiteral("x")) != QLatin1String("x"), gama);
     QCOMPARE(clip.lastatomend, int64_t(0));
     QCOMPARE(clip.info.backup.value_or(QString()), QString());
-    QVERIFY(clip.vidtimescale > 0);
-    QVERIFY(clip.vidduration > 0);
-    QVERIFY(clip.trackduraton > 0);
+    QVERIFY(clip.info.movie->vidtimescale > 0);
+    QVERIFY(clip.info.movie->vidduration > 0);
+    QVERIFY(clip.info.movie->trackduraton > 0);
     if (colrlist[0] != QLatin1String("x")) {
-        const Atom *colr = clip.atomdict.find(QStringLiteral("moov/trak/mdia/minf/stbl/stsd/colr"));
+        const Atom *colr = clip.info.movie->atomdict.find(QStringLiteral("moov/trak/mdia/minf/stbl/stsd/colr"));
         QVERIFY(colr);
         QCOMPARE(readAll(path).mid(int(colr->position) + 4, 8), QByteArray("colrnclc"));
     }
     // The analysis reads headers, never the whole file's worth.
-    QVERIFY(clip.headerBytesRead < QFileInfo(path).size());
+    QVERIFY(clip.info.movie->headerBytesRead < QFileInfo(path).size());
 }
 
 QTEST_GUILESS_MAIN(TestAtomTree)

@@ -77,12 +77,14 @@ void TestMediaparser::freshRecord()
     QCOMPARE(shownRate(clip), QString());
     QVERIFY(!clip.processed);
     QVERIFY(!clip.isbusy);
-    QCOMPARE(clip.colrlist.value_or(QStringList{"x", "x", "x"}), (QStringList{"x", "x", "x"}));
-    QCOMPARE(clip.gama.value_or(QStringLiteral("x")), QStringLiteral("x"));
-    QCOMPARE(clip.packagename.value_or(QStringLiteral("Not found")), QStringLiteral("Not found"));
-    QCOMPARE(clip.reelnamepos, int64_t(-1));
-    QCOMPARE(clip.trackdict.size(), quicktime ? 3 : 0);
-    QCOMPARE(clip.atomdict.root.atoms.empty(), !quicktime);
+    const MovieFacts movie = clip.info.movie.value_or(MovieFacts{});
+    const MxfFacts mxf = clip.info.mxf.value_or(MxfFacts{});
+    QCOMPARE(movie.colrlist.value_or(QStringList{"x", "x", "x"}), (QStringList{"x", "x", "x"}));
+    QCOMPARE(movie.gama.value_or(QStringLiteral("x")), QStringLiteral("x"));
+    QCOMPARE(mxf.packagename.value_or(QStringLiteral("Not found")), QStringLiteral("Not found"));
+    QCOMPARE(mxf.reelnamepos, int64_t(-1));
+    QCOMPARE(movie.trackdict.size(), quicktime ? 3 : 0);
+    QCOMPARE(movie.atomdict.root.atoms.empty(), !quicktime);
     QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d$").match(clip.info.modDate).hasMatch());
     QVERIFY(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d:00$").match(clip.modtime.value_or(QString())).hasMatch());
     QCOMPARE(std::optional<QString>(clip.info.modTime), clip.modtime);
@@ -162,7 +164,7 @@ void TestMediaparser::interruptedChangeIsRestoredFirst()
     QCOMPARE(readAll(path), original);
     QCOMPARE(ui.infos.size(), 1);
     QVERIFY(ui.infos[0].contains(path));
-    QCOMPARE(clip.trackdict.size(), 3);
+    QCOMPARE(clip.info.movie->trackdict.size(), 3);
 }
 
 void TestMediaparser::factoryMakesMediaparser()

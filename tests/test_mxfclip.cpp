@@ -65,9 +65,9 @@ private slots:
         QVERIFY(clip.info.mxf);
         QCOMPARE(clip.info.mxf->mxftcpos, (QVector<int64_t>{f.starts[0], f.starts[1], f.starts[0] + f.footerpos, f.starts[1] + f.footerpos}));
         QCOMPARE(clip.info.mxf->mxfdroppos, (QVector<int64_t>{f.drops[0], f.drops[1], f.drops[0] + f.footerpos, f.drops[1] + f.footerpos}));
-        QCOMPARE(clip.reelnamepos, int64_t(-1));
-        QCOMPARE(clip.packagenamepos, int64_t(-1));
-        QCOMPARE(clip.packagename.value_or(QStringLiteral("Not found")), QStringLiteral("Not found"));
+        QCOMPARE(clip.info.mxf->reelnamepos, int64_t(-1));
+        QCOMPARE(clip.info.mxf->packagenamepos, int64_t(-1));
+        QCOMPARE(clip.info.mxf->packagename.value_or(QStringLiteral("Not found")), QStringLiteral("Not found"));
         QVERIFY(!clip.speedchangeallowed);
     }
 

@@ -20,7 +20,8 @@ namespace {
 QString trackText(const Mediaparser &m)
 {
     QStringList parts;
-    for (const auto &p : m.tracklist)
+    const StreamFacts streams = m.info.streams.value_or(StreamFacts{});
+    for (const auto &p : streams.tracklist)
         parts << p.first + "=" + QString::number(p.second);
     return parts.join(' ');
 }
@@ -270,7 +271,7 @@ void TestProbe::realProbe()
     QCOMPARE(shownRate(clip), fps);
     QCOMPARE(shownReel(clip.info), reelname);
     QCOMPARE(clip.numchan, sound);
-    QCOMPARE(clip.tracklist.size(), 1 + sound);
+    QCOMPARE(clip.info.streams.value_or(StreamFacts{}).tracklist.size(), 1 + sound);
     QVERIFY(clip.info.length && *clip.info.length > 0.1 && *clip.info.length < 0.5);
     QCOMPARE(clip.range.size(), 2);
     QVERIFY(clip.range[1] > clip.range[0]);

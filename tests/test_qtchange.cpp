@@ -406,9 +406,9 @@ private slots:
         u->prefs().set("patchlist", pl);
         {
             const Mediaparser record(*u, path);
-            QCOMPARE(getEnabledTracks(record, u->prefs().patchlist()).str(), QStringLiteral("V A A TC\nV A TC"));
+            QCOMPARE(getEnabledTracks(record.fullpath, record.info, u->prefs().patchlist()).str(), QStringLiteral("V A A TC\nV A TC"));
             const TestClip other(*u, path, "", "", "");
-            QVERIFY_EXCEPTION_THROWN(getEnabledTracks(other, u->prefs().patchlist()), Error);
+            QVERIFY_EXCEPTION_THROWN(getEnabledTracks(other.fullpath, other.info, u->prefs().patchlist()), Error);
         }
         change(path, "01:00:00:00", "", "23.976", *u);
         const Parsed p = parse(path);

@@ -696,22 +696,22 @@
 <context>
     <name>k64::Batch</name>
     <message>
-        <location filename="../src/core/batch/batch.cpp" line="68"/>
+        <location filename="../src/core/batch/batch.cpp" line="67"/>
         <source>No compatible clips found!</source>
         <translation>Keine passenden Clips gefunden!</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/batch.cpp" line="79"/>
+        <location filename="../src/core/batch/batch.cpp" line="78"/>
         <source>Please wait until files are analyzed</source>
         <translation>Bitte warten, bis die Dateien untersucht sind</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/batch.cpp" line="91"/>
+        <location filename="../src/core/batch/batch.cpp" line="90"/>
         <source>loading: %1files,  current: %2 : %3</source>
         <translation>lade %1 Dateien, jetzt %2: %3</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/batch.cpp" line="109"/>
+        <location filename="../src/core/batch/batch.cpp" line="108"/>
         <source>Files are loaded</source>
         <translation>Dateien sind geladen</translation>
     </message>
@@ -888,110 +888,110 @@
 <context>
     <name>k64::ClipTable</name>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="19"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="18"/>
         <source>Filename</source>
         <translation>Dateiname</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="19"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="18"/>
         <source>TC</source>
         <translation>TC</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="20"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="19"/>
         <source>Duration</source>
         <translation>Dauer</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="20"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="19"/>
         <source>Fps</source>
         <translation>B/s</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="21"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="20"/>
         <source>Tracks</source>
         <translation>Spuren</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="21"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="20"/>
         <source>Rev</source>
         <translation>Zur.</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="22"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="21"/>
         <source>Source Folder</source>
         <translation>Quellordner</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="22"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="21"/>
         <source>ColorSync</source>
         <translation>Farbangaben</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="23"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="22"/>
         <source>Reelname</source>
         <translation>Reelname</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="101"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="100"/>
         <source>failed: %1</source>
         <translation>fehlgeschlagen: %1</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="103"/>
-        <location filename="../src/core/batch/rowcells.cpp" line="208"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="102"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="207"/>
         <source>Change not possible</source>
         <translation>Änderung nicht möglich</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="105"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="104"/>
         <source>will be: %1</source>
         <translation>wird: %1</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="116"/>
-        <location filename="../src/core/batch/rowcells.cpp" line="135"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="115"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="134"/>
         <source>Analyzing</source>
         <translation>Wird analysiert</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="118"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="117"/>
         <source>LTC not read</source>
         <translation>LTC nicht gelesen</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="120"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="119"/>
         <source>no LTC</source>
         <translation>kein LTC</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="123"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="122"/>
         <source> (own %1)</source>
         <translation> (eigener %1)</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="171"/>
-        <location filename="../src/core/batch/rowcells.cpp" line="177"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="170"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="176"/>
         <source>unknown</source>
         <translation>unbekannt</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="175"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="174"/>
         <source>fixed</source>
         <translation>fest</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="180"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="179"/>
         <source>Yep</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="181"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="180"/>
         <source>No</source>
         <translation>Nein</translation>
     </message>
     <message>
-        <location filename="../src/core/batch/rowcells.cpp" line="188"/>
+        <location filename="../src/core/batch/rowcells.cpp" line="187"/>
         <source>na</source>
         <translation>k. A.</translation>
     </message>
@@ -1020,7 +1020,7 @@
         <translation>keine solche Datei</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/mxfchange.cpp" line="17"/>
+        <location filename="../src/core/clips/mxfchange.cpp" line="48"/>
         <source>an MXF clip needs its start timecodes located to be changed</source>
         <translation>ein MXF-Clip kann erst geändert werden, wenn seine Start-Timecodes gefunden sind</translation>
     </message>
@@ -1031,7 +1031,7 @@
     </message>
     <message>
         <location filename="../src/core/clips/qtchange.cpp" line="29"/>
-        <location filename="../src/core/clips/sequenceclip.cpp" line="78"/>
+        <location filename="../src/core/clips/sequenceclip.cpp" line="79"/>
         <source>the custom speed &quot;%1&quot; is not a number</source>
         <translation>die eigene Geschwindigkeit „%1“ ist keine Zahl</translation>
     </message>
@@ -1046,81 +1046,111 @@
         <translation>beim Lesen wurde keine Bildrate gefunden, in der der Timecode %1 gezählt werden kann</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/qtchange.cpp" line="143"/>
+        <location filename="../src/core/clips/qtchange.cpp" line="181"/>
         <source>not a QuickTime movie: it has no tracks to enable</source>
         <translation>kein QuickTime-Film: er hat keine Spuren zum Einschalten</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/sequenceclip.cpp" line="84"/>
+        <location filename="../src/core/clips/sequenceclip.cpp" line="85"/>
         <source>the custom speed %1 cannot be stored as a frame rate</source>
         <translation>die eigene Geschwindigkeit %1 lässt sich nicht als Bildrate speichern</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/sequenceclip.cpp" line="93"/>
+        <location filename="../src/core/clips/sequenceclip.cpp" line="94"/>
         <source>the playback speed &quot;%1&quot; is not one that can be written</source>
         <translation>die Wiedergabegeschwindigkeit „%1“ kann nicht geschrieben werden</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/sequenceclip.cpp" line="96"/>
+        <location filename="../src/core/clips/sequenceclip.cpp" line="97"/>
         <source>the speed %1 does not fit a DNG frame rate</source>
         <translation>die Geschwindigkeit %1 passt nicht in eine DNG-Bildrate</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/sequenceclip.cpp" line="109"/>
+        <location filename="../src/core/clips/sequenceclip.cpp" line="113"/>
         <source>the sequence&apos;s start gives no time reference: %1</source>
         <translation>der Start der Sequenz ergibt keine Zeitreferenz: %1</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/sequenceclip.cpp" line="149"/>
+        <location filename="../src/core/clips/sequenceclip.cpp" line="167"/>
         <source>a DNG clip needs its frames read to be changed</source>
         <translation>ein DNG-Clip kann erst geändert werden, wenn seine Bilder gelesen sind</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/sequenceclip.cpp" line="170"/>
+        <location filename="../src/core/clips/sequenceclip.cpp" line="194"/>
         <source>an ARRI clip needs its frames read to be changed</source>
         <translation>ein ARRI-Clip kann erst geändert werden, wenn seine Bilder gelesen sind</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/sequenceclip.cpp" line="195"/>
+        <location filename="../src/core/clips/sequenceclip.cpp" line="219"/>
         <source>the sequence has not been read</source>
         <translation>die Sequenz wurde nicht gelesen</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/wavechange.cpp" line="20"/>
+        <location filename="../src/core/clips/wavechange.cpp" line="44"/>
         <source>a WAV clip needs its chunks read to be changed</source>
         <translation>ein WAV-Clip kann erst geändert werden, wenn seine Chunks gelesen sind</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/wavechange.cpp" line="54"/>
+        <location filename="../src/core/clips/wavechange.cpp" line="91"/>
         <source>the timecode &quot;%1&quot; at %2 frames per second gives no time reference: %3</source>
         <translation>der Timecode „%1“ bei %2 Bildern pro Sekunde ergibt keine Zeitreferenz: %3</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/wavechange.cpp" line="59"/>
-        <location filename="../src/core/clips/wavechange.cpp" line="102"/>
+        <location filename="../src/core/clips/wavechange.cpp" line="96"/>
+        <location filename="../src/core/clips/wavechange.cpp" line="139"/>
         <source>the file has not been read</source>
         <translation>die Datei wurde nicht gelesen</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/wavechange.cpp" line="77"/>
+        <location filename="../src/core/clips/wavechange.cpp" line="114"/>
         <source>the time reference %1 is negative</source>
         <translation>die Zeitreferenz %1 ist negativ</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/wavechange.cpp" line="88"/>
+        <location filename="../src/core/clips/wavechange.cpp" line="125"/>
         <source>the start %1 seconds gives no valid time reference</source>
         <translation>der Start bei %1 Sekunden ergibt keine gültige Zeitreferenz</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/waveparser.cpp" line="72"/>
+        <location filename="../src/core/clips/wavechange.cpp" line="75"/>
         <source>the time reference %1 cannot be shown at %2 frames per second: %3</source>
         <translation>die Zeitreferenz %1 lässt sich bei %2 Bildern pro Sekunde nicht darstellen: %3</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/sidecar.cpp" line="161"/>
-        <location filename="../src/core/clips/sidecar.cpp" line="164"/>
+        <location filename="../src/core/clips/sidecar.cpp" line="162"/>
+        <location filename="../src/core/clips/sidecar.cpp" line="165"/>
         <source>cannot write %1: %2</source>
         <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/reading.cpp" line="219"/>
+        <source>the probe found no &quot;format&quot; section</source>
+        <translation>die Prüfung fand keinen Abschnitt „format“</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/reading.cpp" line="240"/>
+        <source>the probe found no duration</source>
+        <translation>die Prüfung fand keine Dauer</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/reading.cpp" line="260"/>
+        <source>the probe found no &quot;streams&quot; section</source>
+        <translation>die Prüfung fand keinen Abschnitt „streams“</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/reading.cpp" line="265"/>
+        <source>a stream of the probe has no codec_type</source>
+        <translation>ein Datenstrom der Prüfung hat keinen codec_type</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/reading.cpp" line="269"/>
+        <source>a stream of the probe has no index</source>
+        <translation>ein Datenstrom der Prüfung hat keinen Index</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/reading.cpp" line="329"/>
+        <source>an audio stream of the probe has no channel count</source>
+        <translation>ein Tondatenstrom der Prüfung hat keine Kanalzahl</translation>
     </message>
 </context>
 <context>
@@ -1301,23 +1331,23 @@ Schließen Sie sein Laufwerk an oder wählen Sie den Ordner neu.</translation>
         <translation>das Laufwerk von %1 hat %2 s lang keine Daten zurückgegeben (%3)</translation>
     </message>
     <message>
-        <location filename="../src/core/io/copier.cpp" line="772"/>
+        <location filename="../src/core/io/copier.cpp" line="770"/>
         <source>the file ended after %1 of %2 bytes</source>
         <translation>die Datei endete nach %1 von %2 Bytes</translation>
     </message>
     <message>
-        <location filename="../src/core/io/copier.cpp" line="856"/>
+        <location filename="../src/core/io/copier.cpp" line="854"/>
         <source>the file changed while it was copied</source>
         <translation>die Datei hat sich während des Kopierens geändert</translation>
     </message>
     <message>
-        <location filename="../src/core/io/copier.cpp" line="883"/>
+        <location filename="../src/core/io/copier.cpp" line="881"/>
         <location filename="../src/core/jobs/copyjob.cpp" line="500"/>
         <source>copy differs from the source</source>
         <translation>die Kopie weicht von der Quelle ab</translation>
     </message>
     <message>
-        <location filename="../src/core/io/copier.cpp" line="900"/>
+        <location filename="../src/core/io/copier.cpp" line="898"/>
         <source>a file appeared there while the copy was made</source>
         <translation>dort ist während des Kopierens eine Datei erschienen</translation>
     </message>
@@ -1766,13 +1796,13 @@ Vielleicht möchten Sie das auf „%2“ umstellen.</translation>
 <context>
     <name>k64::Mediaparser</name>
     <message>
-        <location filename="../src/core/clips/mediaparser_probe.cpp" line="92"/>
-        <location filename="../src/core/clips/mediaparser_probe.cpp" line="346"/>
+        <location filename="../src/core/clips/mediaparser_probe.cpp" line="33"/>
+        <location filename="../src/core/clips/reading.cpp" line="156"/>
         <source>Analyzing %1</source>
         <translation>%1 wird analysiert</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/mediaparser_probe.cpp" line="125"/>
+        <location filename="../src/core/clips/mediaparser_probe.cpp" line="66"/>
         <source>Could not analyse %1: %2</source>
         <translation>%1 konnte nicht analysiert werden: %2</translation>
     </message>

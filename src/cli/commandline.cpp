@@ -8,10 +8,8 @@
 #include "batch/rowcells.h"
 #include "clips/change.h"
 #include "clips/kinds.h"
-#include "clips/mediaparser.h"
 #include "clips/recordfactory.h"
 #include "clips/reelname.h"
-#include "clips/waveparser.h"
 #include "formats/quicktime/tmcdtrack.h"
 #include "formats/sequence/imagesequence.h"
 #include "jobs/jobreport.h"
@@ -403,9 +401,7 @@ void CommandLine::pump()
     for (const auto &c : m_clips) {
         if (!c->rec || c->rec->processed || c->rec->isbusy || !c->rec->failure.isEmpty() || !c->failure.isEmpty())
             continue;
-        auto *media = dynamic_cast<Mediaparser *>(c->rec.get());
-        if (!media)
-            continue;
+        ClipRecord *media = c->rec.get();
         try {
             media->analyse(running < kProbes);
         } catch (const std::exception &e) {
@@ -461,9 +457,8 @@ void CommandLine::finishRun()
         if (c->usable())
             verbose(QStringLiteral("read %1: tc %2, reel %3, %4 fps%5")
                         .arg(c->path, shownStart(c->rec->info), shownReel(c->rec->info), shownRate(*c->rec),
-                             dynamic_cast<Mediaparser *>(c->rec.get()) && !static_cast<Mediaparser *>(c->rec.get())->analysedBy.isEmpty()
-                                 ? QStringLiteral(" (by ") + static_cast<Mediaparser *>(c->rec.get())->analysedBy + QLatin1Char(')')
-                                 : QString()));
+                             !c->rec->analysedBy.isEmpty() ? QStringLiteral(" (by ") + c->rec->analysedBy + QLatin1Char(')')
+                                                           : QString()));
     }
     try {
         if (m_runMode == QLatin1String("check"))

@@ -1,6 +1,6 @@
 #include "tc_input.h"
 
-#include "clips/waveparser.h"
+#include "clips/cliprecord.h"
 #include "mywindow.h"
 #include "prefs/settings.h"
 
@@ -100,8 +100,8 @@ EntryRates entryRatesOf(Mywindow &window)
     if (todolist.empty())
         return entryRates(prefs.str(QStringLiteral("colorsystem")));
     const ClipRecord &first = *todolist.front();
-    const auto *wav = dynamic_cast<const Waveparser *>(&first);
-    return entryRates(prefs.str(QStringLiteral("colorsystem")), first.info.rate.value_or(QString()), wav ? wav->wav().samrate : 0);
+    const int samrate = first.isWave() && first.info.wav ? first.info.wav->samrate : 0;
+    return entryRates(prefs.str(QStringLiteral("colorsystem")), first.info.rate.value_or(QString()), samrate);
 }
 
 void Tc_input::filtertext(const QString &text)

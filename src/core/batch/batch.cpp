@@ -4,7 +4,6 @@
 #include "batch/gather.h"
 #include "clips/kinds.h"
 #include "batch/rowcells.h"
-#include "clips/mediaparser.h"
 #include "clips/recordfactory.h"
 
 #include <QCoreApplication>
@@ -332,12 +331,9 @@ int Batch::scheduleProbes(int limit)
         ClipRecord &rec = atRow(r);
         if (rec.processed || rec.isbusy || !rec.failure.isEmpty())
             continue;
-        auto *media = dynamic_cast<Mediaparser *>(&rec);
-        if (!media)
-            continue;
         // Clips our own reader decides take no probe slot, so they are all
         // analysed now; only the probes wait for a free slot.
-        media->analyse(amountbusy < limit);
+        rec.analyse(amountbusy < limit);
         if (running(rec))
             ++amountbusy;
     }

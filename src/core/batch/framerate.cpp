@@ -1,6 +1,6 @@
 #include "framerate.h"
 
-#include "clips/waveparser.h"
+#include "clips/wavechange.h"
 #include "common/error.h"
 
 namespace k64 {
@@ -29,9 +29,10 @@ QStringList setWaveRate(const ClipList &todolist, const QString &colorsystem, bo
     const QString rate = colorsystem == QLatin1String("0") ? QStringLiteral("25") : colorsystem;
     QStringList failed;
     for (ClipRecord *clip : todolist) {
-        auto *wav = dynamic_cast<Waveparser *>(clip);
-        if (!wav)
+        // A WAV clip's start is a sample position, shown at the clip's rate.
+        if (!clip->isWave() || !clip->info.wav)
             continue;
+        ClipRecord *wav = clip;
         wav->keepownfps = !apply;
         if (!apply)
             continue;
@@ -39,11 +40,11 @@ QStringList setWaveRate(const ClipList &todolist, const QString &colorsystem, bo
         wav->info.rate = rate;
         wav->unforcedfps.reset();
         try {
-            wav->setdisplaytc();
+            showWavStart(wav->fullpath, wav->info);
         } catch (const Error &e) {
             wav->info.rate = before;
             try {
-                wav->setdisplaytc();
+                showWavStart(wav->fullpath, wav->info);
             } catch (const Error &) {
             }
             failed << e.message();

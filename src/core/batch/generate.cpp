@@ -5,7 +5,7 @@
 #include "common/error.h"
 #include "common/numfmt.h"
 #include "batch/framerate.h"
-#include "clips/waveparser.h"
+#include "clips/wavechange.h"
 #include "clips/ltcsource.h"
 #include "timecode/exacttime.h"
 #include "timecode/timecode.h"
@@ -36,7 +36,11 @@ int64_t addSamples(int64_t a, int64_t b)
     return r;
 }
 
-Waveparser *wavOf(ClipRecord &clip) { return isKind(clip.ext, ClipKind::Wav) ? dynamic_cast<Waveparser *>(&clip) : nullptr; }
+// The WAV facts of a WAV clip: its start is a sample position.
+const WavFacts *wavOf(const ClipRecord &clip)
+{
+    return isKind(clip.ext, ClipKind::Wav) && clip.info.wav ? &*clip.info.wav : nullptr;
+}
 
 GenerationResult stopAt(int index, const ClipRecord &clip, const QString &reason)
 {
@@ -102,10 +106,10 @@ void setStart(ClipRecord &clip, const Timecode &start)
 
 // A clip's length as an exact time: a WAV clip's sample count, a movie's
 // measured length on its own frame grid.
-ExactTime clipLength(const ClipRecord &clip, const Waveparser *wav, const Timecode &rate)
+ExactTime clipLength(const ClipRecord &clip, const WavFacts *wav, const Timecode &rate)
 {
     if (wav)
-        return ExactTime::ofSamples(wav->wav().dursam, wav->wav().samrate);
+        return ExactTime::ofSamples(wav->dursam, wav->samrate);
     if (!clip.info.length)
         throw TimecodeError(QStringLiteral("no duration to run on from"));
     return ExactTime::ofLength(*clip.info.length, rate);
@@ -147,14 +151,14 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
         // 2.
         if (!clip.processed)
             return stopAt(i, clip, QStringLiteral("not analysed yet"));
-        Waveparser *wav = wavOf(clip);
+        const WavFacts *wav = wavOf(clip);
         try {
             // 3. The rate; a WAV clip's own label follows it.
             const QString before = clip.info.rate.value_or(QString());
             bool keepStart = false;
             const QString rate = applyRate(clip, settings.projectRate, settings.forceDrop, settings.forceNonDrop);
             if (wav && rate != before)
-                wav->setdisplaytc();
+                showWavStart(clip.fullpath, clip.info);
             const Timecode at = Timecode::fromLabel(rate, QStringLiteral("00:00:00:00"));
             // 4. Source.
             QString source;
@@ -206,7 +210,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
             auto sourceSample = [&]() {
                 if (ltc)
                     return ltc->timeReference;
-                return fromSource ? wav->wav().sam : startSample(Timecode::fromLabel(rate, source, wav->wav().samrate), wav->wav().samrate);
+                return fromSource ? wav->sam : startSample(Timecode::fromLabel(rate, source, wav->samrate), wav->samrate);
             };
             // 6. The new timecode. For a WAV clip the position comes first and
             // the table shows its label, so the two can never disagree.
@@ -214,7 +218,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
             case OutputMode::FixedTo: {
                 const Timecode start = Timecode::fromLabel(rate, tcpref);
                 if (wav)
-                    wav->request.startSample = storedOrLabelSamples(start, wav->wav().samrate, samplesPref);
+                    clip.request.startSample = storedOrLabelSamples(start, wav->samrate, samplesPref);
                 else
                     setStart(clip, start);
                 break;
@@ -222,7 +226,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
             case OutputMode::IncreaseBy: {
                 const Timecode offset = Timecode::fromLabel(rate, tcpref);
                 if (wav)
-                    wav->request.startSample = addSamples(sourceSample(), storedOrLabelSamples(offset, wav->wav().samrate, samplesPref));
+                    clip.request.startSample = addSamples(sourceSample(), storedOrLabelSamples(offset, wav->samrate, samplesPref));
                 else
                     setStart(clip, Timecode::fromLabel(rate, source) + offset);
                 break;
@@ -230,8 +234,8 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
             case OutputMode::DecreaseBy: {
                 const Timecode offset = Timecode::fromLabel(rate, tcpref);
                 if (wav)
-                    wav->request.startSample = std::max<int64_t>(
-                        0, addSamples(sourceSample(), -storedOrLabelSamples(offset, wav->wav().samrate, samplesPref)));
+                    clip.request.startSample = std::max<int64_t>(
+                        0, addSamples(sourceSample(), -storedOrLabelSamples(offset, wav->samrate, samplesPref)));
                 else
                     setStart(clip, Timecode::fromLabel(rate, source) - offset);
                 break;
@@ -254,9 +258,9 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
                 const Timecode start = Timecode::fromFrames(rate, frame);
                 ExactTime startTime = ExactTime::ofFrames(frame, at);
                 if (wav) {
-                    wav->request.startSample = counter == 0 ? storedOrLabelSamples(Timecode::fromFrames(rate, frame, wav->wav().samrate), wav->wav().samrate, samplesPref)
-                                               : startSample(start, wav->wav().samrate);
-                    startTime = ExactTime::ofSamples(*wav->request.startSample, wav->wav().samrate);
+                    clip.request.startSample = counter == 0 ? storedOrLabelSamples(Timecode::fromFrames(rate, frame, wav->samrate), wav->samrate, samplesPref)
+                                               : startSample(start, wav->samrate);
+                    startTime = ExactTime::ofSamples(*clip.request.startSample, wav->samrate);
                 } else {
                     setStart(clip, start);
                 }
@@ -266,7 +270,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
             }
             case OutputMode::AsChosen:
                 if (wav)
-                    wav->request.startSample = sourceSample();
+                    clip.request.startSample = sourceSample();
                 else
                     clip.request.setStartLabel(rate, source);
                 // The source timecode as read, at the rate it was read at, is
@@ -275,7 +279,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
                 break;
             }
             if (wav)
-                setStart(clip, waveStart(rate, *wav->request.startSample, wav->wav().samrate));
+                setStart(clip, waveStart(rate, *clip.request.startSample, wav->samrate));
             clip.request.keepStart = keepStart;
         } catch (const TimecodeError &e) {
             return stopAt(i, clip, e.message());

@@ -1,7 +1,6 @@
 #include "rowcells.h"
 
 #include "clips/kinds.h"
-#include "clips/mediaparser.h"
 #include "platform/os.h"
 #include "clips/qtchange.h"
 
@@ -46,14 +45,14 @@ ClipExtras clipExtras(const ClipRecord &rec, const QVector<bool> &patchlist, con
         return x;
     const QStringList none{QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")};
     x.colrlist = none;
-    if (const auto *media = dynamic_cast<const Mediaparser *>(&rec)) {
-        x.colrlist = media->colrlist.value_or(none);
-        x.tracklist = media->tracklist;
-        if (!media->trackdict.isEmpty() && isKind(rec.ext, ClipKind::Movie)) {
-            try {
-                x.trackSummary = getEnabledTracks(*media, patchlist).str();
-            } catch (const std::exception &) {
-            }
+    if (rec.info.movie)
+        x.colrlist = rec.info.movie->colrlist.value_or(none);
+    if (rec.info.streams)
+        x.tracklist = rec.info.streams->tracklist;
+    if (rec.info.movie && !rec.info.movie->trackdict.isEmpty() && isKind(rec.ext, ClipKind::Movie)) {
+        try {
+            x.trackSummary = getEnabledTracks(rec.fullpath, rec.info, patchlist).str();
+        } catch (const std::exception &) {
         }
     }
     if (imagebased.contains(rec.ext)) {

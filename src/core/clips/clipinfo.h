@@ -4,15 +4,30 @@
 // state is empty; the texts the user sees for it ("NA", "-1") are made where
 // they are shown, never stored here.
 #include "formats/mxf/mxftimecode.h"
+#include "formats/quicktime/moviefacts.h"
 #include "formats/sequence/imagesequence.h"
 #include "formats/wav/wavfile.h"
 #include "timecode/timecode.h"
 
+#include <QPair>
 #include <QString>
 #include <QVector>
 #include <optional>
 
 namespace k64 {
+
+// The streams as the analysis found them, by our own reader or by ffprobe:
+// what the table shows of the tracks, and the video stream's format.
+struct StreamFacts {
+    QVector<QPair<QString, int>> tracklist; // ("0:" + stream index, channels; 0 for video)
+    // The timecode of a timed-metadata track, where one names it.
+    std::optional<QString> Timed_Metadata_TC;
+    QString colorsampling = QStringLiteral("unknown");
+    QString codec = QStringLiteral("unknown");
+    QString interlace = QStringLiteral("progressive");
+    QString vidbitrate = QStringLiteral("unknown");
+    QString res = QStringLiteral("unknown");
+};
 
 struct ClipInfo {
     // The start timecode, at the rate it was read at. A label that is no
@@ -41,12 +56,16 @@ struct ClipInfo {
     QString creationDate, creationTime;
 
     // What one format states beyond the above: the facts its driver plans a
-    // change from (clips/kinddriver.h). Each is set by its format's reading
-    // and empty for every other kind. A movie needs none: its writer reads
-    // the atoms afresh.
+    // change from (clips/kinddriver.h) and the window shows. Each is set by
+    // its format's reading (KindDriver::read) and empty for every other kind.
+    // A movie's writer reads its atoms afresh under the file's lock: its facts
+    // are what the table and the own analysis read.
+    std::optional<MovieFacts> movie;
     std::optional<MxfFacts> mxf;
     std::optional<WavFacts> wav;
     std::optional<SequenceFacts> sequence;
+    // Set once an analysis of the streams ran (movies, MXF, files read by ffprobe).
+    std::optional<StreamFacts> streams;
 
     bool hasStart() const { return start.has_value() || startText.has_value(); }
     // The start as read: the kept text, else the timecode's label; empty when none.

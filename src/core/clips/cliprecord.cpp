@@ -128,6 +128,30 @@ QDateTime fileCreationTime(const QString &path)
     return fileModificationTime(path);
 }
 
+Reading ClipRecord::lendReading()
+{
+    Reading r;
+    r.info = std::move(info);
+    info = ClipInfo{};
+    r.channels = numchan;
+    r.range = range;
+    r.BUrange = BUrange;
+    r.lastatomend = lastatomend;
+    return r;
+}
+
+void ClipRecord::keepReading(Reading &&r)
+{
+    info = std::move(r.info);
+    numchan = r.channels;
+    range = r.range;
+    if (!r.BUrange.isEmpty())
+        BUrange = r.BUrange;
+    lastatomend = r.lastatomend;
+    if (r.creationtime)
+        creationtime = *r.creationtime;
+}
+
 void ClipRecord::initTimes()
 {
     const auto mod = dateAndTimecode(fileModificationTime(fullpath));

@@ -7,6 +7,7 @@
 // and the jobs treat both alike.
 #include "clips/changerequest.h"
 #include "clips/clipinfo.h"
+#include "clips/reading.h"
 #include "formats/ltc/ltcreader.h"
 #include "ui/userinterface.h"
 
@@ -32,6 +33,10 @@ public:
     // Whether a change can write a reel name into this clip: its kind's rule
     // (clips/kinds.h), narrowed by what the file holds.
     virtual bool takesReel() const;
+    // Analyses what construction left to analyse (a movie's or an MXF file's
+    // streams): our own reader at once where it decides, else ffprobe when
+    // `mayProbe`. Kinds read whole at construction have nothing left.
+    virtual void analyse(bool mayProbe = true) { (void)mayProbe; }
     // The attribute sidecar: `attfile` + ".att". Saving replaces it as a whole
     // (IoError naming it when it cannot be written); loading finds the sidecar
     // that serves this clip and applies it, false (and why) when none could be.
@@ -47,6 +52,15 @@ public:
     static QString sourcefolderFor(const QStringList &pathlist, int depthPref, const QString &os);
 
     UserInterface &main() const { return *m_main; }
+
+    // The record's reading lent out to be continued (the own analysis, the
+    // probe): `info` is moved into it with what the table shows beside it.
+    Reading lendReading();
+    // Keeps a reading (lent out or fresh from a driver's read): `info` becomes
+    // its ClipInfo, channels, range and the end of the last atom its own; a
+    // recorded creation time becomes the shown one; a reading without a
+    // backup range leaves the record's.
+    void keepReading(Reading &&r);
 
     // The path and the names made from it.
     QString fullpath;
@@ -84,6 +98,8 @@ public:
     // Set when analysis failed; the record then never becomes processed and
     // the batch refuses to change until it is removed.
     QString failure;
+    // "own" or "ffprobe" once an analysis started; empty for kinds read whole.
+    QString analysedBy;
 
 protected:
     // Names, paths and source folder (construction step 1).

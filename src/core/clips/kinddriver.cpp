@@ -32,3 +32,23 @@ bool KindDriver::apply(ClipRecord &clip, const ChangeChoices &choices, UserInter
 }
 
 } // namespace k64
+
+namespace k64 {
+
+Reading KindDriver::read(const QString &path, UserInterface &ui) const
+{
+    Reading r = readHeader(path, ui);
+    analyse(path, r, ui);
+    return r;
+}
+
+Reading KindDriver::readHeader(const QString &path, UserInterface &) const
+{
+    Reading r;
+    readFileDates(path, r.info);
+    return r;
+}
+
+void KindDriver::analyse(const QString &, Reading &, UserInterface &) const {}
+
+} // namespace k64

@@ -14,12 +14,14 @@
 //     struct for what a change needs beyond the common ClipInfo fields;
 //  2. an optional member of that struct in ClipInfo (clips/clipinfo.h), set by
 //     the format's reading;
-//  3. a driver here (plan, and keepsName when the files keep their names), in
+//  3. a driver here (readHeader and, where the streams are analysed apart,
+//     analyse; plan, and keepsName when the files keep their names), in
 //     clips/<fmt>change.cpp;
 //  4. a row in the table of kinds (clips/kinds.cpp) naming its extension,
 //     capabilities and driver.
 #include "clips/changerequest.h"
 #include "clips/clipinfo.h"
+#include "clips/reading.h"
 #include "formats/wav/wavchunks.h"
 #include "io/safewrite.h"
 
@@ -57,6 +59,22 @@ struct PlannedClipChange {
 class KindDriver {
 public:
     virtual ~KindDriver() = default;
+    // What the file at `path` is, read by our own readers with no clip record
+    // alive: the cheap header part (readHeader), then the analysis of the
+    // streams (analyse). The caller settles a change cut short by a crash
+    // first (io/safewrite.h settleFile). Notices of the reading go to `ui`,
+    // and a reading that needs a preference (an ARRI frame's or a WAV's rate
+    // when the file states none) takes it from `ui`. Throws Error naming the
+    // file when it cannot be read as its kind.
+    Reading read(const QString &path, UserInterface &ui) const;
+    // The part a clip record reads when it is made: names' dates and the
+    // header (a movie's atoms and tracks, an MXF file's start places), or all
+    // of it where that is cheap (WAV, image sequences).
+    virtual Reading readHeader(const QString &path, UserInterface &ui) const;
+    // The rest of the own reading, over `r` from readHeader: the streams of a
+    // movie or an MXF file. Sets `r.deferral` when our own readers cannot
+    // decide (ffprobe then does); leaves `r` as it is for kinds read whole.
+    virtual void analyse(const QString &path, Reading &r, UserInterface &ui) const;
     // Plans what `request` asks of the clip at `path` (its `newpath`), as `info`
     // states it, with the job's choices. Notices of the planning itself (an
     // interrupted change finished first, a start converted) go to `ui` at once.
@@ -84,5 +102,8 @@ const KindDriver &attributeOnlyDriver(); // clips/kinds.cpp: nothing to write
 // of no known kind (the command line takes any) is tried as a movie: the
 // rewrite reads its atoms itself and refuses what is none.
 const KindDriver &driverOf(const QString &ext);
+// The driver that reads a file of extension `ext`: the kind's, and for a file
+// of no known kind the attribute-only one (names and dates; ffprobe finds the rest).
+const KindDriver &readerOf(const QString &ext);
 
 } // namespace k64

@@ -16,6 +16,12 @@ public:
     {
         return {};
     }
+    // Names and dates are all our own readers take from these files.
+    void analyse(const QString &path, Reading &r, UserInterface &) const override
+    {
+        const QString ext = clipExtension(path);
+        r.deferral = QStringLiteral("no reader of its own for %1 files").arg(ext.isEmpty() ? QStringLiteral("these") : ext);
+    }
 };
 
 } // namespace
@@ -30,6 +36,12 @@ const KindDriver &driverOf(const QString &ext)
 {
     const KindInfo *kind = kindOf(ext);
     return kind ? *kind->driver : movieDriver();
+}
+
+const KindDriver &readerOf(const QString &ext)
+{
+    const KindInfo *kind = kindOf(ext);
+    return kind ? *kind->driver : attributeOnlyDriver();
 }
 
 const QVector<KindInfo> &clipKinds()

@@ -1,7 +1,7 @@
 #include "mediaparser.h"
 
+#include "clips/kinddriver.h"
 #include "clips/kinds.h"
-#include "formats/quicktime/moviesource.h"
 #include "io/safewrite.h"
 #include "tools/childprocess.h"
 
@@ -16,7 +16,14 @@ Mediaparser::Mediaparser(UserInterface &owner, const QString &path, bool probe, 
     initNames();
     initSize(isSequenceFrame(ext));
     initTimes();
-    readFormat();
+    keepReading(readerOf(ext).readHeader(fullpath, main()));
+    if (const KindInfo *k = kindOf(ext)) {
+        if (k->takesSpeed)
+            speedchangeallowed = true;
+        // An image sequence is read whole from its first frame.
+        if (k->sequenceFrame)
+            processed = true;
+    }
     // Image sequences are read from their first frame, never probed. The
     // analysis needs the movie atom read above.
     if (probe && !isSequenceFrame(ext))
@@ -24,51 +31,5 @@ Mediaparser::Mediaparser(UserInterface &owner, const QString &path, bool probe, 
 }
 
 Mediaparser::~Mediaparser() = default;
-
-void Mediaparser::readFormat()
-{
-    const KindInfo *k = kindOf(ext);
-    if (!k)
-        return;
-    if (k->kind == ClipKind::Mxf)
-        readMxf();
-    else if (k->kind == ClipKind::DngSequence)
-        readDng();
-    else if (k->kind == ClipKind::ArriSequence)
-        readArri();
-    if (k->takesSpeed)
-        speedchangeallowed = true;
-    if (k->kind == ClipKind::Movie) {
-        fixKestranabug.clear();
-        readQuickTime();
-    }
-}
-
-void Mediaparser::readQuickTime()
-{
-    FileSource file(fullpath);
-    MovieHeaderSource src(file);
-    ParsedMovie parsed = parsemmov(src);
-    ByteReader r(src);
-    QtTracks t = analyseTracks(r, parsed.atomdict);
-    ownStreams = readQtStreams(r, parsed.atomdict);
-    atomdict = std::move(parsed.atomdict);
-    lastatomend = parsed.lastatomend;
-    fixKestranabug = parsed.fixKestranabug;
-    info.backup.reset();
-    if (!t.hasbackup.isEmpty())
-        info.backup = t.hasbackup;
-    trackdict = t.trackdict;
-    trackduraton = t.trackduraton;
-    vidduration = t.vidduration;
-    vidtimescale = t.vidtimescale;
-    colrlist.reset();
-    if (t.hasColour())
-        colrlist = t.colrlist;
-    gama.reset();
-    if (t.gama != QLatin1String("x"))
-        gama = t.gama;
-    headerBytesRead = file.bytesRead();
-}
 
 } // namespace k64

@@ -2,6 +2,7 @@
 // writer (formats/mxf) is given, into every Start Timecode of the file, and
 // the essence's timecodes moved with it unless the job leaves them.
 #include "clips/kinddriver.h"
+#include "formats/mxf/mxfstreams.h"
 #include "formats/mxf/mxftimecode.h"
 
 namespace k64 {
@@ -10,6 +11,36 @@ namespace {
 
 class MxfDriver final : public KindDriver {
 public:
+    // The start places; the streams from the header metadata when it decides them.
+    Reading readHeader(const QString &path, UserInterface &ui) const override
+    {
+        Reading r = KindDriver::readHeader(path, ui);
+        r.info.mxf = readMxfPositions(path);
+        return r;
+    }
+    void analyse(const QString &path, Reading &r, UserInterface &ui) const override
+    {
+        const MxfStreamReport report = readMxfStreams(path);
+        if (!report.decided()) {
+            r.deferral = report.deferral;
+            return;
+        }
+        QVector<QtStream> streams;
+        for (const MxfStream &m : report.streams) {
+            QtStream s;
+            s.index = m.index;
+            s.type = m.type;
+            s.rFrameRate = m.rFrameRate;
+            s.channels = m.channels;
+            s.width = m.width;
+            s.height = m.height;
+            streams << s;
+        }
+        QtTags tags;
+        if (!report.timecode.isEmpty())
+            tags.append({QStringLiteral("timecode"), report.timecode});
+        readProbeDocument(probeDocument(report.duration, tags, streams), path, ui, r);
+    }
     PlannedClipChange plan(const QString &path, const ClipInfo &info, const ChangeRequest &request,
                            const ChangeChoices &choices, UserInterface &) const override
     {

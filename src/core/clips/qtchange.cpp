@@ -2,7 +2,7 @@
 
 #include "clips/kinddriver.h"
 #include "clips/kinds.h"
-#include "clips/mediaparser.h"
+#include "io/bytes.h"
 #include "common/numfmt.h"
 #include "formats/quicktime/qtrewrite.h"
 
@@ -121,6 +121,45 @@ namespace {
 
 class MovieDriver final : public KindDriver {
 public:
+    // The atom tree, tracks, colour and the streams the movie atom states.
+    Reading readHeader(const QString &path, UserInterface &ui) const override
+    {
+        Reading r = KindDriver::readHeader(path, ui);
+        QString backup;
+        r.info.movie = readMovieFacts(path, &backup);
+        r.lastatomend = r.info.movie->lastatomend;
+        if (!backup.isEmpty())
+            r.info.backup = backup;
+        return r;
+    }
+    void analyse(const QString &path, Reading &r, UserInterface &ui) const override
+    {
+        if (!r.info.movie || r.info.movie->atomdict.root.atoms.empty()) {
+            r.deferral = QStringLiteral("the movie atom was not read");
+            return;
+        }
+        MovieFacts &movie = *r.info.movie;
+        QtStreamReport report;
+        if (movie.ownStreams) {
+            report = *movie.ownStreams;
+        } else {
+            FileSource src(path);
+            ByteReader reader(src);
+            report = readQtStreams(reader, movie.atomdict);
+            movie.headerBytesRead += src.bytesRead();
+        }
+        if (!report.decided()) {
+            r.deferral = report.deferral;
+            return;
+        }
+        readProbeDocument(probeDocument(report.duration, report.formatTags, report.streams), path, ui, r);
+        for (const QtStream &s : report.streams) {
+            if (s.type == QLatin1String("video")) {
+                r.info.streams->codec = s.codecTag;
+                break;
+            }
+        }
+    }
     PlannedClipChange plan(const QString &path, const ClipInfo &info, const ChangeRequest &request,
                            const ChangeChoices &choices, UserInterface &ui) const override
     {
@@ -136,12 +175,11 @@ const KindDriver &movieDriver()
     return driver;
 }
 
-EnabledTracks getEnabledTracks(const ClipRecord &entry, const QVector<bool> &patchlist)
+EnabledTracks getEnabledTracks(const QString &path, const ClipInfo &info, const QVector<bool> &patchlist)
 {
-    const auto *m = dynamic_cast<const Mediaparser *>(&entry);
-    if (!m || !isKind(entry.ext, ClipKind::Movie))
-        throw Error(entry.fullpath, Reason::translate("k64::Clips", "not a QuickTime movie: it has no tracks to enable"));
-    return getEnabledTracks(m->trackdict, patchlist);
+    if (!info.movie || !isKind(clipExtension(path), ClipKind::Movie))
+        throw Error(path, Reason::translate("k64::Clips", "not a QuickTime movie: it has no tracks to enable"));
+    return getEnabledTracks(info.movie->trackdict, patchlist);
 }
 
 } // namespace k64

@@ -39,9 +39,9 @@ bool aspectArgument(const AspectSetting &aspect, QString &out);
 PlannedClipChange planQuickTime(const QString &path, const ClipInfo &info, const ChangeRequest &request,
                                 const ChangeChoices &choices, UserInterface &ui);
 
-// The tracks that stay enabled for a clip record; Error naming the clip when it
-// is not a QuickTime-structured movie (it has no track table), so the caller can
-// fall back.
-EnabledTracks getEnabledTracks(const ClipRecord &entry, const QVector<bool> &patchlist);
+// The tracks that stay enabled for the clip at `path` as `info` states it;
+// Error naming the clip when it is not a QuickTime-structured movie (it has
+// no track table), so the caller can fall back.
+EnabledTracks getEnabledTracks(const QString &path, const ClipInfo &info, const QVector<bool> &patchlist);
 
 } // namespace k64

@@ -3,6 +3,7 @@
 #include "clips/kinddriver.h"
 #include "clips/wavechange.h"
 #include "common/numfmt.h"
+#include "io/safewrite.h"
 #include "timecode/timecode.h"
 
 #include <QFileInfo>
@@ -100,38 +101,48 @@ std::optional<Fraction> dngFrameRate(const SpeedSetting &setting)
 WavStartPlanner wavStartPlanner(UserInterface &ui)
 {
     return [&ui](const QString &wavPath, const QString &fps, int64_t startFrame) {
-        Waveparser wav(ui, wavPath);
+        // A change cut short by a crash is undone before the file is read.
+        settleFile(wavPath, [&ui](const QString &m) { ui.warnuser(m); });
+        Reading wav = wavDriver().read(wavPath, ui);
         wav.info.rate = fps;
+        ChangeRequest request;
         try {
             // The same whole-number position the timecode gives a WAV clip directly.
-            wav.request.startSample = Timecode::fromFrames(fps, startFrame, wav.wav().samrate).sam();
+            request.startSample = Timecode::fromFrames(fps, startFrame, wav.info.wav->samrate).sam();
         } catch (const TimecodeError &e) {
             throw Error(wavPath, Reason::translate("k64::Clips", "the sequence's start gives no time reference: %1").arg(e.message()));
         }
-        WavChange change = plansam(wav);
+        WavChange change = planWaveStart(wavPath, wav.info, request);
         for (const QString &n : change.notes)
             ui.info(n);
         return std::move(change.tx);
     };
 }
 
-void applySequenceInfo(ClipRecord &clip, const SequenceInfo &info)
+void applySequenceInfo(Reading &r, const SequenceInfo &info)
 {
-    clip.lastatomend = 0;
-    clip.info.rate = info.fps;
-    clip.info.setStartLabel(info.fps, info.tc);
+    r.lastatomend = 0;
+    r.info.rate = info.fps;
+    r.info.setStartLabel(info.fps, info.tc);
     if (info.reelname)
-        clip.info.reel = *info.reelname;
+        r.info.reel = *info.reelname;
     if (info.creationdate) {
-        clip.info.creationDate = *info.creationdate;
+        r.info.creationDate = *info.creationdate;
         // The name and timecode generation works from the original time, so
         // the recorded one must be that too.
-        clip.creationtime = clip.info.creationTime = *info.creationtime;
+        r.creationtime = r.info.creationTime = *info.creationtime;
     }
-    clip.info.length = info.length;
+    r.info.length = info.length;
     // A DNG frame without a ReelName tag takes no reel; an ARRI frame always has its field.
-    clip.info.sequence = SequenceFacts{info.sequence.imagelist, info.sequence.wavlist, info.reelname.has_value()};
-    clip.range = info.range;
+    r.info.sequence = SequenceFacts{info.sequence.imagelist, info.sequence.wavlist, info.reelname.has_value()};
+    r.range = info.range;
+}
+
+void applySequenceInfo(ClipRecord &clip, const SequenceInfo &info)
+{
+    Reading r = clip.lendReading();
+    applySequenceInfo(r, info);
+    clip.keepReading(std::move(r));
     clip.processed = true;
 }
 
@@ -142,6 +153,13 @@ namespace {
 // them the same start, all planned into one group.
 class DngDriver final : public KindDriver {
 public:
+    // All of it, from the first frame's tags and the folder's files.
+    Reading readHeader(const QString &path, UserInterface &ui) const override
+    {
+        Reading r = KindDriver::readHeader(path, ui);
+        applySequenceInfo(r, readDngSequence(path, ui));
+        return r;
+    }
     PlannedClipChange plan(const QString &path, const ClipInfo &info, const ChangeRequest &request,
                            const ChangeChoices &choices, UserInterface &ui) const override
     {
@@ -163,6 +181,12 @@ public:
 
 class ArriDriver final : public KindDriver {
 public:
+    Reading readHeader(const QString &path, UserInterface &ui) const override
+    {
+        Reading r = KindDriver::readHeader(path, ui);
+        applySequenceInfo(r, readArriSequence(path, ui));
+        return r;
+    }
     PlannedClipChange plan(const QString &path, const ClipInfo &info, const ChangeRequest &request,
                            const ChangeChoices &, UserInterface &ui) const override
     {

@@ -33,6 +33,8 @@ WavStartPlanner wavStartPlanner(UserInterface &ui);
 // reel (when the frame has one), the recorded creation date and time,
 // length and the sequence's files in `info`, `range`, and `processed`.
 void applySequenceInfo(ClipRecord &clip, const SequenceInfo &info);
+// The same into a reading: what a sequence driver's read gives.
+void applySequenceInfo(Reading &r, const SequenceInfo &info);
 // The change of a sequence clip at `path` (its `newpath`): the frames and WAV
 // files `info` lists, in the folder of `path`, from the start `request` asks
 // for. Error naming the first frame when that start cannot be counted at the

@@ -1,6 +1,6 @@
 #include "sidecar.h"
 
-#include "clips/waveparser.h"
+#include "clips/cliprecord.h"
 #include "prefs/prefs.h"
 #include "timecode/timecode.h"
 
@@ -51,8 +51,8 @@ QByteArray sidecarText(const ClipRecord &clip)
     members["reelname"] = text(clip.info.reel.value_or(kNone));
     members["originalmodtime"] = text(clip.info.modTime);
     members["originalcreationtime"] = text(clip.info.creationTime);
-    if (const auto *w = dynamic_cast<const Waveparser *>(&clip)) {
-        members["sam"] = w->wav().sam;
+    if (clip.isWave() && clip.info.wav) {
+        members["sam"] = clip.info.wav->sam;
         members["fps"] = text(clip.info.rate.value_or(QString()));
         members["samorigin"] = 0;
     }
@@ -98,7 +98,8 @@ bool applySidecar(ClipRecord &clip, const QByteArray &data, QString *why)
         return fail(why, QStringLiteral("not valid JSON"));
     if (!parsed.is_object())
         return fail(why, QStringLiteral("not a JSON object"));
-    auto *wave = dynamic_cast<Waveparser *>(&clip);
+    // A WAV clip's start is its time reference.
+    WavFacts *wave = clip.isWave() && clip.info.wav ? &*clip.info.wav : nullptr;
     bool hadSam = false;
     // "sam" is the file's time reference as read, which bext counts from 0
     // whichever version wrote the sidecar; only the 1 that versions before
@@ -130,9 +131,9 @@ bool applySidecar(ClipRecord &clip, const QByteArray &data, QString *why)
         } else if (key == "sam" && wave) {
             // No sidecar holds a negative time reference.
             if (v.is_number_unsigned() && v.get<uint64_t>() <= uint64_t(INT64_MAX)) {
-                wave->wav().sam = v.get<int64_t>();
-                if (countedFromOne && wave->wav().sam == 1)
-                    wave->wav().sam = 0;
+                wave->sam = v.get<int64_t>();
+                if (countedFromOne && wave->sam == 1)
+                    wave->sam = 0;
                 hadSam = true;
             } else {
                 return fail(why, QStringLiteral("\"sam\" is not a whole number of at least 0"));
@@ -144,7 +145,7 @@ bool applySidecar(ClipRecord &clip, const QByteArray &data, QString *why)
         // The saved timecode is a position in this file's own sample rate.
         const QString label = clip.info.startLabel().value_or(kNone);
         try {
-            wave->wav().sam = Timecode::fromLabel(rate, label, wave->wav().samrate).sam();
+            wave->sam = Timecode::fromLabel(rate, label, wave->samrate).sam();
         } catch (const TimecodeError &e) {
             return fail(why, QStringLiteral("no sample position for \"%1\" at \"%2\": %3").arg(label, rate, e.message()));
         }

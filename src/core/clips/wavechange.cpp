@@ -3,7 +3,10 @@
 #include "clips/kinddriver.h"
 #include "common/logging.h"
 #include "common/numfmt.h"
+#include "formats/wav/wavfile.h"
 #include "timecode/timecode.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -13,6 +16,27 @@ namespace {
 
 class WavDriver final : public KindDriver {
 public:
+    // All of it, from the chunk headers: the sample format, the length and
+    // the start (the time reference shown at the clip's rate).
+    Reading readHeader(const QString &path, UserInterface &ui) const override
+    {
+        Reading r = KindDriver::readHeader(path, ui);
+        // A WAV file has a reel name of its own only through generation: it reads as empty.
+        r.info.reel = QString();
+        const WavHeader h = readWavHeader(path, ui.prefs().str(QStringLiteral("colorsystem")));
+        r.info.wav = wavFacts(h);
+        r.channels = h.channels;
+        r.info.length = double(h.dursam) / h.samrate;
+        r.info.rate = h.fps == QLatin1String("0") ? QStringLiteral("25") : h.fps;
+        r.bytesRead = h.bytesRead;
+        // A file without bext shows the start 0 (midnight) until a change writes
+        // one: a reading leaves the file as it is.
+        showWavStart(path, r.info);
+        const double start = std::max(0.0, double(h.sam) / h.samrate);
+        r.range = {start, start + double(h.dursam) / h.samrate};
+        r.BUrange = r.range;
+        return r;
+    }
     PlannedClipChange plan(const QString &path, const ClipInfo &info, const ChangeRequest &request,
                            const ChangeChoices &, UserInterface &) const override
     {
@@ -38,6 +62,19 @@ const KindDriver &wavDriver()
 {
     static const WavDriver driver;
     return driver;
+}
+
+void showWavStart(const QString &path, ClipInfo &info)
+{
+    const WavFacts facts = info.wav.value_or(WavFacts{});
+    const QString own = info.rate.value_or(QString());
+    const QString rate = own == QLatin1String("0") ? QStringLiteral("25") : own;
+    try {
+        info.setStart(Timecode::fromSamples(rate, double(facts.sam), facts.samrate));
+    } catch (const TimecodeError &e) {
+        throw FormatError(path, Reason::translate("k64::Clips", "the time reference %1 cannot be shown at %2 frames per second: %3")
+                                    .arg(facts.sam).arg(rate, e.message()));
+    }
 }
 
 WavChange planWaveStart(const QString &path, const ClipInfo &info, const ChangeRequest &request)

@@ -6,6 +6,11 @@
 
 namespace k64 {
 
+// The shown start (`info.start`) of the WAV clip at `path`: its time reference
+// at the sample rate and `info.rate` ("0" read as "25"). FormatError naming
+// the file when that rate cannot show it.
+void showWavStart(const QString &path, ClipInfo &info);
+
 // The time reference `request` asks for: its `startSample` when set, else its
 // `startSeconds` × `samrate` cut, else 0 (midnight): samples since midnight,
 // counted from 0. Error naming `path` for a position below 0 or beyond 64 bits.

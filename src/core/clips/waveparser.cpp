@@ -1,5 +1,8 @@
 #include "waveparser.h"
 
+#include "clips/kinddriver.h"
+#include "clips/wavechange.h"
+
 #include "common/logging.h"
 #include "common/numfmt.h"
 #include "formats/wav/wavfile.h"
@@ -48,30 +51,11 @@ Waveparser::Waveparser(UserInterface &owner, const QString &path) : ClipRecord(o
 
 void Waveparser::parseWav(const QString &path)
 {
-    const WavHeader h = readWavHeader(path, main().prefs().str(QStringLiteral("colorsystem")));
-    info.wav = wavFacts(h);
-    numchan = h.channels;
-    info.length = double(h.dursam) / h.samrate;
-    info.rate = h.fps == QLatin1String("0") ? QStringLiteral("25") : h.fps;
-    lastParseBytes = h.bytesRead;
-    // A file without bext shows the start 0 (midnight) until a change writes
-    // one: a reading leaves the file as it is.
-    setdisplaytc();
-    const double start = std::max(0.0, double(h.sam) / h.samrate);
-    range = {start, start + double(h.dursam) / h.samrate};
-    BUrange = range;
+    Reading r = wavDriver().readHeader(path, main());
+    lastParseBytes = r.bytesRead;
+    keepReading(std::move(r));
 }
 
-void Waveparser::setdisplaytc()
-{
-    const QString own = info.rate.value_or(QString());
-    const QString rate = own == QLatin1String("0") ? QStringLiteral("25") : own;
-    try {
-        info.setStart(Timecode::fromSamples(rate, double(wav().sam), wav().samrate));
-    } catch (const TimecodeError &e) {
-        throw FormatError(fullpath, Reason::translate("k64::Clips", "the time reference %1 cannot be shown at %2 frames per second: %3")
-                                        .arg(wav().sam).arg(rate, e.message()));
-    }
-}
+void Waveparser::setdisplaytc() { showWavStart(fullpath, info); }
 
 } // namespace k64

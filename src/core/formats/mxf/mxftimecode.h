@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 #include <cstdint>
+#include <optional>
 
 namespace k64 {
 
@@ -20,9 +21,17 @@ struct MxfPositions {
     bool dropFrame = false;
     uint64_t start = 0;
 };
-// What an MXF file states that its change is planned from: the places of its
-// start timecodes, and the first component's base, flag and start.
-using MxfFacts = MxfPositions;
+// What an MXF file states: the places of its start timecodes and the first
+// component's base, flag and start, that its change is planned from; and where
+// its reel and package names lie. Those are never located (a change never
+// writes them), so they keep "none" (-1, empty).
+struct MxfFacts : MxfPositions {
+    MxfFacts() = default;
+    MxfFacts(const MxfPositions &p) : MxfPositions(p) {}
+    int64_t reelnamepos = -1;
+    int64_t packagenamepos = -1;
+    std::optional<QString> packagename;
+};
 
 // The positions to change: every Timecode Component of the header metadata,
 // then every one of the footer's metadata (its copy of the header's, found by

@@ -107,7 +107,7 @@ struct SequenceInfo {
 // Both read the first frame (after finishing an interrupted change of it,
 // reported through `notice`); errors name the frame. An ARRI frame whose rate
 // is none of the five is read at `colorsystem` ("0" or "": 25), and `notice`
-// says so. The clip record's getexif and getArri.
+// says so. What the DNG and ARRI drivers read (clips/kinddriver.h).
 SequenceInfo readDngSequence(const QString &path, const Notice &notice);
 SequenceInfo readArriSequence(const QString &path, const QString &colorsystem, const Notice &notice);
 
