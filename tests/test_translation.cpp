@@ -1,6 +1,7 @@
 // The window in the user's language: under LANG=de_DE.UTF-8 the translation
 // built from translations/kestrana64_de.ts is found beside the program and
 // the window speaks German; a language without a translation leaves English.
+#include "batch/generate.h"
 #include "batch/rowcells.h"
 #include "clips/kinds.h"
 #include "copystandins.h"
@@ -138,6 +139,19 @@ private slots:
                                           "Nach dem Fehler nicht angefasst: 1 Clip"));
         r.cancelled = true;
         QVERIFY(r.text().startsWith(QStringLiteral("Abgebrochen nach 2 von 3 Clips.")));
+    }
+
+    // Why generation stops, made in the core, reaches the window in its language.
+    void generationReasons()
+    {
+        QVERIFY(installTranslation(*qApp));
+        ScriptedUi ui;
+        FakeBatch batch;
+        auto &clip = batch.add<FakeClip>(ui, m_dir->path() + "/A001.mov");
+        clip.processed = false;
+        const GenerationResult r = generateNewtc(batch.list(), readSettings(ui.prefs()));
+        QVERIFY(!r.complete);
+        QVERIFY2(r.reason.endsWith(QStringLiteral("noch nicht analysiert")), qPrintable(r.reason));
     }
 
     // The texts the core gives the window: the table's column titles, the

@@ -1351,6 +1351,36 @@ Schließen Sie sein Laufwerk an oder wählen Sie den Ordner neu.</translation>
         <source>a file appeared there while the copy was made</source>
         <translation>dort ist während des Kopierens eine Datei erschienen</translation>
     </message>
+    <message>
+        <location filename="../src/core/jobs/offload.cpp" line="188"/>
+        <source>%1: cannot be read back for the hash list: %2</source>
+        <translation>%1: kann für die Hash-Liste nicht zurückgelesen werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/offload.cpp" line="201"/>
+        <source>%1: no hash list written, the one there is damaged: %2</source>
+        <translation>%1: keine Hash-Liste geschrieben, die vorhandene ist beschädigt: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/offload.cpp" line="213"/>
+        <source>%1: its hash list was not carried over: %2</source>
+        <translation>%1: seine Hash-Liste wurde nicht übernommen: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/offload.cpp" line="217"/>
+        <source>%1: no hash list written: %2</source>
+        <translation>%1: keine Hash-Liste geschrieben: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/offload.cpp" line="268"/>
+        <source>%1: the hash list could not be written: %2</source>
+        <translation>%1: die Hash-Liste konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/offload.cpp" line="289"/>
+        <source>the report could not be written: %1</source>
+        <translation>der Bericht konnte nicht geschrieben werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>k64::Downloadinfo</name>
@@ -1480,6 +1510,36 @@ Sie jetzt zum Testen starten?</translation>
         <location filename="../src/gui/fpsmenu.cpp" line="113"/>
         <source>Set new FPS on Wave files?</source>
         <translation>Neue Bildrate auch in WAV-Dateien setzen?</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Generation</name>
+    <message>
+        <location filename="../src/core/batch/generate.cpp" line="36"/>
+        <source>sample position out of range</source>
+        <translation>Sample-Position außerhalb des Bereichs</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/generate.cpp" line="115"/>
+        <source>no duration to run on from</source>
+        <translation>keine Dauer, von der aus weitergezählt werden kann</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/generate.cpp" line="149"/>
+        <location filename="../src/core/batch/generate.cpp" line="154"/>
+        <location filename="../src/core/batch/generate.cpp" line="438"/>
+        <source>not analysed yet</source>
+        <translation>noch nicht analysiert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/generate.cpp" line="173"/>
+        <source>%1: the LTC runs at %2 fps, the clip at %3 fps</source>
+        <translation>%1: der LTC läuft mit %2 fps, der Clip mit %3 fps</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/generate.cpp" line="191"/>
+        <source>no duration to subtract from the modification time</source>
+        <translation>keine Dauer, die von der Änderungszeit abgezogen werden kann</translation>
     </message>
 </context>
 <context>
@@ -2687,6 +2747,26 @@ Sollen sie angelegt werden?</translation>
         <location filename="../src/core/jobs/undojob.cpp" line="232"/>
         <source>cannot take back its old name %1: %2</source>
         <translation>kann seinen alten Namen %1 nicht zurückbekommen: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undojob.cpp" line="248"/>
+        <source>%1 (partly reverted)</source>
+        <translation>%1 (teilweise zurückgesetzt)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undojob.cpp" line="314"/>
+        <source>%1: %2; no file of the sequence was reverted</source>
+        <translation>%1: %2; keine Datei der Sequenz wurde zurückgesetzt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undojob.cpp" line="334"/>
+        <source>%1; no file of the sequence was reverted</source>
+        <translation>%1; keine Datei der Sequenz wurde zurückgesetzt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undojob.cpp" line="384"/>
+        <source>%1: %2; left as it is</source>
+        <translation>%1: %2; bleibt, wie sie ist</translation>
     </message>
 </context>
 <context>

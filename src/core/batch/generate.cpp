@@ -10,6 +10,7 @@
 #include "timecode/exacttime.h"
 #include "timecode/timecode.h"
 
+#include <QCoreApplication>
 #include <QChar>
 #include <QSet>
 #include <optional>
@@ -32,7 +33,7 @@ int64_t addSamples(int64_t a, int64_t b)
 {
     int64_t r = 0;
     if (__builtin_add_overflow(a, b, &r))
-        throw TimecodeError(QStringLiteral("sample position out of range"));
+        throw TimecodeError(QCoreApplication::translate("k64::Generation", "sample position out of range"));
     return r;
 }
 
@@ -111,7 +112,7 @@ ExactTime clipLength(const ClipRecord &clip, const WavFacts *wav, const Timecode
     if (wav)
         return ExactTime::ofSamples(wav->dursam, wav->samrate);
     if (!clip.info.length)
-        throw TimecodeError(QStringLiteral("no duration to run on from"));
+        throw TimecodeError(QCoreApplication::translate("k64::Generation", "no duration to run on from"));
     return ExactTime::ofLength(*clip.info.length, rate);
 }
 
@@ -145,12 +146,12 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
             clip.creationtime = (Timecode::fromLabel(fps, clip.info.creationTime) + zone).toString();
         } catch (const TimecodeError &e) {
             if (!clip.processed)
-                return stopAt(i, clip, QStringLiteral("not analysed yet"));
+                return stopAt(i, clip, QCoreApplication::translate("k64::Generation", "not analysed yet"));
             return stopAt(i, clip, e.message());
         }
         // 2.
         if (!clip.processed)
-            return stopAt(i, clip, QStringLiteral("not analysed yet"));
+            return stopAt(i, clip, QCoreApplication::translate("k64::Generation", "not analysed yet"));
         const WavFacts *wav = wavOf(clip);
         try {
             // 3. The rate; a WAV clip's own label follows it.
@@ -169,7 +170,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
                 if (!ltc->found())
                     why = ltc->refusal(clip.fullpath);
                 else if (!wav && Timecode(rate).framerate() != Timecode(ltc->rate).framerate())
-                    why = QStringLiteral("%1: the LTC runs at %2 fps, the clip at %3 fps").arg(clip.fullpath, ltc->rate, rate);
+                    why = QCoreApplication::translate("k64::Generation", "%1: the LTC runs at %2 fps, the clip at %3 fps").arg(clip.fullpath, ltc->rate, rate);
                 if (!why.isEmpty()) {
                     clip.request.clearStart();
                     clip.request.startSample.reset();
@@ -187,7 +188,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
                 source = *clip.creationtime;
             } else {
                 if (!clip.info.length)
-                    throw TimecodeError(QStringLiteral("no duration to subtract from the modification time"));
+                    throw TimecodeError(QCoreApplication::translate("k64::Generation", "no duration to subtract from the modification time"));
                 source = (Timecode::fromLabel(rate, *clip.modtime) - Timecode::fromSeconds(rate, *clip.info.length)).toString();
             }
             // 5. A generator jammed at `jamtime` and running 1000/1001 slow lags
@@ -434,7 +435,7 @@ GenerationResult generateNewname(const ClipList &todolist, const Settings &setti
             continue;
         }
         if (!clip.processed)
-            return stopAt(i, clip, QStringLiteral("not analysed yet"));
+            return stopAt(i, clip, QCoreApplication::translate("k64::Generation", "not analysed yet"));
         if (!settings.rename) {
             clip.request.newname = clip.basename;
             continue;

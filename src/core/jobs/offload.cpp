@@ -2,6 +2,7 @@
 
 #include "mhl/hashlist.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -184,7 +185,7 @@ OffloadOutcome writeOffload(OffloadJob &job)
             if (f->mayDiffer || !sameFile(f->path, f->hash) || !hasKinds(f->hash, job.kinds)) {
                 const FileHash again = hashFile(f->path, ReadFrom::Disk, nullptr, job.kinds);
                 if (!again.ok) {
-                    out.problems << f->path + QStringLiteral(": cannot be read back for the hash list: ") + again.error;
+                    out.problems << QCoreApplication::translate("k64::CopyJob", "%1: cannot be read back for the hash list: %2").arg(f->path, again.error);
                     f->hash = FileHash();
                     continue;
                 }
@@ -197,7 +198,7 @@ OffloadOutcome writeOffload(OffloadJob &job)
         MhlHistory history;
         MhlState state = loadHistory(base, history, &why);
         if (state == MhlState::Damaged) {
-            out.problems << base + QStringLiteral(": no hash list written, the one there is damaged: ") + why;
+            out.problems << QCoreApplication::translate("k64::CopyJob", "%1: no hash list written, the one there is damaged: %2").arg(base, why);
             continue;
         }
         if (state == MhlState::None && job.keepsLayout && !job.cardRoot.isEmpty() &&
@@ -209,11 +210,11 @@ OffloadOutcome writeOffload(OffloadJob &job)
                 notes << QStringLiteral("history carried over from the card");
             } else {
                 notes << QStringLiteral("the card's hash list was not carried over: ") + why;
-                out.problems << job.cardRoot + QStringLiteral(": its hash list was not carried over: ") + why;
+                out.problems << QCoreApplication::translate("k64::CopyJob", "%1: its hash list was not carried over: %2").arg(job.cardRoot, why);
             }
         }
         if (state == MhlState::Damaged) {
-            out.problems << base + QStringLiteral(": no hash list written: ") + why;
+            out.problems << QCoreApplication::translate("k64::CopyJob", "%1: no hash list written: %2").arg(base, why);
             continue;
         }
         const std::map<QString, MhlFile> records = history.latest();
@@ -264,7 +265,7 @@ OffloadOutcome writeOffload(OffloadJob &job)
             out.hashLists << written;
             generationOf[base] = written;
         } else {
-            out.problems << base + QStringLiteral(": the hash list could not be written: ") + why;
+            out.problems << QCoreApplication::translate("k64::CopyJob", "%1: the hash list could not be written: %2").arg(base, why);
         }
     }
 
@@ -285,7 +286,7 @@ OffloadOutcome writeOffload(OffloadJob &job)
             if (writeWhole(stem + ext, data, &why))
                 out.reports << stem + ext;
             else
-                out.problems << QStringLiteral("the report could not be written: ") + why;
+                out.problems << QCoreApplication::translate("k64::CopyJob", "the report could not be written: %1").arg(why);
         }
     }
     return out;

@@ -245,7 +245,7 @@ FileRevert revertRecorded(RecordedJob &job, const QString &path)
         }
     } catch (const std::exception &e) {
         out.result = R::NotReverted;
-        out.problem = why(e) + (any ? QStringLiteral(" (partly reverted)") : QString());
+        out.problem = any ? QCoreApplication::translate("k64::Undo", "%1 (partly reverted)").arg(why(e)) : why(e);
         return out;
     }
     if (any)
@@ -311,7 +311,7 @@ FileRevert revertSequence(RecordedJob &job, const QString &folder)
                 break;
             case UndoState::Other:
                 out.result = R::NotReverted;
-                out.problem = nameOf(file) + QStringLiteral(": ") + reason + QStringLiteral("; no file of the sequence was reverted");
+                out.problem = QCoreApplication::translate("k64::Undo", "%1: %2; no file of the sequence was reverted").arg(nameOf(file), reason);
                 return out;
             case UndoState::AsAfter:
                 todo.emplace_back(&e, file);
@@ -331,7 +331,7 @@ FileRevert revertSequence(RecordedJob &job, const QString &folder)
         }
     } catch (const std::exception &e) {
         out.result = R::NotReverted;
-        out.problem = why(e) + QStringLiteral("; no file of the sequence was reverted");
+        out.problem = QCoreApplication::translate("k64::Undo", "%1; no file of the sequence was reverted").arg(why(e));
         return out;
     }
     if (!missing.isEmpty()) {
@@ -381,7 +381,7 @@ RevertOutcome revertClip(RecordedJob &job, const QString &path, bool hasBackup)
         }
     } catch (const std::exception &e) {
         out.result = R::NotReverted;
-        out.problems << nameOf(out.path) + QStringLiteral(": ") + why(e) + QStringLiteral("; left as it is");
+        out.problems << QCoreApplication::translate("k64::Undo", "%1: %2; left as it is").arg(nameOf(out.path), why(e));
     }
     return out;
 }
