@@ -145,9 +145,9 @@ private slots:
     void generationReasons()
     {
         QVERIFY(installTranslation(*qApp));
-        ScriptedUi ui;
-        FakeBatch batch;
-        auto &clip = batch.add<FakeClip>(ui, m_dir->path() + "/A001.mov");
+        test::ScriptedUi ui;
+        test::FakeBatch batch;
+        auto &clip = batch.add<test::FakeClip>(ui, m_dir->path() + "/A001.mov");
         clip.processed = false;
         const GenerationResult r = generateNewtc(batch.list(), readSettings(ui.prefs()));
         QVERIFY(!r.complete);
