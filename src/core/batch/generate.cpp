@@ -285,7 +285,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
         } catch (const TimecodeError &e) {
             return stopAt(i, clip, e.reason().shown());
         } catch (const Error &e) {
-            return stopAt(i, clip, e.reason().shown());
+            return stopAt(i, clip, e.shownMessage());
         }
         ++counter;
     }
