@@ -152,6 +152,19 @@ private slots:
         const GenerationResult r = generateNewtc(batch.list(), readSettings(ui.prefs()));
         QVERIFY(!r.complete);
         QVERIFY2(r.reason.endsWith(QStringLiteral("noch nicht analysiert")), qPrintable(r.reason));
+
+        // A timecode's own refusal: German for the window, English for
+        // reports and the command line, also inside a writer's reason.
+        try {
+            Timecode::fromLabel(QStringLiteral("25"), QStringLiteral("1:2"));
+            QFAIL("a label that is no timecode was taken");
+        } catch (const TimecodeError &e) {
+            QCOMPARE(e.reason().shown(), QStringLiteral("kein Timecode: 1:2"));
+            QCOMPARE(e.message(), QStringLiteral("not a timecode: 1:2"));
+            const Error quoted(QStringLiteral("A001.mxf"), Reason(QStringLiteral("cannot write: %1")).arg(e.reason()));
+            QCOMPARE(quoted.reason(), QStringLiteral("cannot write: not a timecode: 1:2"));
+            QCOMPARE(quoted.shownReason(), QStringLiteral("cannot write: kein Timecode: 1:2"));
+        }
     }
 
     // The texts the core gives the window: the table's column titles, the

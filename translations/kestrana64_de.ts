@@ -2673,6 +2673,84 @@ Sollen sie angelegt werden?</translation>
     </message>
 </context>
 <context>
+    <name>k64::Timecode</name>
+    <message>
+        <location filename="../src/core/timecode/checkedmath.h" line="16"/>
+        <location filename="../src/core/timecode/checkedmath.h" line="24"/>
+        <location filename="../src/core/timecode/timecode.cpp" line="247"/>
+        <source>timecode arithmetic out of range</source>
+        <translation>Timecode-Rechnung außerhalb des Bereichs</translation>
+    </message>
+    <message>
+        <location filename="../src/core/timecode/dropframe.cpp" line="33"/>
+        <location filename="../src/core/timecode/exacttime.cpp" line="64"/>
+        <source>no frame rate</source>
+        <translation>keine Bildrate</translation>
+    </message>
+    <message>
+        <location filename="../src/core/timecode/dropframe.cpp" line="35"/>
+        <source>a negative frame count has no label</source>
+        <translation>eine negative Bildzahl hat keinen Timecode</translation>
+    </message>
+    <message>
+        <location filename="../src/core/timecode/exacttime.cpp" line="12"/>
+        <source>time out of range</source>
+        <translation>Zeit außerhalb des Bereichs</translation>
+    </message>
+    <message>
+        <location filename="../src/core/timecode/exacttime.cpp" line="79"/>
+        <source>time with a zero denominator</source>
+        <translation>Zeit mit dem Nenner null</translation>
+    </message>
+    <message>
+        <location filename="../src/core/timecode/exacttime.cpp" line="108"/>
+        <location filename="../src/core/timecode/exacttime.cpp" line="176"/>
+        <location filename="../src/core/timecode/exacttime.cpp" line="183"/>
+        <location filename="../src/core/timecode/timecode.cpp" line="46"/>
+        <source>sample rate must be positive</source>
+        <translation>die Abtastrate muss positiv sein</translation>
+    </message>
+    <message>
+        <location filename="../src/core/timecode/exacttime.cpp" line="140"/>
+        <source>clip length out of range</source>
+        <translation>Cliplänge außerhalb des Bereichs</translation>
+    </message>
+    <message>
+        <location filename="../src/core/timecode/timecode.cpp" line="22"/>
+        <source>value out of range for a timecode</source>
+        <translation>Wert außerhalb des Bereichs eines Timecodes</translation>
+    </message>
+    <message>
+        <location filename="../src/core/timecode/timecode.cpp" line="74"/>
+        <location filename="../src/core/timecode/timecode.cpp" line="77"/>
+        <location filename="../src/core/timecode/timecode.cpp" line="100"/>
+        <source>bad frame rate: %1</source>
+        <translation>ungültige Bildrate: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/timecode/timecode.cpp" line="102"/>
+        <source>frame rate out of range: %1</source>
+        <translation>Bildrate außerhalb des Bereichs: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/timecode/timecode.cpp" line="105"/>
+        <source>frame rate must be at least 1: %1</source>
+        <translation>die Bildrate muss mindestens 1 sein: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/timecode/timecode.cpp" line="128"/>
+        <location filename="../src/core/timecode/timecode.cpp" line="136"/>
+        <location filename="../src/core/timecode/timecode.cpp" line="150"/>
+        <source>not a timecode: %1</source>
+        <translation>kein Timecode: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/timecode/timecode.cpp" line="215"/>
+        <source>sample position out of range</source>
+        <translation>Sample-Position außerhalb des Bereichs</translation>
+    </message>
+</context>
+<context>
     <name>k64::TimecodeFields</name>
     <message>
         <location filename="../src/gui/tcfields.cpp" line="142"/>

@@ -147,7 +147,7 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
         } catch (const TimecodeError &e) {
             if (!clip.processed)
                 return stopAt(i, clip, QCoreApplication::translate("k64::Generation", "not analysed yet"));
-            return stopAt(i, clip, e.message());
+            return stopAt(i, clip, e.reason().shown());
         }
         // 2.
         if (!clip.processed)
@@ -283,9 +283,9 @@ GenerationResult generateNewtc(const ClipList &todolist, const Settings &setting
                 setStart(clip, waveStart(rate, *clip.request.startSample, wav->samrate));
             clip.request.keepStart = keepStart;
         } catch (const TimecodeError &e) {
-            return stopAt(i, clip, e.message());
+            return stopAt(i, clip, e.reason().shown());
         } catch (const Error &e) {
-            return stopAt(i, clip, e.message());
+            return stopAt(i, clip, e.shownMessage());
         }
         ++counter;
     }

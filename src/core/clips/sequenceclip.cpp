@@ -110,7 +110,7 @@ WavStartPlanner wavStartPlanner(UserInterface &ui)
             // The same whole-number position the timecode gives a WAV clip directly.
             request.startSample = Timecode::fromFrames(fps, startFrame, wav.info.wav->samrate).sam();
         } catch (const TimecodeError &e) {
-            throw Error(wavPath, Reason::translate("k64::Clips", "the sequence's start gives no time reference: %1").arg(e.message()));
+            throw Error(wavPath, Reason::translate("k64::Clips", "the sequence's start gives no time reference: %1").arg(e.reason()));
         }
         WavChange change = planWaveStart(wavPath, wav.info, request);
         for (const QString &n : change.notes)

@@ -73,7 +73,7 @@ void showWavStart(const QString &path, ClipInfo &info)
         info.setStart(Timecode::fromSamples(rate, double(facts.sam), facts.samrate));
     } catch (const TimecodeError &e) {
         throw FormatError(path, Reason::translate("k64::Clips", "the time reference %1 cannot be shown at %2 frames per second: %3")
-                                    .arg(facts.sam).arg(rate, e.message()));
+                                    .arg(facts.sam).arg(rate, e.reason()));
     }
 }
 
@@ -89,7 +89,7 @@ WavChange planWaveStart(const QString &path, const ClipInfo &info, const ChangeR
             asked.startSample = Timecode::fromLabel(rate, label, facts.samrate).sam();
         } catch (const TimecodeError &e) {
             throw Error(path, Reason::translate("k64::Clips", "the timecode \"%1\" at %2 frames per second gives no time reference: %3")
-                                  .arg(label, rate, e.message()));
+                                  .arg(label, rate, e.reason()));
         }
     }
     if (facts.rifflist.isEmpty())

@@ -260,7 +260,7 @@ Settings readSettings(const Prefs &prefs)
     try {
         s.jamTime = Timecode::fromLabel(QStringLiteral("24"), str("jamtime"));
     } catch (const TimecodeError &e) {
-        s.jamTimeError = e.message();
+        s.jamTimeError = e.reason().shown();
     }
     s.timecode = str("timecode");
     s.samples = prefs.integer(QStringLiteral("samples"));

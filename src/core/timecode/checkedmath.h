@@ -13,7 +13,7 @@ inline int64_t mul(int64_t a, int64_t b)
 {
     int64_t r = 0;
     if (__builtin_mul_overflow(a, b, &r))
-        throw TimecodeError(QStringLiteral("timecode arithmetic out of range"));
+        throw TimecodeError(Reason::translate("k64::Timecode", "timecode arithmetic out of range"));
     return r;
 }
 
@@ -21,7 +21,7 @@ inline int64_t add(int64_t a, int64_t b)
 {
     int64_t r = 0;
     if (__builtin_add_overflow(a, b, &r))
-        throw TimecodeError(QStringLiteral("timecode arithmetic out of range"));
+        throw TimecodeError(Reason::translate("k64::Timecode", "timecode arithmetic out of range"));
     return r;
 }
 

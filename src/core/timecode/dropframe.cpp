@@ -30,9 +30,9 @@ int64_t labelToCount(const LabelFields &label, int64_t n, int64_t d)
 LabelFields countToLabel(int64_t count, int64_t n, int64_t d)
 {
     if (n <= 0)
-        throw TimecodeError(QStringLiteral("no frame rate"));
+        throw TimecodeError(Reason::translate("k64::Timecode", "no frame rate"));
     if (count < 0)
-        throw TimecodeError(QStringLiteral("a negative frame count has no label"));
+        throw TimecodeError(Reason::translate("k64::Timecode", "a negative frame count has no label"));
     int64_t x = count;
     if (d > 0 && n * 60 > d) {
         // Counts per minute that drops, and per ten minutes (nine dropping, one not).

@@ -9,7 +9,7 @@ namespace {
 
 using i128 = __int128;
 
-[[noreturn]] void outOfRange() { throw TimecodeError(QStringLiteral("time out of range")); }
+[[noreturn]] void outOfRange() { throw TimecodeError(Reason::translate("k64::Timecode", "time out of range")); }
 
 i128 mul(i128 a, i128 b)
 {
@@ -61,7 +61,7 @@ void frameRatio(const Timecode &rate, i128 &a, i128 &b)
 {
     const int n = rate.intFramerate();
     if (n <= 0)
-        throw TimecodeError(QStringLiteral("no frame rate"));
+        throw TimecodeError(Reason::translate("k64::Timecode", "no frame rate"));
     if (rate.framerate().contains(QLatin1Char('.'))) {
         a = 1001;
         b = i128(1000) * n;
@@ -76,7 +76,7 @@ void frameRatio(const Timecode &rate, i128 &a, i128 &b)
 ExactTime::ExactTime(i128 num, i128 den)
 {
     if (den == 0)
-        throw TimecodeError(QStringLiteral("time with a zero denominator"));
+        throw TimecodeError(Reason::translate("k64::Timecode", "time with a zero denominator"));
     if (den < 0) {
         num = -num;
         den = -den;
@@ -105,7 +105,7 @@ ExactTime ExactTime::ofFrames(int64_t frames, const Timecode &rate)
 ExactTime ExactTime::ofSamples(int64_t samples, int samrate)
 {
     if (samrate <= 0)
-        throw TimecodeError(QStringLiteral("sample rate must be positive"));
+        throw TimecodeError(Reason::translate("k64::Timecode", "sample rate must be positive"));
     return ExactTime(i128(samples), i128(samrate));
 }
 
@@ -137,7 +137,7 @@ std::optional<ExactTime> ExactTime::ofDecimal(const QString &text)
 ExactTime ExactTime::ofLength(double seconds, const Timecode &rate)
 {
     if (!std::isfinite(seconds) || seconds < 0 || seconds > 1e12)
-        throw TimecodeError(QStringLiteral("clip length out of range"));
+        throw TimecodeError(Reason::translate("k64::Timecode", "clip length out of range"));
     i128 a = 0, b = 1;
     frameRatio(rate, a, b);
     // Containers with a millisecond timescale round a length by up to a
@@ -173,14 +173,14 @@ int64_t ExactTime::ceilFrames(const Timecode &rate) const
 int64_t ExactTime::floorSamples(int samrate) const
 {
     if (samrate <= 0)
-        throw TimecodeError(QStringLiteral("sample rate must be positive"));
+        throw TimecodeError(Reason::translate("k64::Timecode", "sample rate must be positive"));
     return narrow(floorDiv(mul(m_num, samrate), m_den));
 }
 
 int64_t ExactTime::roundSamples(int samrate) const
 {
     if (samrate <= 0)
-        throw TimecodeError(QStringLiteral("sample rate must be positive"));
+        throw TimecodeError(Reason::translate("k64::Timecode", "sample rate must be positive"));
     return narrow(floorDiv(add(mul(mul(m_num, samrate), 2), m_den), mul(m_den, 2)));
 }
 

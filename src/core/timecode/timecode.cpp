@@ -19,7 +19,7 @@ constexpr double kMaxFrames = 9.0e15;
 int64_t toFrames(double v)
 {
     if (!std::isfinite(v) || std::fabs(v) > kMaxFrames)
-        throw TimecodeError(QStringLiteral("value out of range for a timecode"));
+        throw TimecodeError(Reason::translate("k64::Timecode", "value out of range for a timecode"));
     return roundHalfEven(v);
 }
 
@@ -43,7 +43,7 @@ Timecode::Timecode(double framerate, const Start &start, int samrate) : m_samrat
 void Timecode::init(const QString &rate, const Start &start)
 {
     if (m_samrate <= 0)
-        throw TimecodeError(QStringLiteral("sample rate must be positive"));
+        throw TimecodeError(Reason::translate("k64::Timecode", "sample rate must be positive"));
     m_dropFrame = m_msFrame = m_fractionFrame = false;
     setFramerate(rate);
     m_exactFramerate = rate;
@@ -71,10 +71,10 @@ void Timecode::setFramerate(const QString &input)
         const int slash = text.indexOf('/');
         double num = 0, den = 0;
         if (!parseDouble(text.left(slash), num) || !parseDouble(text.mid(slash + 1), den) || den == 0)
-            throw TimecodeError(QStringLiteral("bad frame rate: ") + input);
+            throw TimecodeError(Reason::translate("k64::Timecode", "bad frame rate: %1").arg(input));
         const double q = roundDecimals(num / den, 2);
         if (!std::isfinite(q))
-            throw TimecodeError(QStringLiteral("bad frame rate: ") + input);
+            throw TimecodeError(Reason::translate("k64::Timecode", "bad frame rate: %1").arg(input));
         if (q == std::floor(q) && std::fabs(q) < 1e15)
             text = QString::number(int64_t(q));
         else
@@ -97,12 +97,12 @@ void Timecode::setFramerate(const QString &input)
     }
     double value = 0;
     if (!parseDouble(text, value))
-        throw TimecodeError(QStringLiteral("bad frame rate: ") + input);
+        throw TimecodeError(Reason::translate("k64::Timecode", "bad frame rate: %1").arg(input));
     if (value > 1e6)
-        throw TimecodeError(QStringLiteral("frame rate out of range: ") + input);
+        throw TimecodeError(Reason::translate("k64::Timecode", "frame rate out of range: %1").arg(input));
     const int64_t n = roundHalfEven(value);
     if (n < 1)
-        throw TimecodeError(QStringLiteral("frame rate must be at least 1: ") + input);
+        throw TimecodeError(Reason::translate("k64::Timecode", "frame rate must be at least 1: %1").arg(input));
     m_framerate = text;
     m_intFramerate = int(n);
 }
@@ -125,7 +125,7 @@ std::array<int64_t, 4> Timecode::parse_timecode(const QString &text)
     t.replace(';', ':').replace('.', ':');
     const QStringList parts = t.split(':');
     if (parts.size() != 4)
-        throw TimecodeError(QStringLiteral("not a timecode: ") + text);
+        throw TimecodeError(Reason::translate("k64::Timecode", "not a timecode: %1").arg(text));
     std::array<int64_t, 4> out{};
     for (int i = 0; i < 4; ++i) {
         const QString p = parts[i].trimmed();
@@ -133,7 +133,7 @@ std::array<int64_t, 4> Timecode::parse_timecode(const QString &text)
         for (QChar c : p)
             digits = digits && c >= '0' && c <= '9';
         if (!digits || p.size() > 12)
-            throw TimecodeError(QStringLiteral("not a timecode: ") + text);
+            throw TimecodeError(Reason::translate("k64::Timecode", "not a timecode: %1").arg(text));
         out[i] = p.toLongLong();
     }
     return out;
@@ -147,7 +147,7 @@ int64_t Timecode::tc_to_frames(const QString &text)
         const QString digits = text.mid(text.indexOf('.') + 1).trimmed();
         double frac = 0;
         if (!parseDouble(QStringLiteral("0.") + digits, frac))
-            throw TimecodeError(QStringLiteral("not a timecode: ") + text);
+            throw TimecodeError(Reason::translate("k64::Timecode", "not a timecode: %1").arg(text));
         f = roundHalfEven(frac * rateValue());
     }
     return labelToCount({h, m, s, f}, m_intFramerate, dropCount());
@@ -212,7 +212,7 @@ int64_t Timecode::sam() const
     const __int128 v = __int128(frames) * den * m_samrate;
     const __int128 q = v >= 0 ? v / num : -((-v + num - 1) / num);
     if (q > __int128(9000000000000000000LL) || q < -__int128(9000000000000000000LL))
-        throw TimecodeError(QStringLiteral("sample position out of range"));
+        throw TimecodeError(Reason::translate("k64::Timecode", "sample position out of range"));
     return int64_t(q);
 }
 
@@ -244,7 +244,7 @@ Timecode Timecode::operator+(int64_t n) const { return withCount(checked::add(fr
 Timecode Timecode::operator-(int64_t n) const
 {
     if (n == INT64_MIN)
-        throw TimecodeError(QStringLiteral("timecode arithmetic out of range"));
+        throw TimecodeError(Reason::translate("k64::Timecode", "timecode arithmetic out of range"));
     return withCount(checked::add(frames, -n), m_exactFramerate);
 }
 Timecode Timecode::operator*(int64_t n) const { return withCount(checked::mul(frames, n), m_framerate); }

@@ -1,6 +1,8 @@
 #pragma once
 // A timecode: a frame count and a frame-rate text. Labels are worked out from
 // the count only when shown, and wrap at 24 hours; the count itself never wraps.
+#include "common/reason.h"
+
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -12,8 +14,14 @@ namespace k64 {
 
 class TimecodeError : public std::runtime_error {
 public:
-    explicit TimecodeError(const QString &msg) : std::runtime_error(msg.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
+    explicit TimecodeError(const Reason &why) : std::runtime_error(why.english().toStdString()), m_why(why) {}
+    // English: for logs, reports and the command line.
+    QString message() const { return m_why.english(); }
+    // In both languages, for a reason that quotes this one.
+    const Reason &reason() const { return m_why; }
+
+private:
+    Reason m_why;
 };
 
 class Timecode {

@@ -232,7 +232,7 @@ LtcReading readChannel(const std::vector<float> &samples, int samrate, bool &sil
         r.timeReference = int64_t(std::llroundl(ref));
     } catch (const TimecodeError &e) {
         r.start.reset();
-        r.reason = e.message();
+        r.reason = e.reason().shown();
         return r;
     }
     r.rate = rate.text;

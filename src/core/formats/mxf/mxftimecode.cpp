@@ -86,7 +86,7 @@ int64_t mxfStartFrames(const QString &path, const QString &label, const QString 
         frames = Timecode::fromLabel(rate, label).frames;
     } catch (const TimecodeError &e) {
         throw Error(path, Reason::translate("k64::Mxf", "cannot write the timecode %1 at the frame rate %2: %3")
-                              .arg(label, rate, e.message()));
+                              .arg(label, rate, e.reason()));
     }
     if (frames < 0)
         throw Error(path, Reason::translate("k64::Mxf", "cannot write the negative timecode %1").arg(label));

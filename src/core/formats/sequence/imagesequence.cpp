@@ -228,7 +228,7 @@ static void fillTiming(SequenceInfo &info, int64_t count, const QString &file)
         const double start = Timecode::fromLabel(info.fps, info.tc).secs();
         info.range = {start, start + info.length};
     } catch (const TimecodeError &e) {
-        throw FormatError(file, Reason::translate("k64::Images", "timecode %1 at frame rate %2: %3").arg(info.tc, info.fps, e.message()));
+        throw FormatError(file, Reason::translate("k64::Images", "timecode %1 at frame rate %2: %3").arg(info.tc, info.fps, e.reason()));
     }
     if (!std::isfinite(info.length) || !std::isfinite(info.range[0]))
         throw FormatError(file, Reason::translate("k64::Images", "the frame rate %1 gives no usable duration").arg(info.fps));
@@ -377,7 +377,7 @@ int64_t sequenceStartFrame(const SequenceTarget &target, const QString &label)
     try {
         return Timecode::fromLabel(target.fps, label).frames;
     } catch (const TimecodeError &e) {
-        throw Error(where, Reason::translate("k64::Images", "the new timecode %1 at frame rate %2: %3").arg(label, target.fps, e.message()));
+        throw Error(where, Reason::translate("k64::Images", "the new timecode %1 at frame rate %2: %3").arg(label, target.fps, e.reason()));
     }
 }
 
