@@ -1389,6 +1389,11 @@ Schließen Sie sein Laufwerk an oder wählen Sie den Ordner neu.</translation>
         <source>Download info</source>
         <translation>Download-Info</translation>
     </message>
+    <message>
+        <location filename="../src/gui/downloadinfo.cpp" line="13"/>
+        <source>downloading</source>
+        <translation>wird heruntergeladen</translation>
+    </message>
 </context>
 <context>
     <name>k64::FindFFmpeg</name>
