@@ -719,7 +719,7 @@
 <context>
     <name>k64::Choices</name>
     <message>
-        <location filename="../src/core/jobs/batchjobs.cpp" line="241"/>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="242"/>
         <location filename="../src/gui/choicetexts.cpp" line="14"/>
         <source>Source TC</source>
         <translation>Quell-TC</translation>
@@ -1389,6 +1389,11 @@ Schließen Sie sein Laufwerk an oder wählen Sie den Ordner neu.</translation>
         <source>Download info</source>
         <translation>Download-Info</translation>
     </message>
+    <message>
+        <location filename="../src/gui/downloadinfo.cpp" line="13"/>
+        <source>downloading</source>
+        <translation>wird heruntergeladen</translation>
+    </message>
 </context>
 <context>
     <name>k64::FindFFmpeg</name>
@@ -1769,40 +1774,57 @@ Sie jetzt zum Testen starten?</translation>
         <translation>Abgebrochen nach %1 von %2 Clips.</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/batchjobs.cpp" line="175"/>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="176"/>
         <source>You are going to change %1 files in place.
 Change them now?</source>
         <translation>Sie ändern gleich %1 Dateien an Ort und Stelle.
 Jetzt ändern?</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/batchjobs.cpp" line="148"/>
-        <location filename="../src/core/jobs/batchjobs.cpp" line="177"/>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="149"/>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="178"/>
         <source>aborted change</source>
         <translation>Änderung abgebrochen</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/batchjobs.cpp" line="126"/>
-        <location filename="../src/core/jobs/batchjobs.cpp" line="131"/>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="37"/>
+        <source>left as it was (see the warning before)</source>
+        <translation>unverändert gelassen (siehe die Warnung davor)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="109"/>
+        <source>These clips could not be analysed and cannot be changed; remove them from the list first:
+%1</source>
+        <translation>Diese Clips konnten nicht analysiert werden und können nicht geändert werden; zuerst aus der Liste entfernen:
+%1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="116"/>
+        <source>Still analyzing some files, please wait a few seconds and try again</source>
+        <translation>Einige Dateien werden noch untersucht; bitte einige Sekunden warten und erneut versuchen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="127"/>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="132"/>
         <source>No change was made:
 %1</source>
         <translation>Es wurde nichts geändert:
 %1</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/batchjobs.cpp" line="143"/>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="144"/>
         <source>You are going to copy %1 clips to %2 folders and change the copies in %3 of them; the clips themselves stay as they are.
 Do you know what you are doing?</source>
         <translation>Sie kopieren %1 Clips in %2 Ordner und ändern die Kopien in %3 davon; die Clips selbst bleiben, wie sie sind.
 Fortfahren?</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/batchjobs.cpp" line="183"/>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="184"/>
         <source>Do It finished.</source>
         <translation>Ausführen beendet.</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/batchjobs.cpp" line="214"/>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="215"/>
         <source>Changing %1 failed:
 %2
 
@@ -1813,7 +1835,7 @@ The clips before it are changed, the clips after it are untouched.</source>
 Die Clips davor sind geändert, die Clips danach unberührt.</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/batchjobs.cpp" line="239"/>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="240"/>
         <source>
 
 Mind you,
@@ -1828,13 +1850,14 @@ Beachten Sie:
 Vielleicht möchten Sie das auf „%2“ umstellen.</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/batchjobs.cpp" line="291"/>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="104"/>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="292"/>
         <location filename="../src/core/jobs/watch.cpp" line="468"/>
         <source>nothing to do yet...</source>
         <translation>noch nichts zu tun …</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/batchjobs.cpp" line="295"/>
+        <location filename="../src/core/jobs/batchjobs.cpp" line="296"/>
         <location filename="../src/core/jobs/undojob.cpp" line="419"/>
         <source>Revert finished.</source>
         <translation>Zurücksetzen beendet.</translation>
@@ -2766,6 +2789,16 @@ Sollen sie angelegt werden?</translation>
 <context>
     <name>k64::Undo</name>
     <message>
+        <location filename="../src/core/jobs/undo.cpp" line="135"/>
+        <source>%1 bytes were added since (another program wrote to it)</source>
+        <translation>seitdem kamen %1 Bytes hinzu (ein anderes Programm hat in die Datei geschrieben)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undo.cpp" line="137"/>
+        <source>it is %1 bytes shorter than the change left it (cut or rewritten since)</source>
+        <translation>sie ist %1 Bytes kürzer, als die Änderung sie hinterließ (seitdem gekürzt oder neu geschrieben)</translation>
+    </message>
+    <message>
         <location filename="../src/core/jobs/undo.cpp" line="669"/>
         <source>cannot create the folder of undo records</source>
         <translation>der Ordner der Rückgängig-Einträge kann nicht angelegt werden</translation>
@@ -2801,9 +2834,15 @@ Sollen sie angelegt werden?</translation>
         <translation>%1 (%2); der Name blieb</translation>
     </message>
     <message>
+        <location filename="../src/core/jobs/undo.cpp" line="139"/>
         <location filename="../src/core/jobs/undojob.cpp" line="126"/>
         <source>changed since by something else</source>
         <translation>seitdem von etwas anderem geändert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undojob.cpp" line="151"/>
+        <source>no such file</source>
+        <translation>keine solche Datei</translation>
     </message>
     <message>
         <location filename="../src/core/jobs/undojob.cpp" line="191"/>
@@ -2840,6 +2879,16 @@ Sollen sie angelegt werden?</translation>
         <location filename="../src/core/jobs/undojob.cpp" line="334"/>
         <source>%1; no file of the sequence was reverted</source>
         <translation>%1; keine Datei der Sequenz wurde zurückgesetzt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undojob.cpp" line="339"/>
+        <source>%1 no longer there</source>
+        <translation>%1 nicht mehr vorhanden</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undojob.cpp" line="341"/>
+        <source>; the other %1 changed files were reverted</source>
+        <translation>; die anderen %1 geänderten Dateien wurden zurückgesetzt</translation>
     </message>
     <message>
         <location filename="../src/core/jobs/undojob.cpp" line="384"/>

@@ -10,7 +10,7 @@ Downloadinfo::Downloadinfo(QWidget *parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("downloadInfo"));
     setWindowTitle(tr("Download info"));
     setFixedSize(324, 89);
-    label_info = new QLabel(QStringLiteral("downloading"), this);
+    label_info = new QLabel(tr("downloading"), this);
     label_info->setObjectName(QStringLiteral("label_info"));
     label_info->setGeometry(20, 30, 281, 21);
 }

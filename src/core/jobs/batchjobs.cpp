@@ -34,7 +34,7 @@ void tally(JobReport &report, const ClipRecord &rec, const QString &was, bool ch
         return;
     if (!changed) {
         report.skipped << name + QStringLiteral(": ") +
-                              rec.request.refused.value_or(QStringLiteral("left as it was (see the warning before)"));
+                              rec.request.refused.value_or(QCoreApplication::translate("k64::JobReport", "left as it was (see the warning before)"));
         return;
     }
     ++report.changed;
@@ -101,18 +101,19 @@ void Batch::render()
         return;
     }
     if (todolist.empty()) {
-        refuse(QStringLiteral("nothing to do yet..."));
+        refuse(QCoreApplication::translate("k64::JobReport", "nothing to do yet..."));
         return;
     }
     const QStringList failed = failedClips();
     if (!failed.isEmpty()) {
-        refuse(QStringLiteral("These clips could not be analysed and cannot be changed; "
-                              "remove them from the list first:\n") + failed.join('\n'));
+        refuse(QCoreApplication::translate("k64::JobReport", "These clips could not be analysed and cannot be changed; "
+                                                     "remove them from the list first:\n%1")
+                   .arg(failed.join('\n')));
         return;
     }
     for (const auto &rec : todolist) {
         if (!rec->processed) {
-            refuse(QStringLiteral("Still analyzing some files, please wait a few seconds and try again"));
+            refuse(QCoreApplication::translate("k64::JobReport", "Still analyzing some files, please wait a few seconds and try again"));
             return;
         }
     }

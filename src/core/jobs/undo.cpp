@@ -132,11 +132,11 @@ UndoState undoStateOf(const UndoEntry &e, ByteSource &file, QString *why)
         return UndoState::AsAfter;
     if (why) {
         if (size > e.sizeAfter)
-            *why = QStringLiteral("%1 bytes were added since (another program wrote to it)").arg(size - e.sizeAfter);
+            *why = QCoreApplication::translate("k64::Undo", "%1 bytes were added since (another program wrote to it)").arg(size - e.sizeAfter);
         else if (size < e.sizeAfter)
-            *why = QStringLiteral("it is %1 bytes shorter than the change left it (cut or rewritten since)").arg(e.sizeAfter - size);
+            *why = QCoreApplication::translate("k64::Undo", "it is %1 bytes shorter than the change left it (cut or rewritten since)").arg(e.sizeAfter - size);
         else
-            *why = QStringLiteral("changed since by something else");
+            *why = QCoreApplication::translate("k64::Undo", "changed since by something else");
     }
     return UndoState::Other;
 }

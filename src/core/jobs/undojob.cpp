@@ -148,7 +148,7 @@ FileRevert revertRecorded(RecordedJob &job, const QString &path)
     const FileIdentity id = FileIdentity::of(path);
     if (!id.valid()) {
         out.result = R::NotReverted;
-        out.problem = QStringLiteral("no such file");
+        out.problem = QCoreApplication::translate("k64::Undo", "no such file");
         return out;
     }
     const std::vector<UndoEntry> entries = job.store().latestEntriesOf(id, out.path);
@@ -336,9 +336,9 @@ FileRevert revertSequence(RecordedJob &job, const QString &folder)
     }
     if (!missing.isEmpty()) {
         out.result = R::NotReverted;
-        out.problem = QStringLiteral("%1 no longer there").arg(missing.join(QStringLiteral(", ")));
+        out.problem = QCoreApplication::translate("k64::Undo", "%1 no longer there").arg(missing.join(QStringLiteral(", ")));
         if (!todo.empty())
-            out.problem += QStringLiteral("; the other %1 changed files were reverted").arg(todo.size());
+            out.problem += QCoreApplication::translate("k64::Undo", "; the other %1 changed files were reverted").arg(todo.size());
     }
     return out;
 }
