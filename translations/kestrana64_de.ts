@@ -696,6 +696,11 @@
 <context>
     <name>k64::Batch</name>
     <message>
+        <location filename="../src/core/batch/batch.cpp" line="40"/>
+        <source>The copy job is still running; please wait until it has ended.</source>
+        <translation>Das Kopieren läuft noch; bitte warten, bis es beendet ist.</translation>
+    </message>
+    <message>
         <location filename="../src/core/batch/batch.cpp" line="67"/>
         <source>No compatible clips found!</source>
         <translation>Keine passenden Clips gefunden!</translation>
@@ -714,6 +719,27 @@
         <location filename="../src/core/batch/batch.cpp" line="108"/>
         <source>Files are loaded</source>
         <translation>Dateien sind geladen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/batch.cpp" line="115"/>
+        <source>%1 files(s) where found with unidentified data at the end, 
+proceed with care!</source>
+        <translation>%1 Datei(en) mit unbekannten Daten am Ende gefunden,
+bitte mit Vorsicht fortfahren!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/batch.cpp" line="118"/>
+        <source>%1 file(s) could not be read and were left out of the list:
+%2</source>
+        <translation>%1 Datei(en) konnten nicht gelesen werden und fehlen in der Liste:
+%2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/batch/batch.cpp" line="124"/>
+        <source>%1 Files seem to have wrong permissions,
+changing will probably fail.</source>
+        <translation>%1 Dateien scheinen falsche Rechte zu haben,
+das Ändern wird wahrscheinlich fehlschlagen.</translation>
     </message>
 </context>
 <context>
@@ -1866,14 +1892,67 @@ Vielleicht möchten Sie das auf „%2“ umstellen.</translation>
 <context>
     <name>k64::Ltc</name>
     <message>
-        <location filename="../src/core/formats/ltc/ltcreader.cpp" line="340"/>
+        <location filename="../src/core/formats/ltc/ltcreader.cpp" line="149"/>
+        <location filename="../src/core/formats/ltc/ltcreader.cpp" line="309"/>
+        <source>the sound is silent</source>
+        <translation>der Ton ist stumm</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/ltc/ltcreader.cpp" line="155"/>
+        <location filename="../src/core/formats/ltc/ltcreader.cpp" line="311"/>
+        <source>the LTC runs backwards</source>
+        <translation>der LTC läuft rückwärts</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/ltc/ltcreader.cpp" line="194"/>
+        <source>the LTC counts frame %1 at a rate of %2 frames a second</source>
+        <translation>der LTC zählt Bild %1 bei %2 Bildern pro Sekunde</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/ltc/ltcreader.cpp" line="204"/>
+        <source>the LTC runs at %1 frames a second, which no timecode rate matches</source>
+        <translation>der LTC läuft mit %1 Bildern pro Sekunde, was zu keiner Timecode-Rate passt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/ltc/ltcreader.cpp" line="263"/>
+        <source>no LTC found in %1</source>
+        <translation>kein LTC gefunden in %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/ltc/ltcreader.cpp" line="264"/>
+        <source>no LTC found in %1: %2</source>
+        <translation>kein LTC gefunden in %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/ltc/ltcreader.cpp" line="271"/>
+        <source>%1 at %2 fps on channel %3 (confidence %4)</source>
+        <translation>%1 bei %2 fps auf Kanal %3 (Sicherheit %4)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/ltc/ltcreader.cpp" line="281"/>
+        <source>the sound cannot carry LTC</source>
+        <translation>der Ton kann keinen LTC tragen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/ltc/ltcreader.cpp" line="286"/>
+        <source>the sound is too short to hold %1 frames of LTC</source>
+        <translation>der Ton ist zu kurz für %1 Bilder LTC</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/ltc/ltcreader.cpp" line="341"/>
         <source>the sound could not be decoded: %1</source>
         <translation>der Ton konnte nicht dekodiert werden: %1</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/ltc/ltcreader.cpp" line="348"/>
+        <location filename="../src/core/formats/ltc/ltcreader.cpp" line="349"/>
         <source>ffmpeg could not decode the sound: %1</source>
         <translation>ffmpeg konnte den Ton nicht dekodieren: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/ltcsource.cpp" line="20"/>
+        <location filename="../src/core/formats/ltc/ltcreader.cpp" line="346"/>
+        <source>the clip has no sound track</source>
+        <translation>der Clip hat keine Tonspur</translation>
     </message>
 </context>
 <context>

@@ -37,7 +37,7 @@ bool Batch::refuseWhileJob()
     // waits for nothing: it simply does not happen.
     if (*job != BatchJob::Copy)
         return true;
-    const QString text = QStringLiteral("The copy job is still running; please wait until it has ended.");
+    const QString text = QCoreApplication::translate("k64::Batch", "The copy job is still running; please wait until it has ended.");
     // While watching, the status line says it, not a box.
     if (m_ui.prefs().flag(QStringLiteral("watch")))
         m_ui.info(text);
@@ -112,15 +112,16 @@ void Batch::getfiles(const QStringList &paths)
         if (rec->lastatomend > 0)
             ++trailing;
     if (trailing != 0)
-        m_ui.warnuser(QString::number(trailing) +
-                      QStringLiteral(" files(s) where found with unidentified data at the end, \nproceed with care!"));
+        m_ui.warnuser(QCoreApplication::translate("k64::Batch", "%1 files(s) where found with unidentified data at the end, \nproceed with care!")
+                          .arg(trailing));
     if (!skipped.isEmpty())
-        m_ui.warnuser(QString::number(skipped.size()) +
-                      QStringLiteral(" file(s) could not be read and were left out of the list:\n") + skipped.join('\n'));
+        m_ui.warnuser(QCoreApplication::translate("k64::Batch", "%1 file(s) could not be read and were left out of the list:\n%2")
+                          .arg(skipped.size())
+                          .arg(skipped.join('\n')));
     m_ui.displayClips();
     const int denied = checkpermissions();
     if (denied != 0)
-        m_ui.warnuser(QString::number(denied) + QStringLiteral(" Files seem to have wrong permissions,\nchanging will probably fail."));
+        m_ui.warnuser(QCoreApplication::translate("k64::Batch", "%1 Files seem to have wrong permissions,\nchanging will probably fail.").arg(denied));
 }
 
 int Batch::checkpermissions() const

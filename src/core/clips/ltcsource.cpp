@@ -4,6 +4,8 @@
 #include "common/error.h"
 #include "common/logging.h"
 
+#include <QCoreApplication>
+
 namespace k64 {
 
 const LtcReading &clipLtc(ClipRecord &clip)
@@ -15,7 +17,7 @@ const LtcReading &clipLtc(ClipRecord &clip)
     try {
         if (!kind || kind->kind == ClipKind::AttributeOnly || kind->kind == ClipKind::DngSequence ||
             kind->kind == ClipKind::ArriSequence)
-            r.reason = QStringLiteral("the clip has no sound track");
+            r.reason = QCoreApplication::translate("k64::Ltc", "the clip has no sound track");
         else if (kind->kind == ClipKind::Wav)
             r = readWavLtc(clip.fullpath);
         else

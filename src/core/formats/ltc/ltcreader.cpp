@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "tools/childprocess.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -145,13 +146,13 @@ LtcReading readChannel(const std::vector<float> &samples, int samrate, bool &sil
     const std::vector<Frame> frames = framesOf(samples, samrate, silent);
     backwards = false;
     if (frames.empty()) {
-        r.reason = silent ? QStringLiteral("the sound is silent") : QString();
+        r.reason = silent ? QCoreApplication::translate("k64::Ltc", "the sound is silent") : QString();
         return r;
     }
     const auto reversed = std::count_if(frames.begin(), frames.end(), [](const Frame &f) { return f.reverse; });
     if (reversed * 2 > int64_t(frames.size())) {
         backwards = true;
-        r.reason = QStringLiteral("the LTC runs backwards");
+        r.reason = QCoreApplication::translate("k64::Ltc", "the LTC runs backwards");
         return r;
     }
 
@@ -190,7 +191,7 @@ LtcReading readChannel(const std::vector<float> &samples, int samrate, bool &sil
         }
     }
     if (highest >= nominal) {
-        r.reason = QStringLiteral("the LTC counts frame %1 at a rate of %2 frames a second").arg(highest).arg(nominal);
+        r.reason = QCoreApplication::translate("k64::Ltc", "the LTC counts frame %1 at a rate of %2 frames a second").arg(highest).arg(nominal);
         return r;
     }
     const double whole = double(samrate) / nominal;
@@ -200,7 +201,7 @@ LtcReading readChannel(const std::vector<float> &samples, int samrate, bool &sil
     const double spf = double(samrate) * double(rate.den) / double(rate.num);
     const double misfit = std::fabs(length - spf) / spf;
     if (misfit > 0.05) {
-        r.reason = QStringLiteral("the LTC runs at %1 frames a second, which no timecode rate matches")
+        r.reason = QCoreApplication::translate("k64::Ltc", "the LTC runs at %1 frames a second, which no timecode rate matches")
                        .arg(double(samrate) / length, 0, 'f', 3);
         return r;
     }
@@ -259,15 +260,15 @@ LtcReading readChannel(const std::vector<float> &samples, int samrate, bool &sil
 
 QString LtcReading::refusal(const QString &clip) const
 {
-    const QString head = QStringLiteral("no LTC found in ") + clip;
-    return reason.isEmpty() ? head : head + QStringLiteral(": ") + reason;
+    return reason.isEmpty() ? QCoreApplication::translate("k64::Ltc", "no LTC found in %1").arg(clip)
+                            : QCoreApplication::translate("k64::Ltc", "no LTC found in %1: %2").arg(clip, reason);
 }
 
 QString LtcReading::summary() const
 {
     if (!start)
         return reason;
-    return QStringLiteral("%1 at %2 fps on channel %3 (confidence %4)")
+    return QCoreApplication::translate("k64::Ltc", "%1 at %2 fps on channel %3 (confidence %4)")
         .arg(start->toString(), rate)
         .arg(channel)
         .arg(confidence, 0, 'f', 2);
@@ -277,12 +278,12 @@ LtcReading decodeLtc(const PcmSound &sound)
 {
     LtcReading best;
     if (sound.samrate < 8000 || sound.channels.empty()) {
-        best.reason = QStringLiteral("the sound cannot carry LTC");
+        best.reason = QCoreApplication::translate("k64::Ltc", "the sound cannot carry LTC");
         return best;
     }
     // Five frames at the slowest rate, and the part of a frame before the first whole one.
     if (sound.frames() < int64_t(sound.samrate) * (kMinLtcFrames + 1) / 24) {
-        best.reason = QStringLiteral("the sound is too short to hold %1 frames of LTC").arg(kMinLtcFrames);
+        best.reason = QCoreApplication::translate("k64::Ltc", "the sound is too short to hold %1 frames of LTC").arg(kMinLtcFrames);
         return best;
     }
     bool allSilent = true;
@@ -305,9 +306,9 @@ LtcReading decodeLtc(const PcmSound &sound)
     if (best.found())
         return best;
     if (allSilent)
-        best.reason = QStringLiteral("the sound is silent");
+        best.reason = QCoreApplication::translate("k64::Ltc", "the sound is silent");
     else if (anyBackwards)
-        best.reason = QStringLiteral("the LTC runs backwards");
+        best.reason = QCoreApplication::translate("k64::Ltc", "the LTC runs backwards");
     else
         best.reason = otherReason;
     return best;
@@ -342,7 +343,7 @@ LtcReading readMovieLtc(const QString &path, const QString &ffmpeg, double secon
             const QString err = QString::fromUtf8(run.err).trimmed();
             if (err.contains(QLatin1String("matches no streams"))) {
                 if (stream == 0)
-                    best.reason = QStringLiteral("the clip has no sound track");
+                    best.reason = QCoreApplication::translate("k64::Ltc", "the clip has no sound track");
                 break;
             }
             throw Error(path, Reason::translate("k64::Ltc", "ffmpeg could not decode the sound: %1").arg(err.section(QLatin1Char('\n'), -1)));
