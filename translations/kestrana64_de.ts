@@ -1422,6 +1422,103 @@ Schließen Sie sein Laufwerk an oder wählen Sie den Ordner neu.</translation>
     </message>
 </context>
 <context>
+    <name>k64::FFmpeg</name>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="34"/>
+        <source>Something went wrong, please install FFmpeg / FFprobe manually!</source>
+        <translation>Etwas ist schiefgegangen, bitte FFmpeg / FFprobe von Hand installieren!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="53"/>
+        <source>refused the address %1: only https addresses are used</source>
+        <translation>Adresse %1 abgelehnt: nur https-Adressen werden verwendet</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="103"/>
+        <source>the download of %1 bytes is larger than the limit of %2 bytes</source>
+        <translation>der Download von %1 Bytes ist größer als die Grenze von %2 Bytes</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="114"/>
+        <source>the download is larger than the limit of %1 bytes</source>
+        <translation>der Download ist größer als die Grenze von %1 Bytes</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="130"/>
+        <source>refused a redirect to the insecure address %1</source>
+        <translation>Umleitung auf die unsichere Adresse %1 abgelehnt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="158"/>
+        <source>the connection ended after %1 of %2 bytes</source>
+        <translation>die Verbindung endete nach %1 von %2 Bytes</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="336"/>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="341"/>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="352"/>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="354"/>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="360"/>
+        <source>cannot rename %1 to %2</source>
+        <translation>%1 kann nicht in %2 umbenannt werden</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="379"/>
+        <source>%1 publishes no checksum</source>
+        <translation>%1 veröffentlicht keine Prüfsumme</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="392"/>
+        <source>no checksum could be read from %1</source>
+        <translation>von %1 konnte keine Prüfsumme gelesen werden</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="397"/>
+        <source>%1 does not match the checksum published at %2</source>
+        <translation>%1 passt nicht zur Prüfsumme, die unter %2 veröffentlicht ist</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="581"/>
+        <source>%1
+No 7-Zip archiver (7za) was found to unpack %2</source>
+        <translation>%1
+Kein 7-Zip-Packprogramm (7za) gefunden, um %2 zu entpacken</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="585"/>
+        <source>%1
+%2: cannot create the folder</source>
+        <translation>%1
+%2: der Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="595"/>
+        <source>%1
+The archiver could not unpack %2: %3</source>
+        <translation>%1
+Das Packprogramm konnte %2 nicht entpacken: %3</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/templatemovie.cpp" line="41"/>
+        <source>ffmpeg (%1) could not be started: %2</source>
+        <translation>ffmpeg (%1) konnte nicht gestartet werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/templatemovie.cpp" line="47"/>
+        <source>ffmpeg (%1) did not finish within %2 seconds</source>
+        <translation>ffmpeg (%1) ist nicht innerhalb von %2 Sekunden fertig geworden</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/templatemovie.cpp" line="52"/>
+        <source>ffmpeg said: %1</source>
+        <translation>ffmpeg meldete: %1</translation>
+    </message>
+</context>
+<context>
     <name>k64::FindFFmpeg</name>
     <message>
         <location filename="../src/core/tools/ffmpeglocator.cpp" line="255"/>

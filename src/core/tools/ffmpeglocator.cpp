@@ -31,7 +31,7 @@ namespace {
 constexpr qint64 kChunk = 8192;
 constexpr qint64 kMaxErrorBody = 64 * 1024;
 
-const QString kManually = QStringLiteral("Something went wrong, please install FFmpeg / FFprobe manually!");
+QString manually() { return QCoreApplication::translate("k64::FFmpeg", "Something went wrong, please install FFmpeg / FFprobe manually!"); }
 
 struct FetchResult {
     enum Outcome { Done, HttpError, Failed } outcome = Failed;
@@ -50,7 +50,7 @@ FetchResult fetch(const QUrl &url, const DownloadLimits &limits, const StartFn &
 {
     FetchResult r;
     if (!url.isValid() || !secureAddress(url)) {
-        r.reason = QStringLiteral("refused the address %1: only https addresses are used").arg(url.toString());
+        r.reason = QCoreApplication::translate("k64::FFmpeg", "refused the address %1: only https addresses are used").arg(url.toString());
         return r;
     }
     QNetworkAccessManager nam;
@@ -100,7 +100,7 @@ FetchResult fetch(const QUrl &url, const DownloadLimits &limits, const StartFn &
             started = true;
             expected = qMax<qint64>(0, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
             if (expected > limits.maxBytes) {
-                abortWith(QStringLiteral("the download of %1 bytes is larger than the limit of %2 bytes")
+                abortWith(QCoreApplication::translate("k64::FFmpeg", "the download of %1 bytes is larger than the limit of %2 bytes")
                               .arg(expected)
                               .arg(limits.maxBytes));
                 return;
@@ -111,7 +111,7 @@ FetchResult fetch(const QUrl &url, const DownloadLimits &limits, const StartFn &
         while (stop.isEmpty() && reply->bytesAvailable() > 0) {
             pending += reply->read(kChunk - pending.size());
             if (total + pending.size() > limits.maxBytes) {
-                abortWith(QStringLiteral("the download is larger than the limit of %1 bytes").arg(limits.maxBytes));
+                abortWith(QCoreApplication::translate("k64::FFmpeg", "the download is larger than the limit of %1 bytes").arg(limits.maxBytes));
                 return;
             }
             if (pending.size() == kChunk)
@@ -127,7 +127,7 @@ FetchResult fetch(const QUrl &url, const DownloadLimits &limits, const StartFn &
         if (secureAddress(next))
             emit reply->redirectAllowed();
         else
-            abortWith(QStringLiteral("refused a redirect to the insecure address %1").arg(next.toString()));
+            abortWith(QCoreApplication::translate("k64::FFmpeg", "refused a redirect to the insecure address %1").arg(next.toString()));
     });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] { drain(false); });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -155,7 +155,7 @@ FetchResult fetch(const QUrl &url, const DownloadLimits &limits, const StartFn &
         return r;
     }
     if (expected > 0 && total != expected) {
-        r.reason = QStringLiteral("the connection ended after %1 of %2 bytes").arg(total).arg(expected);
+        r.reason = QCoreApplication::translate("k64::FFmpeg", "the connection ended after %1 of %2 bytes").arg(total).arg(expected);
         return r;
     }
     r.outcome = FetchResult::Done;
@@ -333,12 +333,12 @@ bool FindFFmpeg::download(const QUrl &url, const QString &filePath)
         },
         [&](const QByteArray &chunk, qint64 expected) -> QString {
             if (!writeError.isEmpty())
-                return QStringLiteral("cannot write %1: %2").arg(part, writeError);
+                return QCoreApplication::translate("k64::FFmpeg", "cannot write %1: %2").arg(part, writeError);
             m_dialogs.showpercentage(progressText(prefix, chunks, received, expected));
             ++chunks;
             received += chunk.size();
             if (out.write(chunk) != chunk.size() || !out.flush())
-                return QStringLiteral("cannot write %1: %2").arg(part, out.errorString());
+                return QCoreApplication::translate("k64::FFmpeg", "cannot write %1: %2").arg(part, out.errorString());
             return {};
         });
     if (windowOpen)
@@ -349,15 +349,15 @@ bool FindFFmpeg::download(const QUrl &url, const QString &filePath)
         if (!out.isOpen() && writeError.isEmpty() && !openFresh(out))
             writeError = out.errorString(); // an empty body
         if (!writeError.isEmpty())
-            failure = QStringLiteral("cannot write %1: %2").arg(part, writeError);
+            failure = QCoreApplication::translate("k64::FFmpeg", "cannot write %1: %2").arg(part, writeError);
         else if (!fileSynced(out))
-            failure = QStringLiteral("cannot write %1: %2").arg(part, out.errorString());
+            failure = QCoreApplication::translate("k64::FFmpeg", "cannot write %1: %2").arg(part, out.errorString());
         out.close();
         if (failure.isEmpty()) {
             QFile::remove(filePath);
             if (QFile::rename(part, filePath))
                 return true;
-            failure = QStringLiteral("cannot rename %1 to %2").arg(part, filePath);
+            failure = QCoreApplication::translate("k64::FFmpeg", "cannot rename %1 to %2").arg(part, filePath);
         }
     }
     out.close();
@@ -376,7 +376,7 @@ FindFFmpeg::Check FindFFmpeg::verifyChecksum(const QUrl &archive, const QString 
                                              QString &detail)
 {
     if (suffix.isEmpty()) {
-        detail = QStringLiteral("%1 publishes no checksum").arg(archive.host());
+        detail = QCoreApplication::translate("k64::FFmpeg", "%1 publishes no checksum").arg(archive.host());
         return Check::Unavailable;
     }
     const QUrl sumUrl(archive.toString() + suffix);
@@ -389,12 +389,12 @@ FindFFmpeg::Check FindFFmpeg::verifyChecksum(const QUrl &archive, const QString 
     });
     const QByteArray published = r.outcome == FetchResult::Done ? parseSha256(text) : QByteArray();
     if (published.isEmpty()) {
-        detail = QStringLiteral("no checksum could be read from %1").arg(sumUrl.toString());
+        detail = QCoreApplication::translate("k64::FFmpeg", "no checksum could be read from %1").arg(sumUrl.toString());
         return Check::Unavailable;
     }
     const QByteArray actual = sha256OfFile(file);
     if (actual != published) {
-        detail = QStringLiteral("%1 does not match the checksum published at %2").arg(file, sumUrl.toString());
+        detail = QCoreApplication::translate("k64::FFmpeg", "%1 does not match the checksum published at %2").arg(file, sumUrl.toString());
         return Check::Mismatch;
     }
     return Check::Verified;
@@ -475,7 +475,7 @@ void FindFFmpeg::downloadMac()
     if (!failure.isEmpty()) {
         for (const QString &f : placed)
             QFile::remove(f);
-        m_ui.warnuser(kManually + QLatin1Char('\n') + failure);
+        m_ui.warnuser(manually() + QLatin1Char('\n') + failure);
         return;
     }
     if (unverified && !agreeToRunUnchecked(placed)) {
@@ -511,7 +511,7 @@ void FindFFmpeg::downloadWindows()
                     ffprobe = &e;
             }
             if (!ffmpeg || !ffprobe) {
-                m_ui.warnuser(kManually);
+                m_ui.warnuser(manually());
                 return;
             }
             if (!QDir().mkpath(folder))
@@ -519,7 +519,7 @@ void FindFFmpeg::downloadWindows()
             zip.extractTo(*ffmpeg, ffmpegExe);
             zip.extractTo(*ffprobe, ffprobeExe);
         } catch (const Error &e) {
-            m_ui.warnuser(kManually + QLatin1Char('\n') + e.message());
+            m_ui.warnuser(manually() + QLatin1Char('\n') + e.shownMessage());
             return;
         }
     } else {
@@ -578,11 +578,11 @@ bool FindFFmpeg::unpackSevenZip(const QString &archive, const QString &folder)
 {
     const QString program = archiverProgram();
     if (program.isEmpty()) {
-        m_ui.warnuser(kManually + QStringLiteral("\nNo 7-Zip archiver (7za) was found to unpack ") + archive);
+        m_ui.warnuser(QCoreApplication::translate("k64::FFmpeg", "%1\nNo 7-Zip archiver (7za) was found to unpack %2").arg(manually(), archive));
         return false;
     }
     if (!QDir().mkpath(folder)) {
-        m_ui.warnuser(kManually + QLatin1Char('\n') + folder + QStringLiteral(": cannot create the folder"));
+        m_ui.warnuser(QCoreApplication::translate("k64::FFmpeg", "%1\n%2: cannot create the folder").arg(manually(), folder));
         return false;
     }
     const SyncResult r = runSync(program,
@@ -592,7 +592,7 @@ bool FindFFmpeg::unpackSevenZip(const QString &archive, const QString &folder)
     qCDebug(lcTools).noquote() << QString::fromLocal8Bit(r.err);
     if (!r.started || !r.finished || r.exitCode != 0) {
         const QString why = !r.error.isEmpty() ? r.error : QString::fromUtf8(r.err).trimmed();
-        m_ui.warnuser(kManually + QStringLiteral("\nThe archiver could not unpack %1: %2").arg(archive, why));
+        m_ui.warnuser(QCoreApplication::translate("k64::FFmpeg", "%1\nThe archiver could not unpack %2: %3").arg(manually(), archive, why));
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "common/logging.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -37,18 +38,18 @@ TemplateMovie::TemplateMovie(const Request &r)
 #endif
     p.start(r.ffmpeg, arguments(r.input, r.aspect, r.timecode, r.reel, m_path));
     if (!p.waitForStarted(30000)) {
-        m_diagnostic = QStringLiteral("ffmpeg (%1) could not be started: %2").arg(r.ffmpeg, p.errorString());
+        m_diagnostic = QCoreApplication::translate("k64::FFmpeg", "ffmpeg (%1) could not be started: %2").arg(r.ffmpeg, p.errorString());
         return;
     }
     if (!p.waitForFinished(r.timeoutMs)) {
         p.kill();
         p.waitForFinished(5000);
-        m_diagnostic = QStringLiteral("ffmpeg (%1) did not finish within %2 seconds").arg(r.ffmpeg).arg(r.timeoutMs / 1000);
+        m_diagnostic = QCoreApplication::translate("k64::FFmpeg", "ffmpeg (%1) did not finish within %2 seconds").arg(r.ffmpeg).arg(r.timeoutMs / 1000);
         return;
     }
     const QStringList lines = QString::fromLocal8Bit(p.readAllStandardError()).split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts);
     if (!lines.isEmpty())
-        m_diagnostic = QStringLiteral("ffmpeg said: ") + lines.last().trimmed();
+        m_diagnostic = QCoreApplication::translate("k64::FFmpeg", "ffmpeg said: %1").arg(lines.last().trimmed());
 }
 
 TemplateMovie::~TemplateMovie() { remove(); }
