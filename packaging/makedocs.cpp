@@ -49,7 +49,7 @@ bool ffmpeg(const QStringList &args)
 {
     const SyncResult r = runSync(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y"} + args, 120000);
     if (!r.finished || r.exitCode != 0)
-        std::fprintf(stderr, "ffmpeg failed: %s %s\n", qPrintable(r.error), r.err.constData());
+        std::fprintf(stderr, "ffmpeg failed: %s %s\n", qPrintable(r.error.english()), r.err.constData());
     return r.finished && r.exitCode == 0;
 }
 

@@ -6,6 +6,7 @@
 #include "clips/kinds.h"
 #include "copystandins.h"
 #include "io/safewrite.h"
+#include "jobs/copyworker.h"
 #include "movies.h"
 #include "prefs/settings.h"
 #include "jobs/copyjob.h"
@@ -347,6 +348,43 @@ private slots:
         QVERIFY2(err.contains(english) && !err.contains(german), qPrintable(err));
         if (fault != "no movie atom")
             QCOMPARE(test::readAll(clip), before);
+    }
+
+    // An outside program that cannot start or ends badly: the window reads
+    // why in German, the reports and the command line in English, and the
+    // program's own words stay as it wrote them.
+    void programFailures_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        const QString missing = m_dir->filePath("no-such-copier");
+        QTest::newRow("cannot start") << missing << QStringList{} << "cannot start " + missing + ": "
+                                      << missing + " kann nicht gestartet werden: ";
+        QTest::newRow("silent failure") << "false" << QStringList{} << "false ended with exit status 1" << "false endete mit dem Status 1";
+        QTest::newRow("its own words") << "sh" << QStringList{"-c", "echo 'disk full' >&2; exit 3"}
+                                       << "disk full (sh ended with exit status 3)" << "disk full (sh endete mit dem Status 3)";
+    }
+    void programFailures()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, args);
+        QFETCH(QString, english);
+        QFETCH(QString, german);
+        QVERIFY(installTranslation(*qApp));
+        bool ended = false;
+        Copyworker worker({program, args, {}}, [&] { ended = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
+        QVERIFY(worker.failed);
+        QVERIFY2(worker.failure.english().startsWith(english), qPrintable(worker.failure.english()));
+        QVERIFY2(worker.failure.shown().startsWith(german), qPrintable(worker.failure.shown()));
+        if (QTest::currentDataTag() == QByteArray("cannot start")) {
+            const SyncResult r = runSync(program, {}, 10000);
+            QVERIFY(!r.started);
+            QVERIFY2(r.error.english().startsWith(english), qPrintable(r.error.english()));
+            QVERIFY2(r.error.shown().startsWith(german), qPrintable(r.error.shown()));
+        }
     }
 
     // The message box's title is the kind the core names, in the window's

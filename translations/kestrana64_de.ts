@@ -1051,28 +1051,35 @@ das Ändern wird wahrscheinlich fehlschlagen.</translation>
         <translation>ein MXF-Clip kann erst geändert werden, wenn seine Start-Timecodes gefunden sind</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/qtchange.cpp" line="23"/>
+        <location filename="../src/core/clips/qtchange.cpp" line="24"/>
         <source>the speed &quot;%1&quot; is not one of the offered speeds</source>
         <translation>die Geschwindigkeit „%1“ ist keine der angebotenen</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/qtchange.cpp" line="29"/>
+        <location filename="../src/core/clips/qtchange.cpp" line="30"/>
         <location filename="../src/core/clips/sequenceclip.cpp" line="79"/>
         <source>the custom speed &quot;%1&quot; is not a number</source>
         <translation>die eigene Geschwindigkeit „%1“ ist keine Zahl</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/qtchange.cpp" line="93"/>
+        <location filename="../src/core/clips/qtchange.cpp" line="79"/>
+        <source>Error, custom aspect must be formatted correctly
+Eg: 240:100</source>
+        <translation>Fehler: das eigene Seitenverhältnis muss richtig geschrieben sein
+z. B. 240:100</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/qtchange.cpp" line="94"/>
         <source>no new timecode was given</source>
         <translation>es wurde kein neuer Timecode angegeben</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/qtchange.cpp" line="98"/>
+        <location filename="../src/core/clips/qtchange.cpp" line="99"/>
         <source>the reading found no frame rate to count the timecode %1 at</source>
         <translation>beim Lesen wurde keine Bildrate gefunden, in der der Timecode %1 gezählt werden kann</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/qtchange.cpp" line="181"/>
+        <location filename="../src/core/clips/qtchange.cpp" line="182"/>
         <source>not a QuickTime movie: it has no tracks to enable</source>
         <translation>kein QuickTime-Film: er hat keine Spuren zum Einschalten</translation>
     </message>
@@ -1407,6 +1414,16 @@ Schließen Sie sein Laufwerk an oder wählen Sie den Ordner neu.</translation>
         <source>the report could not be written: %1</source>
         <translation>der Bericht konnte nicht geschrieben werden: %1</translation>
     </message>
+    <message>
+        <location filename="../src/core/jobs/copyworker.cpp" line="125"/>
+        <source>%1 ended with exit status %2</source>
+        <translation>%1 endete mit dem Status %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/copyworker.cpp" line="126"/>
+        <source>%1 stopped abnormally</source>
+        <translation>%1 brach ab</translation>
+    </message>
 </context>
 <context>
     <name>k64::Downloadinfo</name>
@@ -1454,6 +1471,26 @@ Schließen Sie sein Laufwerk an oder wählen Sie den Ordner neu.</translation>
         <translation>die Verbindung endete nach %1 von %2 Bytes</translation>
     </message>
     <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="168"/>
+        <source>downloading FFmpeg: </source>
+        <translation>FFmpeg wird geladen: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="170"/>
+        <source>downloading FFprobe: </source>
+        <translation>FFprobe wird geladen: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="171"/>
+        <source>downloading FFmpeg / FFprobe: </source>
+        <translation>FFmpeg / FFprobe wird geladen: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="177"/>
+        <source>%1 MB received</source>
+        <translation>%1 MB empfangen</translation>
+    </message>
+    <message>
         <location filename="../src/core/tools/ffmpeglocator.cpp" line="336"/>
         <location filename="../src/core/tools/ffmpeglocator.cpp" line="341"/>
         <location filename="../src/core/tools/ffmpeglocator.cpp" line="352"/>
@@ -1482,6 +1519,12 @@ Schließen Sie sein Laufwerk an oder wählen Sie den Ordner neu.</translation>
         <translation>%1 passt nicht zur Prüfsumme, die unter %2 veröffentlicht ist</translation>
     </message>
     <message>
+        <location filename="../src/core/tools/ffmpeglocator.cpp" line="518"/>
+        <location filename="../src/core/tools/zipmembers.cpp" line="93"/>
+        <source>cannot create the folder</source>
+        <translation>der Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
         <location filename="../src/core/tools/ffmpeglocator.cpp" line="581"/>
         <source>%1
 No 7-Zip archiver (7za) was found to unpack %2</source>
@@ -1503,6 +1546,11 @@ The archiver could not unpack %2: %3</source>
 Das Packprogramm konnte %2 nicht entpacken: %3</translation>
     </message>
     <message>
+        <location filename="../src/core/tools/templatemovie.cpp" line="29"/>
+        <source>cannot make a private temporary folder for the template movie: %1</source>
+        <translation>für den Vorlagefilm kann kein privater temporärer Ordner angelegt werden: %1</translation>
+    </message>
+    <message>
         <location filename="../src/core/tools/templatemovie.cpp" line="41"/>
         <source>ffmpeg (%1) could not be started: %2</source>
         <translation>ffmpeg (%1) konnte nicht gestartet werden: %2</translation>
@@ -1516,6 +1564,24 @@ Das Packprogramm konnte %2 nicht entpacken: %3</translation>
         <location filename="../src/core/tools/templatemovie.cpp" line="52"/>
         <source>ffmpeg said: %1</source>
         <translation>ffmpeg meldete: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/zipmembers.cpp" line="23"/>
+        <source>not a readable zip archive: %1</source>
+        <translation>kein lesbares ZIP-Archiv: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/zipmembers.cpp" line="110"/>
+        <location filename="../src/core/tools/zipmembers.cpp" line="132"/>
+        <location filename="../src/core/tools/zipmembers.cpp" line="135"/>
+        <location filename="../src/core/tools/zipmembers.cpp" line="150"/>
+        <source>cannot write: %1</source>
+        <translation>kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/zipmembers.cpp" line="143"/>
+        <source>cannot set the permissions</source>
+        <translation>die Zugriffsrechte können nicht gesetzt werden</translation>
     </message>
 </context>
 <context>
@@ -1673,100 +1739,100 @@ Sie jetzt zum Testen starten?</translation>
 <context>
     <name>k64::Images</name>
     <message>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="45"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="46"/>
         <source>the timecode holds fewer than 4 bytes</source>
         <translation>der Timecode hat weniger als 4 Bytes</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="50"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="51"/>
         <source>the timecode byte %1 (hexadecimal) is not two decimal digits</source>
         <translation>das Timecode-Byte %1 (hexadezimal) sind keine zwei Dezimalziffern</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="112"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="113"/>
         <source>DateTimeDigitized &quot;%1&quot; is not a date and a time</source>
         <translation>DateTimeDigitized „%1“ ist kein Datum mit Uhrzeit</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="119"/>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="304"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="120"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="305"/>
         <source>TimeCodes is not stored as bytes</source>
         <translation>TimeCodes ist nicht als Bytes gespeichert</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="121"/>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="306"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="122"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="307"/>
         <source>TimeCodes holds %1 bytes, fewer than a time address</source>
         <translation>TimeCodes hat %1 Bytes, weniger als eine Zeitadresse</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="128"/>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="339"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="129"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="340"/>
         <source>FrameRate is not a rational number</source>
         <translation>FrameRate ist keine rationale Zahl</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="140"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="141"/>
         <source>not an ARRI frame: it does not start with the mark &quot;ARRI&quot;</source>
         <translation>kein ARRI-Bild: es beginnt nicht mit der Kennung „ARRI“</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="143"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="144"/>
         <source>not an ARRI frame: its header size %1 is not between %2 bytes and the file&apos;s %3</source>
         <translation>kein ARRI-Bild: seine Kopfgröße %1 liegt nicht zwischen %2 Bytes und den %3 der Datei</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="186"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="187"/>
         <source>the reel name bytes at offset %1 are not UTF-8 text</source>
         <translation>die Reelnamen-Bytes bei Offset %1 sind kein UTF-8-Text</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="206"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="207"/>
         <source>the folder cannot be listed</source>
         <translation>der Ordner kann nicht aufgelistet werden</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="219"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="220"/>
         <source>no frames ending in %1 in its folder</source>
         <translation>keine Bilder mit der Endung %1 in seinem Ordner</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="231"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="232"/>
         <source>timecode %1 at frame rate %2: %3</source>
         <translation>Timecode %1 bei Bildrate %2: %3</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="234"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="235"/>
         <source>the frame rate %1 gives no usable duration</source>
         <translation>die Bildrate %1 ergibt keine brauchbare Dauer</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="302"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="303"/>
         <source>the frame has no TimeCodes tag to hold a timecode, and none is added</source>
         <translation>das Bild hat kein TimeCodes-Tag für einen Timecode, und es wird keines hinzugefügt</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="314"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="315"/>
         <source>ReelName is not stored as text</source>
         <translation>ReelName ist nicht als Text gespeichert</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="331"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="332"/>
         <source>too large to append a reel name to</source>
         <translation>zu groß, um einen Reelnamen anzuhängen</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="380"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="381"/>
         <source>the new timecode %1 at frame rate %2: %3</source>
         <translation>der neue Timecode %1 bei Bildrate %2: %3</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="397"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="398"/>
         <source>%1; no frame of the sequence was changed</source>
         <translation>%1; kein Bild der Sequenz wurde geändert</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="411"/>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="412"/>
         <source>%1; frame %2 of %3 cannot be changed, so no frame of the sequence was changed</source>
         <translation>%1; Bild %2 von %3 kann nicht geändert werden, daher wurde kein Bild der Sequenz geändert</translation>
     </message>
@@ -1808,6 +1874,11 @@ Sie jetzt zum Testen starten?</translation>
 </context>
 <context>
     <name>k64::JobProgressDialog</name>
+    <message>
+        <location filename="../src/gui/jobprogressdialog.cpp" line="39"/>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
     <message>
         <location filename="../src/gui/jobprogressdialog.cpp" line="55"/>
         <source>Stopping after %1...</source>
@@ -2065,6 +2136,31 @@ Vielleicht möchten Sie das auf „%2“ umstellen.</translation>
         <source>Could not analyse %1: %2</source>
         <translation>%1 konnte nicht analysiert werden: %2</translation>
     </message>
+    <message>
+        <location filename="../src/core/clips/mediaparser_probe.cpp" line="76"/>
+        <source>the output of %1 is far too long to be a probe result</source>
+        <translation>die Ausgabe von %1 ist viel zu lang für ein Analyseergebnis</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/mediaparser_probe.cpp" line="81"/>
+        <source>%1 printed nothing (it crashed)</source>
+        <translation>%1 gab nichts aus (es stürzte ab)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/mediaparser_probe.cpp" line="82"/>
+        <source>%1 printed nothing (it exited with status %2)</source>
+        <translation>%1 gab nichts aus (es endete mit dem Status %2)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/mediaparser_probe.cpp" line="93"/>
+        <source>the output of %1 is not JSON</source>
+        <translation>die Ausgabe von %1 ist kein JSON</translation>
+    </message>
+    <message>
+        <location filename="../src/core/clips/mediaparser_probe.cpp" line="102"/>
+        <source>unexpected output of %1: %2</source>
+        <translation>unerwartete Ausgabe von %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>k64::MessageKind</name>
@@ -2081,6 +2177,26 @@ Vielleicht möchten Sie das auf „%2“ umstellen.</translation>
 </context>
 <context>
     <name>k64::Mxf</name>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="101"/>
+        <source>%1:%2:%3:%4 is no time address at %5 fps</source>
+        <translation>%1:%2:%3:%4 ist bei %5 fps keine Zeitadresse</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="107"/>
+        <source>%1:%2:00;%3 is a number drop-frame counting skips</source>
+        <translation>%1:%2:00;%3 ist eine Nummer, die Drop-Frame-Zählung überspringt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="156"/>
+        <source>its digits are no decimal digits</source>
+        <translation>seine Ziffern sind keine Dezimalziffern</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="193"/>
+        <source>its marker bit is not set</source>
+        <translation>sein Markierungsbit ist nicht gesetzt</translation>
+    </message>
     <message>
         <location filename="../src/core/formats/mxf/mxfessence.cpp" line="217"/>
         <source>the essence timecodes cannot be counted at a timecode base of %1</source>
@@ -2142,9 +2258,19 @@ Vielleicht möchten Sie das auf „%2“ umstellen.</translation>
         <translation>der GOP-Kopf bei Offset %1 kann keine %2 Bilder pro Sekunde zählen</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="361"/>
-        <source>the %1 timecode at offset %2 cannot be read: %3</source>
-        <translation>der %1-Timecode bei Offset %2 kann nicht gelesen werden: %3</translation>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="357"/>
+        <source>it is marked drop-frame at %1 fps</source>
+        <translation>er ist bei %1 fps als Drop-Frame markiert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="362"/>
+        <source>the system item timecode at offset %1 cannot be read: %2</source>
+        <translation>der Timecode des System Item bei Offset %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="363"/>
+        <source>the GOP header timecode at offset %1 cannot be read: %2</source>
+        <translation>der Timecode des GOP-Headers bei Offset %1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
         <location filename="../src/core/formats/mxf/mxfreader.cpp" line="159"/>
@@ -2519,88 +2645,93 @@ Sollen sie angelegt werden?</translation>
         <translation>die Video-Sample-Beschreibung von %1 hat kein lesbares Format</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="93"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="94"/>
         <source>a track has no track header (tkhd)</source>
         <translation>eine Spur hat keinen Track-Header (tkhd)</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="281"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="282"/>
         <source>%1 has no sample table</source>
         <translation>%1 hat keine Sample-Tabelle</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="290"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="291"/>
         <source>%1 states a media time that one sample cannot span (%2)</source>
         <translation>%1 gibt eine Medienzeit an, die ein Sample nicht umfassen kann (%2)</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="342"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="343"/>
         <source>fragmented movie: not supported</source>
         <translation>fragmentierter Film: nicht unterstützt</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="344"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="345"/>
         <source>the movie atom claims %1 bytes, more than any movie header holds</source>
         <translation>das Movie-Atom gibt %1 Bytes an, mehr als ein Movie-Header je enthält</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="347"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="348"/>
         <source>the atom %1 runs past the end of the movie atom</source>
         <translation>das Atom %1 reicht über das Ende des Movie-Atoms hinaus</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="383"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="367"/>
+        <source>%1: each of the movie&apos;s %2 timecode tracks counts the new start at its own rate, not at %3</source>
+        <translation>%1: jede der %2 Timecode-Spuren des Films zählt den neuen Start in ihrer eigenen Rate, nicht in %3</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="384"/>
         <source>the children of the movie atom do not add up to its size</source>
         <translation>die Kinder des Movie-Atoms ergeben nicht seine Größe</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="400"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="401"/>
         <source>the data after the last atom (from byte %1) holds media that the tracks point to (a chunk at byte %2), so it cannot be cut; nothing was changed</source>
         <translation>die Daten nach dem letzten Atom (ab Byte %1) enthalten Medien, auf die die Spuren zeigen (ein Chunk bei Byte %2), daher können sie nicht abgeschnitten werden; nichts wurde geändert</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="407"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="408"/>
         <source>the media atom at byte %1 runs to the end of the file and is larger than 4 GiB, so its size cannot be written in place to make room after it</source>
         <translation>das Medien-Atom bei Byte %1 reicht bis zum Dateiende und ist größer als 4 GiB, daher kann seine Größe nicht an Ort und Stelle geschrieben werden, um dahinter Platz zu schaffen</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="425"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="426"/>
         <source>the timecode track %1 has no sample description</source>
         <translation>die Timecode-Spur %1 hat keine Sample-Beschreibung</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="476"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="477"/>
         <location filename="../src/core/formats/quicktime/speedcolour.cpp" line="248"/>
         <source>the movie has no movie header (mvhd)</source>
         <translation>der Film hat keinen Movie-Header (mvhd)</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="506"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="507"/>
         <source>the movie header has no timescale</source>
         <translation>der Movie-Header hat keine Zeitskala</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="539"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="540"/>
         <source>a track&apos;s chunk at byte %1 lies outside the media of the file (%2 bytes); nothing was changed</source>
         <translation>ein Chunk einer Spur bei Byte %1 liegt außerhalb der Medien der Datei (%2 Bytes); nichts wurde geändert</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="555"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="556"/>
         <source>%1 timecode tracks were read, but %2 found in the movie</source>
         <translation>%1 Timecode-Spuren wurden gelesen, aber %2 im Film gefunden</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="564"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="565"/>
         <source>the new movie atom would be larger than 4 GiB</source>
         <translation>das neue Movie-Atom wäre größer als 4 GiB</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="598"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="599"/>
         <source>another movie atom comes first</source>
         <translation>ein anderes Movie-Atom steht davor</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="600"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="601"/>
         <source>the changed movie would not read back (%1); nothing was written</source>
         <translation>der geänderte Film ließe sich nicht zurücklesen (%1); nichts wurde geschrieben</translation>
     </message>
@@ -2685,122 +2816,152 @@ Sollen sie angelegt werden?</translation>
         <translation>bei der neuen Geschwindigkeit dauerte der Film länger, als seine 32-Bit-Dauer fasst</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="51"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="52"/>
         <source>the timecode track&apos;s %1 (%2) does not fit in 32 bits</source>
         <translation>%1 der Timecode-Spur (%2) passt nicht in 32 Bit</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="69"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="70"/>
         <source>the frame rate &quot;%1&quot; cannot carry a timecode: %2</source>
         <translation>die Bildrate „%1“ kann keinen Timecode tragen: %2</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="84"/>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="92"/>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="101"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="85"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="93"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="102"/>
         <source>not a rate</source>
         <translation>keine Rate</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="94"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="95"/>
         <source>far above %1 fps</source>
         <translation>weit über %1 fps</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="106"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="107"/>
         <source>below one frame per second</source>
         <translation>unter einem Bild pro Sekunde</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="108"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="109"/>
         <source>above %1 fps, which points to a damaged sample table; give the frame rate (-fps on the command line)</source>
         <translation>über %1 fps, was auf eine beschädigte Sample-Tabelle hinweist; geben Sie die Bildrate an (-fps auf der Kommandozeile)</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="111"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="112"/>
         <source>drop-frame timecode exists only at 29.97 and 59.94 fps</source>
         <translation>Drop-Frame-Timecode gibt es nur bei 29,97 und 59,94 fps</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="125"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="126"/>
         <source>the timecode %1 cannot be counted at the frame rate &quot;%2&quot;: %3</source>
         <translation>der Timecode %1 lässt sich bei der Bildrate „%2“ nicht zählen: %3</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="130"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="131"/>
         <source>not a timecode of the form HH:MM:SS:FF</source>
         <translation>kein Timecode der Form HH:MM:SS:FF</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="133"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="134"/>
         <source>hours must be below 24</source>
         <translation>Stunden müssen unter 24 liegen</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="135"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="136"/>
         <source>minutes must be below 60</source>
         <translation>Minuten müssen unter 60 liegen</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="137"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="138"/>
         <source>seconds must be below 60</source>
         <translation>Sekunden müssen unter 60 liegen</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="139"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="140"/>
         <source>frames must be below %1</source>
         <translation>Bilder müssen unter %1 liegen</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="142"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="143"/>
         <source>drop-frame timecode skips frames 00 to %1 at the start of every minute but every tenth</source>
         <translation>Drop-Frame-Timecode überspringt die Bilder 00 bis %1 am Anfang jeder Minute außer jeder zehnten</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="161"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="153"/>
+        <source>%1: the timecode %2 was typed as drop-frame, but %3 counts non-drop-frame: written as %4</source>
+        <translation>%1: der Timecode %2 wurde als Drop-Frame eingegeben, aber %3 zählt Non-Drop-Frame: geschrieben als %4</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="154"/>
+        <source>%1: the timecode %2 was typed as non-drop-frame, but %3 counts drop-frame: written as %4</source>
+        <translation>%1: der Timecode %2 wurde als Non-Drop-Frame eingegeben, aber %3 zählt Drop-Frame: geschrieben als %4</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="162"/>
         <source>a timecode track states no rate (timescale %1, frame duration %2)</source>
         <translation>eine Timecode-Spur gibt keine Rate an (Zeitskala %1, Bilddauer %2)</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="179"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="180"/>
         <source>a timecode track counts %1 frames a second at a rate of %2, which no reader labels alike</source>
         <translation>eine Timecode-Spur zählt %1 Bilder pro Sekunde bei einer Rate von %2, was kein Leseprogramm gleich bezeichnet</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="231"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="208"/>
+        <source>%1: %2 counts %3 frames a second drop-frame: %4 written there as %5</source>
+        <translation>%1: %2 zählt %3 Bilder pro Sekunde Drop-Frame: %4 dort geschrieben als %5</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="209"/>
+        <source>%1: %2 counts %3 frames a second non-drop-frame: %4 written there as %5</source>
+        <translation>%1: %2 zählt %3 Bilder pro Sekunde Non-Drop-Frame: %4 dort geschrieben als %5</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="233"/>
         <source>the reel name cannot be written into the timecode track: %1</source>
         <translation>der Reelname kann nicht in die Timecode-Spur geschrieben werden: %1</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="236"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="238"/>
         <source>its sample entry is too short</source>
         <translation>ihr Sample-Eintrag ist zu kurz</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="238"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="240"/>
         <source>it has %1 sample entries</source>
         <translation>sie hat %1 Sample-Einträge</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="240"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="242"/>
         <source>its sample entry is not one timecode entry filling the table</source>
         <translation>ihr Sample-Eintrag ist nicht ein einzelner Timecode-Eintrag, der die Tabelle füllt</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="254"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="256"/>
         <source>its sample entry holds bytes that are no atoms</source>
         <translation>ihr Sample-Eintrag enthält Bytes, die keine Atome sind</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="257"/>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="306"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="259"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="308"/>
         <source>the reel name is longer than a timecode track can hold</source>
         <translation>der Reelname ist länger, als eine Timecode-Spur fassen kann</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="275"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="277"/>
         <source>internal: the timecode track&apos;s timescale %1 does not count whole frames at %2</source>
         <translation>intern: die Zeitskala %1 der Timecode-Spur zählt bei %2 keine ganzen Bilder</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtracks.cpp" line="37"/>
+        <source>it has no timecode sample entry</source>
+        <translation>sie hat keinen Timecode-Sample-Eintrag</translation>
+    </message>
+    <message>
+        <location filename="../src/core/formats/quicktime/tmcdtracks.cpp" line="43"/>
+        <source>it has no single timecode sample entry</source>
+        <translation>sie hat nicht genau einen Timecode-Sample-Eintrag</translation>
     </message>
     <message>
         <location filename="../src/core/formats/quicktime/tmcdtracks.cpp" line="136"/>
@@ -2829,6 +2990,14 @@ Sollen sie angelegt werden?</translation>
         <location filename="../src/gui/renamewindow.cpp" line="70"/>
         <source>TC separator:</source>
         <translation>TC-Trenner:</translation>
+    </message>
+</context>
+<context>
+    <name>k64::Sequence</name>
+    <message>
+        <location filename="../src/core/formats/sequence/imagesequence.cpp" line="279"/>
+        <source>%1: the ARRI frame rate %2 is none of 23.976, 24, 25, 29.97 and 30; the sequence is read at %3</source>
+        <translation>%1: die ARRI-Bildrate %2 ist keine von 23,976, 24, 25, 29,97 und 30; die Sequenz wird mit %3 gelesen</translation>
     </message>
 </context>
 <context>
@@ -2963,6 +3132,20 @@ Sollen sie angelegt werden?</translation>
     </message>
 </context>
 <context>
+    <name>k64::Tools</name>
+    <message>
+        <location filename="../src/core/tools/childprocess.cpp" line="35"/>
+        <location filename="../src/core/tools/childprocess.cpp" line="62"/>
+        <source>cannot start %1: %2</source>
+        <translation>%1 kann nicht gestartet werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/childprocess.cpp" line="69"/>
+        <source>%1 did not finish within %2 seconds</source>
+        <translation>%1 wurde nicht innerhalb von %2 Sekunden fertig</translation>
+    </message>
+</context>
+<context>
     <name>k64::Undo</name>
     <message>
         <location filename="../src/core/jobs/undo.cpp" line="135"/>
@@ -3014,6 +3197,11 @@ Sollen sie angelegt werden?</translation>
         <location filename="../src/core/jobs/undojob.cpp" line="126"/>
         <source>changed since by something else</source>
         <translation>seitdem von etwas anderem geändert</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/undojob.cpp" line="71"/>
+        <source>frame %1 of %2</source>
+        <translation>Bild %1 von %2</translation>
     </message>
     <message>
         <location filename="../src/core/jobs/undojob.cpp" line="151"/>
@@ -3229,24 +3417,33 @@ Schalten Sie „Überwachen!“ aus, um diese Clips zu ändern.</translation>
     </message>
 </context>
 <context>
+    <name>k64::Wav</name>
+    <message>
+        <location filename="../src/core/formats/wav/wavchunks.cpp" line="171"/>
+        <location filename="../src/core/formats/wav/wavchunks.cpp" line="177"/>
+        <source>%1 Not in iXML</source>
+        <translation>%1 nicht in iXML</translation>
+    </message>
+</context>
+<context>
     <name>k64::Wave</name>
     <message>
-        <location filename="../src/core/formats/wav/wavchunks.cpp" line="53"/>
+        <location filename="../src/core/formats/wav/wavchunks.cpp" line="54"/>
         <source>the chunk header at offset %1 is cut short by the end of the file</source>
         <translation>der Chunk-Kopf bei Offset %1 wird vom Dateiende abgeschnitten</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/wav/wavchunks.cpp" line="56"/>
+        <location filename="../src/core/formats/wav/wavchunks.cpp" line="57"/>
         <source>the chunk ID at offset %1 is not text</source>
         <translation>die Chunk-ID bei Offset %1 ist kein Text</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/wav/wavchunks.cpp" line="63"/>
+        <location filename="../src/core/formats/wav/wavchunks.cpp" line="64"/>
         <source>the data chunk takes its size from a ds64 chunk, but none stands before it</source>
         <translation>der data-Chunk nimmt seine Größe aus einem ds64-Chunk, doch vor ihm steht keiner</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/wav/wavchunks.cpp" line="148"/>
+        <location filename="../src/core/formats/wav/wavchunks.cpp" line="149"/>
         <source>the iXML chunk is not UTF-8 text</source>
         <translation>der iXML-Chunk ist kein UTF-8-Text</translation>
     </message>

@@ -38,7 +38,7 @@ std::optional<json> runJson(const QString &program, const QStringList &args, QSt
 {
     const SyncResult r = runSync(program, args, kReaderTimeoutMs);
     if (!r.started || !r.finished) {
-        why = r.error;
+        why = r.error.english();
         return std::nullopt;
     }
     json doc = json::parse(r.out.constData(), r.out.constData() + r.out.size(), nullptr, false);

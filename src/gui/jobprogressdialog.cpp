@@ -36,7 +36,7 @@ void JobProgressDialog::show()
 {
     if (!m_dialog)
         return;
-    QString text = m_clip + QStringLiteral("\n") + QStringLiteral("%1 of %2").arg(m_k).arg(m_total);
+    QString text = m_clip + QStringLiteral("\n") + QCoreApplication::translate("k64::JobProgressDialog", "%1 of %2").arg(m_k).arg(m_total);
     if (!m_inside.isEmpty())
         text += QStringLiteral("\n") + m_inside;
     m_dialog->setLabelText(text);

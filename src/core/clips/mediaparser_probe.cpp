@@ -36,7 +36,7 @@ void Mediaparser::ffprobe()
     m_probe = std::make_unique<AsyncTool>();
     m_probe->onOutput = [this](const QByteArray &chunk) { readStdOutput(chunk); };
     m_probe->onFinished = [this](int code, QProcess::ExitStatus status) { renderdone(code, status); };
-    m_probe->onFailedToStart = [this](const QString &reason) { probeFailed(reason); };
+    m_probe->onFailedToStart = [this](const Reason &reason) { probeFailed(reason.shown()); };
     // An absolute path can never be taken for an option.
     const QString file = QFileInfo(fullpath).absoluteFilePath();
     m_probe->start(main().prefs().str(QStringLiteral("FFprobe")),
@@ -73,12 +73,14 @@ void Mediaparser::renderdone(int exitCode, QProcess::ExitStatus exitStatus)
     const QString err = m_probe ? lastLine(m_probe->errorTail()) : QString();
     const QString detail = err.isEmpty() ? QString() : QStringLiteral(": ") + err;
     if (m_probeOverflow) {
-        probeFailed(QStringLiteral("the output of %1 is far too long to be a probe result").arg(program));
+        probeFailed(QCoreApplication::translate("k64::Mediaparser", "the output of %1 is far too long to be a probe result").arg(program));
         return;
     }
     if (m_probeText.trimmed().isEmpty()) {
-        const QString how = exitStatus == QProcess::CrashExit ? QStringLiteral("crashed") : QStringLiteral("exited with status %1").arg(exitCode);
-        probeFailed(QStringLiteral("%1 printed nothing (it %2)").arg(program, how) + detail);
+        probeFailed((exitStatus == QProcess::CrashExit
+                         ? QCoreApplication::translate("k64::Mediaparser", "%1 printed nothing (it crashed)").arg(program)
+                         : QCoreApplication::translate("k64::Mediaparser", "%1 printed nothing (it exited with status %2)").arg(program).arg(exitCode)) +
+                    detail);
         return;
     }
     Json j;
@@ -88,16 +90,16 @@ void Mediaparser::renderdone(int exitCode, QProcess::ExitStatus exitStatus)
         const QByteArray utf8 = QString::fromUtf8(m_probeText).toUtf8();
         j = Json::parse(utf8.constData(), utf8.constData() + utf8.size());
     } catch (const Json::exception &) {
-        probeFailed(QStringLiteral("the output of %1 is not JSON").arg(program) + detail);
+        probeFailed(QCoreApplication::translate("k64::Mediaparser", "the output of %1 is not JSON").arg(program) + detail);
         return;
     }
     try {
         analyseprobe(j);
     } catch (const Error &e) {
-        probeFailed(e.reason() + detail);
+        probeFailed(e.shownReason() + detail);
         return;
     } catch (const Json::exception &e) {
-        probeFailed(QStringLiteral("unexpected output of %1: %2").arg(program, QString::fromUtf8(e.what())));
+        probeFailed(QCoreApplication::translate("k64::Mediaparser", "unexpected output of %1: %2").arg(program, QString::fromUtf8(e.what())));
         return;
     }
     processed = true;

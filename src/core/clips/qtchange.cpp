@@ -6,6 +6,7 @@
 #include "common/numfmt.h"
 #include "formats/quicktime/qtrewrite.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -75,7 +76,7 @@ PlannedClipChange planQuickTime(const QString &path, const ClipInfo &info, const
     // made never touches the clip.
     if (!choices.aspectValid) {
         planned.changes = false;
-        planned.refusal = QStringLiteral("Error, custom aspect must be formatted correctly\nEg: 240:100");
+        planned.refusal = QCoreApplication::translate("k64::Clips", "Error, custom aspect must be formatted correctly\nEg: 240:100");
         return planned;
     }
     const QString label = request.startLabel();

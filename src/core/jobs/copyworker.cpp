@@ -75,7 +75,7 @@ void Copyworker::docopy(const QStringList &args)
     auto run = std::make_unique<AsyncTool>();
     run->onOutput = [this](const QByteArray &chunk) { readStdOutput(chunk); };
     run->onFinished = [this](int code, QProcess::ExitStatus status) { renderdone(code, status); };
-    run->onFailedToStart = [this](const QString &why) { fail(why); };
+    run->onFailedToStart = [this](const Reason &why) { fail(why); };
     AsyncTool &started = *run;
     m_runs.push_back(std::move(run));
     started.start(cmd, args);
@@ -109,7 +109,7 @@ void Copyworker::renderdone(int exitCode, QProcess::ExitStatus status)
     fail(programMessage(exitCode, status));
 }
 
-void Copyworker::fail(const QString &why)
+void Copyworker::fail(const Reason &why)
 {
     if (failed || copydone)
         return;
@@ -119,11 +119,11 @@ void Copyworker::fail(const QString &why)
         m_ended();
 }
 
-QString Copyworker::programMessage(int exitCode, QProcess::ExitStatus status) const
+Reason Copyworker::programMessage(int exitCode, QProcess::ExitStatus status) const
 {
-    const QString ending = status == QProcess::NormalExit
-                               ? QStringLiteral("%1 ended with exit status %2").arg(cmd).arg(exitCode)
-                               : QStringLiteral("%1 stopped abnormally").arg(cmd);
+    const Reason ending = status == QProcess::NormalExit
+                              ? Reason::translate("k64::CopyJob", "%1 ended with exit status %2").arg(cmd).arg(exitCode)
+                              : Reason::translate("k64::CopyJob", "%1 stopped abnormally").arg(cmd);
     // The program's own words: on standard error, or robocopy's lines holding
     // "ERROR" in its output.
     QStringList said;
@@ -136,7 +136,7 @@ QString Copyworker::programMessage(int exitCode, QProcess::ExitStatus status) co
                 said << line.trimmed();
     while (said.size() > 4)
         said.removeFirst();
-    return said.isEmpty() ? ending : said.join(QLatin1Char('\n')) + QStringLiteral(" (") + ending + QLatin1Char(')');
+    return said.isEmpty() ? ending : Reason(said.join(QLatin1Char('\n')) + QStringLiteral(" (")) + ending + Reason(QStringLiteral(")"));
 }
 
 } // namespace k64

@@ -51,7 +51,7 @@ public:
     // Every attempt allowed has ended badly; `failure` says why, in the
     // program's own words where it gave any.
     bool failed = false;
-    QString failure;
+    Reason failure;
     bool finished() const { return copydone || failed; }
 
     void docopy(const QStringList &args);
@@ -59,8 +59,8 @@ public:
     void renderdone(int exitCode, QProcess::ExitStatus status);
 
 private:
-    void fail(const QString &why);
-    QString programMessage(int exitCode, QProcess::ExitStatus status) const;
+    void fail(const Reason &why);
+    Reason programMessage(int exitCode, QProcess::ExitStatus status) const;
 
     std::function<void()> m_ended;
     // One child process per attempt; kept until the worker goes, since an

@@ -68,7 +68,7 @@ RecordedJob::RecordedJob(UserInterface &ui, const QString &title, int clips, Kin
         const KindInfo *k = kindOfPath(path);
         if (m_frames > 1 && k && k->sequenceFrame) {
             ++m_frame;
-            m_ui.progress().inside(QStringLiteral("frame %1 of %2").arg(m_frame).arg(m_frames));
+            m_ui.progress().inside(QCoreApplication::translate("k64::Undo", "frame %1 of %2").arg(m_frame).arg(m_frames));
         } else {
             m_ui.progress().inside(nameOf(path));
         }

@@ -32,7 +32,7 @@ AsyncTool::AsyncTool()
                      });
     QObject::connect(&m_proc, &QProcess::errorOccurred, [this](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart && onFailedToStart)
-            onFailedToStart(QStringLiteral("cannot start %1: %2").arg(m_program, m_proc.errorString()));
+            onFailedToStart(Reason::translate("k64::Tools", "cannot start %1: %2").arg(m_program, m_proc.errorString()));
     });
 }
 
@@ -59,14 +59,14 @@ SyncResult runSync(const QString &program, const QStringList &args, int timeoutM
     QProcess p;
     p.start(program, args, QIODevice::ReadOnly);
     if (!p.waitForStarted(10000)) {
-        r.error = QStringLiteral("cannot start %1: %2").arg(program, p.errorString());
+        r.error = Reason::translate("k64::Tools", "cannot start %1: %2").arg(program, p.errorString());
         return r;
     }
     r.started = true;
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished(5000);
-        r.error = QStringLiteral("%1 did not finish within %2 seconds").arg(program).arg(timeoutMs / 1000);
+        r.error = Reason::translate("k64::Tools", "%1 did not finish within %2 seconds").arg(program).arg(timeoutMs / 1000);
         return r;
     }
     r.finished = true;

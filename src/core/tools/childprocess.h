@@ -2,6 +2,8 @@
 // Outside programs run as child processes with an argument list, never through
 // a shell. The asynchronous form reports through callbacks on the event loop;
 // the synchronous form waits a bounded time.
+#include "common/reason.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -23,7 +25,7 @@ public:
     // The process ended (normally or by a crash).
     std::function<void(int exitCode, QProcess::ExitStatus status)> onFinished;
     // The program could not be started at all; `reason` says why.
-    std::function<void(const QString &reason)> onFailedToStart;
+    std::function<void(const Reason &reason)> onFailedToStart;
 
     void start(const QString &program, const QStringList &args);
     bool running() const { return m_proc.state() != QProcess::NotRunning; }
@@ -43,7 +45,7 @@ struct SyncResult {
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
-    QString error; // why it did not start or finish
+    Reason error; // why it did not start or finish
 };
 
 // Runs `program` with `args` and waits at most `timeoutMs`.

@@ -165,16 +165,16 @@ FetchResult fetch(const QUrl &url, const DownloadLimits &limits, const StartFn &
 QString prefixFor(const QString &filePath)
 {
     if (filePath.endsWith(QLatin1String("ffmpeg.zip")))
-        return QStringLiteral("downloading FFmpeg: ");
+        return QCoreApplication::translate("k64::FFmpeg", "downloading FFmpeg: ");
     if (filePath.endsWith(QLatin1String("ffprobe.zip")))
-        return QStringLiteral("downloading FFprobe: ");
-    return QStringLiteral("downloading FFmpeg / FFprobe: ");
+        return QCoreApplication::translate("k64::FFmpeg", "downloading FFprobe: ");
+    return QCoreApplication::translate("k64::FFmpeg", "downloading FFmpeg / FFprobe: ");
 }
 
 QString progressText(const QString &prefix, qint64 chunksBefore, qint64 received, qint64 expected)
 {
     if (expected <= 0)
-        return prefix + QString::number(double(received) / 1e6, 'f', 1) + QStringLiteral(" MB received");
+        return prefix + QCoreApplication::translate("k64::FFmpeg", "%1 MB received").arg(QString::number(double(received) / 1e6, 'f', 1));
     const double pct = double(chunksBefore) * 100.0 / (double(expected) / double(kChunk));
     return prefix + QString::number(qMin<qint64>(100, qint64(pct))) + QStringLiteral("%");
 }
@@ -515,7 +515,7 @@ void FindFFmpeg::downloadWindows()
                 return;
             }
             if (!QDir().mkpath(folder))
-                throw IoError(folder, QStringLiteral("cannot create the folder"));
+                throw IoError(folder, Reason::translate("k64::FFmpeg", "cannot create the folder"));
             zip.extractTo(*ffmpeg, ffmpegExe);
             zip.extractTo(*ffprobe, ffprobeExe);
         } catch (const Error &e) {
@@ -591,7 +591,7 @@ bool FindFFmpeg::unpackSevenZip(const QString &archive, const QString &folder)
                                  600000);
     qCDebug(lcTools).noquote() << QString::fromLocal8Bit(r.err);
     if (!r.started || !r.finished || r.exitCode != 0) {
-        const QString why = !r.error.isEmpty() ? r.error : QString::fromUtf8(r.err).trimmed();
+        const QString why = !r.error.isEmpty() ? r.error.shown() : QString::fromUtf8(r.err).trimmed();
         m_ui.warnuser(QCoreApplication::translate("k64::FFmpeg", "%1\nThe archiver could not unpack %2: %3").arg(manually(), archive, why));
         return false;
     }

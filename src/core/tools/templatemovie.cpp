@@ -26,7 +26,7 @@ TemplateMovie::TemplateMovie(const Request &r)
 {
     m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kestrana64-XXXXXX"));
     if (!m_dir->isValid())
-        throw IoError(r.input, QStringLiteral("cannot make a private temporary folder for the template movie: ") + m_dir->errorString());
+        throw IoError(r.input, Reason::translate("k64::FFmpeg", "cannot make a private temporary folder for the template movie: %1").arg(m_dir->errorString()));
     m_dir->setAutoRemove(false); // remove() reports its own failure
     m_path = m_dir->filePath(QString::fromLatin1(fileName));
 

@@ -20,7 +20,7 @@ ZipFileWithPermissions::ZipFileWithPermissions(const QString &path) : m_path(pat
     if (!m_zip) {
         zip_error_t ze;
         zip_error_init_with_code(&ze, err);
-        const QString reason = QStringLiteral("not a readable zip archive: ") + QString::fromUtf8(zip_error_strerror(&ze));
+        const Reason reason = Reason::translate("k64::FFmpeg", "not a readable zip archive: %1").arg(QString::fromUtf8(zip_error_strerror(&ze)));
         zip_error_fini(&ze);
         throw FormatError(path, reason);
     }
@@ -90,7 +90,7 @@ QString ZipFileWithPermissions::extract(const ZipEntry &entry, const QString &ta
     const QString destination = QDir::cleanPath(targetFolder + QLatin1Char('/') + entry.name);
     const QString folder = QFileInfo(destination).absolutePath();
     if (!QDir().mkpath(folder))
-        throw IoError(folder, QStringLiteral("cannot create the folder"));
+        throw IoError(folder, Reason::translate("k64::FFmpeg", "cannot create the folder"));
     extractTo(entry, destination);
     return destination;
 }
@@ -107,7 +107,7 @@ void ZipFileWithPermissions::extractTo(const ZipEntry &entry, const QString &des
 
     QTemporaryFile out(QFileInfo(destination).absolutePath() + QStringLiteral("/.unpacking-XXXXXX"));
     if (!out.open())
-        throw IoError(destination, QStringLiteral("cannot write: ") + out.errorString());
+        throw IoError(destination, Reason::translate("k64::FFmpeg", "cannot write: %1").arg(out.errorString()));
 
     std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> in(zip_fopen_index(m_zip, zip_uint64_t(entry.index), 0),
                                                           zip_fclose);
@@ -129,10 +129,10 @@ void ZipFileWithPermissions::extractTo(const ZipEntry &entry, const QString &des
                                           .arg(entry.name)
                                           .arg(maxMemberSize));
         if (out.write(buffer, got) != got)
-            throw IoError(destination, QStringLiteral("cannot write: ") + out.errorString());
+            throw IoError(destination, Reason::translate("k64::FFmpeg", "cannot write: %1").arg(out.errorString()));
     }
     if (!out.flush() || ::fsync(out.handle()) != 0)
-        throw IoError(destination, QStringLiteral("cannot write: ") + out.errorString());
+        throw IoError(destination, Reason::translate("k64::FFmpeg", "cannot write: %1").arg(out.errorString()));
 
     // Without recorded bits the member gets what a newly made file gets,
     // rather than the private bits of the temporary file.
@@ -140,14 +140,14 @@ void ZipFileWithPermissions::extractTo(const ZipEntry &entry, const QString &des
     if (bits == 0)
         bits = 0644;
     if (::fchmod(out.handle(), mode_t(bits)) != 0)
-        throw IoError(destination, QStringLiteral("cannot set the permissions"));
+        throw IoError(destination, Reason::translate("k64::FFmpeg", "cannot set the permissions"));
     out.close();
 
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(out.fileName()).toStdString(),
                             QFile::encodeName(destination).toStdString(), ec);
     if (ec)
-        throw IoError(destination, QStringLiteral("cannot write: ") + QString::fromStdString(ec.message()));
+        throw IoError(destination, Reason::translate("k64::FFmpeg", "cannot write: %1").arg(QString::fromStdString(ec.message())));
     out.setAutoRemove(false);
 }
 

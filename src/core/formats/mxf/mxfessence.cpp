@@ -95,16 +95,16 @@ struct Fields {
 
 // The frame count of a time address at `base`; an error text when it names
 // no frame (out of range, or a number that drop-frame counting skips).
-int64_t countOf(const Fields &f, int base, bool drop, QString &why)
+int64_t countOf(const Fields &f, int base, bool drop, Reason &why)
 {
     if (f.hours > 23 || f.minutes > 59 || f.seconds > 59 || f.frames >= base) {
-        why = QStringLiteral("%1:%2:%3:%4 is no time address at %5 fps")
+        why = Reason::translate("k64::Mxf", "%1:%2:%3:%4 is no time address at %5 fps")
                   .arg(f.hours, 2, 10, QLatin1Char('0')).arg(f.minutes, 2, 10, QLatin1Char('0'))
                   .arg(f.seconds, 2, 10, QLatin1Char('0')).arg(f.frames, 2, 10, QLatin1Char('0')).arg(base);
         return -1;
     }
     if (drop && f.seconds == 0 && f.minutes % 10 != 0 && f.frames < base / 15) {
-        why = QStringLiteral("%1:%2:00;%3 is a number drop-frame counting skips")
+        why = Reason::translate("k64::Mxf", "%1:%2:00;%3 is a number drop-frame counting skips")
                   .arg(f.hours, 2, 10, QLatin1Char('0')).arg(f.minutes, 2, 10, QLatin1Char('0'))
                   .arg(f.frames, 2, 10, QLatin1Char('0'));
         return -1;
@@ -139,7 +139,7 @@ uint8_t toBcd(int v, uint8_t keep) { return uint8_t(keep | ((v / 10) << 4) | (v 
 uint8_t pairMaskSeconds(int base) { return base > 30 && base != 50 ? 0x80 : 0; }
 uint8_t pairMaskHours(int base) { return base == 50 ? 0x80 : 0; }
 
-bool readSystemCode(const QByteArray &b, int base, Fields &f, bool &drop, QString &why)
+bool readSystemCode(const QByteArray &b, int base, Fields &f, bool &drop, Reason &why)
 {
     bool ok = true;
     const uint8_t fr = uint8_t(b[0]), se = uint8_t(b[1]), mi = uint8_t(b[2]), ho = uint8_t(b[3]);
@@ -153,7 +153,7 @@ bool readSystemCode(const QByteArray &b, int base, Fields &f, bool &drop, QStrin
         f.frames = f.frames * 2 + (second ? 1 : 0);
     }
     if (!ok)
-        why = QStringLiteral("its digits are no decimal digits");
+        why = Reason::translate("k64::Mxf", "its digits are no decimal digits");
     return ok;
 }
 
@@ -180,7 +180,7 @@ QByteArray systemCode(const QByteArray &old, const Fields &f, int base, bool dro
 // An MPEG-2 GOP header's time_code: drop_frame_flag, hours (5 bits), minutes
 // (6), a marker bit, seconds (6), pictures (6), then closed_gop, broken_link
 // and the stuffing that ends the header, all kept.
-bool readGopCode(const QByteArray &b, Fields &f, bool &drop, QString &why)
+bool readGopCode(const QByteArray &b, Fields &f, bool &drop, Reason &why)
 {
     const uint32_t v = (uint32_t(uint8_t(b[0])) << 24) | (uint32_t(uint8_t(b[1])) << 16) |
                        (uint32_t(uint8_t(b[2])) << 8) | uint8_t(b[3]);
@@ -190,7 +190,7 @@ bool readGopCode(const QByteArray &b, Fields &f, bool &drop, QString &why)
     f.seconds = (v >> 13) & 0x3F;
     f.frames = (v >> 7) & 0x3F;
     if (!((v >> 19) & 1)) {
-        why = QStringLiteral("its marker bit is not set");
+        why = Reason::translate("k64::Mxf", "its marker bit is not set");
         return false;
     }
     return true;
@@ -350,17 +350,19 @@ private:
         c.pos = pos;
         c.bytes = bytes;
         Fields f;
-        QString why;
+        Reason why;
         const bool read = kind == MxfEssenceKind::SystemItem ? readSystemCode(bytes, m_base, f, c.dropFrame, why)
                                                              : readGopCode(bytes, f, c.dropFrame, why);
         if (read && c.dropFrame && !dropAllowed(m_base))
-            why = QStringLiteral("it is marked drop-frame at %1 fps").arg(m_base);
+            why = Reason::translate("k64::Mxf", "it is marked drop-frame at %1 fps").arg(m_base);
         if (why.isEmpty())
             c.frames = countOf(f, m_base, c.dropFrame, why);
         if (!why.isEmpty())
-            m_r.fail(Reason::translate("k64::Mxf", "the %1 timecode at offset %2 cannot be read: %3")
-                         .arg(kind == MxfEssenceKind::SystemItem ? QStringLiteral("system item") : QStringLiteral("GOP header"))
-                         .arg(pos).arg(why));
+            m_r.fail((kind == MxfEssenceKind::SystemItem
+                          ? Reason::translate("k64::Mxf", "the system item timecode at offset %1 cannot be read: %2")
+                          : Reason::translate("k64::Mxf", "the GOP header timecode at offset %1 cannot be read: %2"))
+                         .arg(pos)
+                         .arg(why));
         m_out.codes << c;
     }
 

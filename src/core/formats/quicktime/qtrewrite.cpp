@@ -6,6 +6,7 @@
 #include "formats/quicktime/tracks.h"
 #include "io/plannedchange.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <algorithm>
 #include <limits>
@@ -363,7 +364,7 @@ MoviePlan planMovieRewrite(const MovieRewrite &change, const Notice &notice)
         const auto named = std::find_if(tcTracks.begin(), tcTracks.end(), [](const TimecodeTrackEntry &t) { return !t.namedBy.isEmpty(); });
         const TimecodeTrackEntry &first = named != tcTracks.end() ? *named : tcTracks.first();
         if (!sameCounting(trackRate(first, name), change.start.rate))
-            notes.prepend(QStringLiteral("%1: each of the movie's %2 timecode tracks counts the new start at its own rate, not at %3")
+            notes.prepend(QCoreApplication::translate("k64::QuickTime", "%1: each of the movie's %2 timecode tracks counts the new start at its own rate, not at %3")
                               .arg(name)
                               .arg(tcTracks.size())
                               .arg(change.start.rate.text));

@@ -5,6 +5,7 @@
 #include "io/bytes.h"
 #include "timecode/dropframe.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
@@ -149,9 +150,9 @@ StartTimecode startTimecode(const QString &rateText, const QString &typed, const
     // other kind is said, so nobody takes the label for what it is not.
     const bool typedDrop = m.captured(4) == QLatin1String(";");
     if (typedDrop != r.dropFrame && (typedDrop || m.captured(4) == QLatin1String(":")))
-        s.note = QStringLiteral("%1: the timecode %2 was typed as %3, but %4 counts %5: written as %6")
-                     .arg(file, typed.trimmed(), typedDrop ? QStringLiteral("drop-frame") : QStringLiteral("non-drop-frame"), r.text,
-                          r.dropFrame ? QStringLiteral("drop-frame") : QStringLiteral("non-drop-frame"), s.label);
+        s.note = (typedDrop ? QCoreApplication::translate("k64::QuickTime", "%1: the timecode %2 was typed as drop-frame, but %3 counts non-drop-frame: written as %4")
+                            : QCoreApplication::translate("k64::QuickTime", "%1: the timecode %2 was typed as non-drop-frame, but %3 counts drop-frame: written as %4"))
+                     .arg(file, typed.trimmed(), r.text, s.label);
     return s;
 }
 
@@ -204,10 +205,11 @@ StartTimecode startAtRate(const StartTimecode &start, const TimecodeRate &rate, 
     s.label = two(l[0]) + QLatin1Char(':') + two(l[1]) + QLatin1Char(':') + two(l[2]) + (rate.dropFrame ? QLatin1Char(';') : QLatin1Char(':')) +
               two(frames);
     if (s.label != start.label)
-        s.note = QStringLiteral("%1: %2 counts %3 frames a second%4: %5 written there as %6")
+        s.note = (rate.dropFrame ? QCoreApplication::translate("k64::QuickTime", "%1: %2 counts %3 frames a second drop-frame: %4 written there as %5")
+                                 : QCoreApplication::translate("k64::QuickTime", "%1: %2 counts %3 frames a second non-drop-frame: %4 written there as %5"))
                      .arg(file, where)
                      .arg(rate.framesPerSecond)
-                     .arg(rate.dropFrame ? QStringLiteral(" drop-frame") : QStringLiteral(" non-drop-frame"), start.label, s.label);
+                     .arg(start.label, s.label);
     return s;
 }
 

@@ -34,13 +34,13 @@ void readEntry(ByteReader &r, const Atom &trak, const AtomDict &tree, TimecodeTr
     const Atom *stbl = trak.find(QStringLiteral("mdia/minf/stbl"));
     const Atom *stsd = stbl ? stbl->child(QStringLiteral("stsd")) : nullptr;
     if (!stsd || stsd->size < 16 + 34 || !r.has(stsd->position, stsd->size)) {
-        t.problem = QStringLiteral("it has no timecode sample entry");
+        t.problem = Reason::translate("k64::QuickTime", "it has no timecode sample entry");
         return;
     }
     const int64_t entry = stsd->position + 16;
     const int64_t entryEnd = entry + r.u32be(entry);
     if (r.u32be(stsd->position + 12) != 1 || r.bytes(entry + 4, 4) != "tmcd" || entryEnd > stsd->end() || entryEnd - entry < 34) {
-        t.problem = QStringLiteral("it has no single timecode sample entry");
+        t.problem = Reason::translate("k64::QuickTime", "it has no single timecode sample entry");
         return;
     }
     t.entryPos = entry;

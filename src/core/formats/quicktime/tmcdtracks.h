@@ -6,6 +6,7 @@
 // new start at its own rate, and where the new values fit the bytes already
 // there, they are written over them, so a change costs the same whatever the
 // movie's length.
+#include "common/reason.h"
 #include "formats/quicktime/atomtree.h"
 #include "formats/quicktime/tmcdtrack.h"
 
@@ -33,7 +34,7 @@ struct TimecodeTrackEntry {
     int64_t nameSize = 0;  // its whole size
     int nameLength = 0;    // the text length its field states
     // Why the track cannot be read as above (no tmcd entry, a damaged table).
-    QString problem;
+    Reason problem;
 
     bool dropFrame() const { return flags & 0x1; }
     // As the command line's places name it: "tmcd track 3 (ID 3)".

@@ -5,6 +5,7 @@
 #include "formats/tiff/tiffreader.h"
 #include "timecode/timecode.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -275,7 +276,7 @@ SequenceInfo readArriSequence(const QString &path, const QString &colorsystem, c
     if (info.fps.isEmpty()) {
         const QString &chosen = colorsystem;
         info.fps = chosen.isEmpty() || chosen == QLatin1String("0") ? QStringLiteral("25") : chosen;
-        notice(QStringLiteral("%1: the ARRI frame rate %2 is none of 23.976, 24, 25, 29.97 and 30; the sequence is read at %3")
+        notice(QCoreApplication::translate("k64::Sequence", "%1: the ARRI frame rate %2 is none of 23.976, 24, 25, 29.97 and 30; the sequence is read at %3")
                     .arg(first, meta.rateText, info.fps));
     }
     fillTiming(info, info.sequence.imagelist.size(), first);

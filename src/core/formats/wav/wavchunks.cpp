@@ -2,6 +2,7 @@
 
 #include "formats/wav/xmlmap.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <optional>
 
@@ -167,13 +168,13 @@ IxmlRewrite rewriteIxml(const QByteArray &data, uint64_t timeReference, const QS
             // the elements, so they are rewritten where they stand as text.
             const QRegularExpression element(QRegularExpression::escape(open(field)) + QStringLiteral("[^<]*<"));
             if (!newText.contains(element))
-                result.notes << field + QStringLiteral(" Not in iXML");
+                result.notes << QCoreApplication::translate("k64::Wav", "%1 Not in iXML").arg(field);
             newText.replace(element, open(field) + value + QLatin1Char('<'));
             return;
         }
         for (const XmlValue &v : get_recursevely(map, field)) {
             if (!v.isText()) {
-                result.notes << field + QStringLiteral(" Not in iXML");
+                result.notes << QCoreApplication::translate("k64::Wav", "%1 Not in iXML").arg(field);
                 break;
             }
             // The opening "<" keeps a closing tag followed by the next element
