@@ -350,6 +350,41 @@ private slots:
             QCOMPARE(test::readAll(clip), before);
     }
 
+    // The loading warnings count in words: one file, several files, and the
+    // English without a translation.
+    void loadingWarnings_data()
+    {
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<int>("broken");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one, German") << true << 1 << "1 Datei konnte nicht gelesen werden und fehlt in der Liste:\n";
+        QTest::newRow("two, German") << true << 2 << "2 Dateien konnten nicht gelesen werden und fehlen in der Liste:\n";
+        QTest::newRow("two, English") << false << 2 << "2 file(s) could not be read and were left out of the list:\n";
+    }
+    void loadingWarnings()
+    {
+        QFETCH(bool, german);
+        QFETCH(int, broken);
+        QFETCH(QString, expected);
+        for (QTranslator *t : qApp->findChildren<QTranslator *>())
+            QCoreApplication::removeTranslator(t);
+        if (german)
+            QVERIFY(installTranslation(*qApp));
+        const QString card = m_dir->filePath("card");
+        QDir().mkpath(card);
+        // A movie whose first atom claims more bytes than the file holds.
+        for (int i = 1; i <= broken; ++i)
+            test::writeAll(card + QString("/B00%1.mov").arg(i), QByteArray("\xff\xff\xff\xffmoov", 8) + QByteArray(64, 'x'));
+        Mywindow w;
+        QStringList warnings;
+        w.warnHook = [&warnings](const QString &text, const QString &) { warnings << text; };
+        w.getfiles({card});
+        QTRY_VERIFY_WITH_TIMEOUT(!warnings.isEmpty(), 30000);
+        QVERIFY2(warnings.first().startsWith(expected), qPrintable(warnings.join("\n---\n")));
+        for (int i = 1; i <= broken; ++i)
+            QVERIFY2(warnings.first().contains(card + QString("/B00%1.mov: ").arg(i)), qPrintable(warnings.first()));
+    }
+
     // An outside program that cannot start or ends badly: the window reads
     // why in German, the reports and the command line in English, and the
     // program's own words stay as it wrote them.

@@ -720,26 +720,38 @@
         <source>Files are loaded</source>
         <translation>Dateien sind geladen</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../src/core/batch/batch.cpp" line="115"/>
-        <source>%1 files(s) where found with unidentified data at the end, 
+        <source>%n file(s) end with unidentified data;
 proceed with care!</source>
-        <translation>%1 Datei(en) mit unbekannten Daten am Ende gefunden,
-bitte mit Vorsicht fortfahren!</translation>
+        <translation>
+            <numerusform>%n Datei endet mit unbekannten Daten;
+bitte mit Vorsicht vorgehen!</numerusform>
+            <numerusform>%n Dateien enden mit unbekannten Daten;
+bitte mit Vorsicht vorgehen!</numerusform>
+        </translation>
     </message>
-    <message>
-        <location filename="../src/core/batch/batch.cpp" line="118"/>
-        <source>%1 file(s) could not be read and were left out of the list:
-%2</source>
-        <translation>%1 Datei(en) konnten nicht gelesen werden und fehlen in der Liste:
-%2</translation>
+    <message numerus="yes">
+        <location filename="../src/core/batch/batch.cpp" line="117"/>
+        <source>%n file(s) could not be read and were left out of the list:
+%1</source>
+        <translation>
+            <numerusform>%n Datei konnte nicht gelesen werden und fehlt in der Liste:
+%1</numerusform>
+            <numerusform>%n Dateien konnten nicht gelesen werden und fehlen in der Liste:
+%1</numerusform>
+        </translation>
     </message>
-    <message>
-        <location filename="../src/core/batch/batch.cpp" line="124"/>
-        <source>%1 Files seem to have wrong permissions,
-changing will probably fail.</source>
-        <translation>%1 Dateien scheinen falsche Rechte zu haben,
-das Ändern wird wahrscheinlich fehlschlagen.</translation>
+    <message numerus="yes">
+        <location filename="../src/core/batch/batch.cpp" line="123"/>
+        <source>%n file(s) seem to have wrong permissions;
+changing them will probably fail.</source>
+        <translation>
+            <numerusform>%n Datei scheint falsche Zugriffsrechte zu haben;
+sie zu ändern wird wahrscheinlich scheitern.</numerusform>
+            <numerusform>%n Dateien scheinen falsche Zugriffsrechte zu haben;
+sie zu ändern wird wahrscheinlich scheitern.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1571,15 +1583,55 @@ Das Packprogramm konnte %2 nicht entpacken: %3</translation>
         <translation>kein lesbares ZIP-Archiv: %1</translation>
     </message>
     <message>
-        <location filename="../src/core/tools/zipmembers.cpp" line="110"/>
+        <location filename="../src/core/tools/zipmembers.cpp" line="79"/>
+        <source>the archive holds no member &quot;%1&quot;</source>
+        <translation>das Archiv enthält kein Element „%1“</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/zipmembers.cpp" line="86"/>
+        <source>refused the member &quot;%1&quot;: its name leads outside the target folder</source>
+        <translation>Element „%1“ abgelehnt: sein Name führt aus dem Zielordner hinaus</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/zipmembers.cpp" line="89"/>
+        <source>the member &quot;%1&quot; is a folder, not a file</source>
+        <translation>das Element „%1“ ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/zipmembers.cpp" line="101"/>
+        <source>refused the member &quot;%1&quot;: it is a symbolic link</source>
+        <translation>Element „%1“ abgelehnt: es ist ein symbolischer Link</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/zipmembers.cpp" line="103"/>
+        <source>refused the member &quot;%1&quot;: %2 bytes is more than the limit of %3</source>
+        <translation>Element „%1“ abgelehnt: %2 Bytes sind mehr als die Grenze von %3</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/zipmembers.cpp" line="108"/>
+        <location filename="../src/core/tools/zipmembers.cpp" line="129"/>
         <location filename="../src/core/tools/zipmembers.cpp" line="132"/>
-        <location filename="../src/core/tools/zipmembers.cpp" line="135"/>
-        <location filename="../src/core/tools/zipmembers.cpp" line="150"/>
+        <location filename="../src/core/tools/zipmembers.cpp" line="147"/>
         <source>cannot write: %1</source>
         <translation>kann nicht geschrieben werden: %1</translation>
     </message>
     <message>
-        <location filename="../src/core/tools/zipmembers.cpp" line="143"/>
+        <location filename="../src/core/tools/zipmembers.cpp" line="113"/>
+        <source>cannot read the member &quot;%1&quot;: %2</source>
+        <translation>das Element „%1“ kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/zipmembers.cpp" line="120"/>
+        <source>the member &quot;%1&quot; is damaged: %2</source>
+        <translation>das Element „%1“ ist beschädigt: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/zipmembers.cpp" line="126"/>
+        <source>refused the member &quot;%1&quot;: it unpacks to more than %2 bytes</source>
+        <translation>Element „%1“ abgelehnt: es entpackt sich zu mehr als %2 Bytes</translation>
+    </message>
+    <message>
+        <location filename="../src/core/tools/zipmembers.cpp" line="140"/>
         <source>cannot set the permissions</source>
         <translation>die Zugriffsrechte können nicht gesetzt werden</translation>
     </message>
@@ -2680,58 +2732,58 @@ Sollen sie angelegt werden?</translation>
         <translation>%1: jede der %2 Timecode-Spuren des Films zählt den neuen Start in ihrer eigenen Rate, nicht in %3</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="384"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="382"/>
         <source>the children of the movie atom do not add up to its size</source>
         <translation>die Kinder des Movie-Atoms ergeben nicht seine Größe</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="401"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="399"/>
         <source>the data after the last atom (from byte %1) holds media that the tracks point to (a chunk at byte %2), so it cannot be cut; nothing was changed</source>
         <translation>die Daten nach dem letzten Atom (ab Byte %1) enthalten Medien, auf die die Spuren zeigen (ein Chunk bei Byte %2), daher können sie nicht abgeschnitten werden; nichts wurde geändert</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="408"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="406"/>
         <source>the media atom at byte %1 runs to the end of the file and is larger than 4 GiB, so its size cannot be written in place to make room after it</source>
         <translation>das Medien-Atom bei Byte %1 reicht bis zum Dateiende und ist größer als 4 GiB, daher kann seine Größe nicht an Ort und Stelle geschrieben werden, um dahinter Platz zu schaffen</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="426"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="424"/>
         <source>the timecode track %1 has no sample description</source>
         <translation>die Timecode-Spur %1 hat keine Sample-Beschreibung</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="477"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="475"/>
         <location filename="../src/core/formats/quicktime/speedcolour.cpp" line="248"/>
         <source>the movie has no movie header (mvhd)</source>
         <translation>der Film hat keinen Movie-Header (mvhd)</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="507"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="505"/>
         <source>the movie header has no timescale</source>
         <translation>der Movie-Header hat keine Zeitskala</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="540"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="538"/>
         <source>a track&apos;s chunk at byte %1 lies outside the media of the file (%2 bytes); nothing was changed</source>
         <translation>ein Chunk einer Spur bei Byte %1 liegt außerhalb der Medien der Datei (%2 Bytes); nichts wurde geändert</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="556"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="554"/>
         <source>%1 timecode tracks were read, but %2 found in the movie</source>
         <translation>%1 Timecode-Spuren wurden gelesen, aber %2 im Film gefunden</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="565"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="563"/>
         <source>the new movie atom would be larger than 4 GiB</source>
         <translation>das neue Movie-Atom wäre größer als 4 GiB</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="599"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="597"/>
         <source>another movie atom comes first</source>
         <translation>ein anderes Movie-Atom steht davor</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="601"/>
+        <location filename="../src/core/formats/quicktime/qtrewrite.cpp" line="599"/>
         <source>the changed movie would not read back (%1); nothing was written</source>
         <translation>der geänderte Film ließe sich nicht zurücklesen (%1); nichts wurde geschrieben</translation>
     </message>
@@ -2918,38 +2970,38 @@ Sollen sie angelegt werden?</translation>
         <translation>%1: %2 zählt %3 Bilder pro Sekunde Non-Drop-Frame: %4 dort geschrieben als %5</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="233"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="231"/>
         <source>the reel name cannot be written into the timecode track: %1</source>
         <translation>der Reelname kann nicht in die Timecode-Spur geschrieben werden: %1</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="238"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="236"/>
         <source>its sample entry is too short</source>
         <translation>ihr Sample-Eintrag ist zu kurz</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="240"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="238"/>
         <source>it has %1 sample entries</source>
         <translation>sie hat %1 Sample-Einträge</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="242"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="240"/>
         <source>its sample entry is not one timecode entry filling the table</source>
         <translation>ihr Sample-Eintrag ist nicht ein einzelner Timecode-Eintrag, der die Tabelle füllt</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="256"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="254"/>
         <source>its sample entry holds bytes that are no atoms</source>
         <translation>ihr Sample-Eintrag enthält Bytes, die keine Atome sind</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="259"/>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="308"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="257"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="306"/>
         <source>the reel name is longer than a timecode track can hold</source>
         <translation>der Reelname ist länger, als eine Timecode-Spur fassen kann</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="277"/>
+        <location filename="../src/core/formats/quicktime/tmcdtrack.cpp" line="275"/>
         <source>internal: the timecode track&apos;s timescale %1 does not count whole frames at %2</source>
         <translation>intern: die Zeitskala %1 der Timecode-Spur zählt bei %2 keine ganzen Bilder</translation>
     </message>

@@ -112,16 +112,15 @@ void Batch::getfiles(const QStringList &paths)
         if (rec->lastatomend > 0)
             ++trailing;
     if (trailing != 0)
-        m_ui.warnuser(QCoreApplication::translate("k64::Batch", "%1 files(s) where found with unidentified data at the end, \nproceed with care!")
-                          .arg(trailing));
+        m_ui.warnuser(QCoreApplication::translate("k64::Batch", "%n file(s) end with unidentified data;\nproceed with care!", nullptr, trailing));
     if (!skipped.isEmpty())
-        m_ui.warnuser(QCoreApplication::translate("k64::Batch", "%1 file(s) could not be read and were left out of the list:\n%2")
-                          .arg(skipped.size())
+        m_ui.warnuser(QCoreApplication::translate("k64::Batch", "%n file(s) could not be read and were left out of the list:\n%1", nullptr,
+                                                  int(skipped.size()))
                           .arg(skipped.join('\n')));
     m_ui.displayClips();
     const int denied = checkpermissions();
     if (denied != 0)
-        m_ui.warnuser(QCoreApplication::translate("k64::Batch", "%1 Files seem to have wrong permissions,\nchanging will probably fail.").arg(denied));
+        m_ui.warnuser(QCoreApplication::translate("k64::Batch", "%n file(s) seem to have wrong permissions;\nchanging them will probably fail.", nullptr, denied));
 }
 
 int Batch::checkpermissions() const

@@ -76,17 +76,17 @@ QString ZipFileWithPermissions::extract(const QString &name, const QString &targ
 {
     const ZipEntry *e = find(name);
     if (!e)
-        throw FormatError(m_path, QStringLiteral("the archive holds no member \"%1\"").arg(name));
+        throw FormatError(m_path, Reason::translate("k64::FFmpeg", "the archive holds no member \"%1\"").arg(name));
     return extract(*e, targetFolder);
 }
 
 QString ZipFileWithPermissions::extract(const ZipEntry &entry, const QString &targetFolder)
 {
     if (!safeMemberName(entry.name))
-        throw FormatError(m_path, QStringLiteral("refused the member \"%1\": its name leads outside the target folder")
+        throw FormatError(m_path, Reason::translate("k64::FFmpeg", "refused the member \"%1\": its name leads outside the target folder")
                                       .arg(entry.name));
     if (entry.isFolder())
-        throw FormatError(m_path, QStringLiteral("the member \"%1\" is a folder, not a file").arg(entry.name));
+        throw FormatError(m_path, Reason::translate("k64::FFmpeg", "the member \"%1\" is a folder, not a file").arg(entry.name));
     const QString destination = QDir::cleanPath(targetFolder + QLatin1Char('/') + entry.name);
     const QString folder = QFileInfo(destination).absolutePath();
     if (!QDir().mkpath(folder))
@@ -98,12 +98,10 @@ QString ZipFileWithPermissions::extract(const ZipEntry &entry, const QString &ta
 void ZipFileWithPermissions::extractTo(const ZipEntry &entry, const QString &destination)
 {
     if (entry.isLink())
-        throw FormatError(m_path, QStringLiteral("refused the member \"%1\": it is a symbolic link").arg(entry.name));
+        throw FormatError(m_path, Reason::translate("k64::FFmpeg", "refused the member \"%1\": it is a symbolic link").arg(entry.name));
     if (entry.size > maxMemberSize)
-        throw FormatError(m_path, QStringLiteral("refused the member \"%1\": %2 bytes is more than the limit of %3")
-                                      .arg(entry.name)
-                                      .arg(entry.size)
-                                      .arg(maxMemberSize));
+        throw FormatError(m_path, Reason::translate("k64::FFmpeg", "refused the member \"%1\": %2 bytes is more than the limit of %3")
+                                      .arg(entry.name, QString::number(entry.size), QString::number(maxMemberSize)));
 
     QTemporaryFile out(QFileInfo(destination).absolutePath() + QStringLiteral("/.unpacking-XXXXXX"));
     if (!out.open())
@@ -112,22 +110,21 @@ void ZipFileWithPermissions::extractTo(const ZipEntry &entry, const QString &des
     std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> in(zip_fopen_index(m_zip, zip_uint64_t(entry.index), 0),
                                                           zip_fclose);
     if (!in)
-        throw FormatError(m_path, QStringLiteral("cannot read the member \"%1\": %2")
+        throw FormatError(m_path, Reason::translate("k64::FFmpeg", "cannot read the member \"%1\": %2")
                                       .arg(entry.name, QString::fromUtf8(zip_strerror(m_zip))));
     char buffer[65536];
     quint64 total = 0;
     for (;;) {
         const zip_int64_t got = zip_fread(in.get(), buffer, sizeof buffer);
         if (got < 0)
-            throw FormatError(m_path, QStringLiteral("the member \"%1\" is damaged: %2")
+            throw FormatError(m_path, Reason::translate("k64::FFmpeg", "the member \"%1\" is damaged: %2")
                                           .arg(entry.name, QString::fromUtf8(zip_file_strerror(in.get()))));
         if (got == 0)
             break;
         total += quint64(got);
         if (total > maxMemberSize)
-            throw FormatError(m_path, QStringLiteral("refused the member \"%1\": it unpacks to more than %2 bytes")
-                                          .arg(entry.name)
-                                          .arg(maxMemberSize));
+            throw FormatError(m_path, Reason::translate("k64::FFmpeg", "refused the member \"%1\": it unpacks to more than %2 bytes")
+                                          .arg(entry.name, QString::number(maxMemberSize)));
         if (out.write(buffer, got) != got)
             throw IoError(destination, Reason::translate("k64::FFmpeg", "cannot write: %1").arg(out.errorString()));
     }

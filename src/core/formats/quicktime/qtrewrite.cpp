@@ -365,9 +365,7 @@ MoviePlan planMovieRewrite(const MovieRewrite &change, const Notice &notice)
         const TimecodeTrackEntry &first = named != tcTracks.end() ? *named : tcTracks.first();
         if (!sameCounting(trackRate(first, name), change.start.rate))
             notes.prepend(QCoreApplication::translate("k64::QuickTime", "%1: each of the movie's %2 timecode tracks counts the new start at its own rate, not at %3")
-                              .arg(name)
-                              .arg(tcTracks.size())
-                              .arg(change.start.rate.text));
+                              .arg(name, QString::number(tcTracks.size()), change.start.rate.text));
     }
 
     // What fits the bytes already there is written over them: a few bytes,

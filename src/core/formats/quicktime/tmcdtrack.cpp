@@ -207,9 +207,7 @@ StartTimecode startAtRate(const StartTimecode &start, const TimecodeRate &rate, 
     if (s.label != start.label)
         s.note = (rate.dropFrame ? QCoreApplication::translate("k64::QuickTime", "%1: %2 counts %3 frames a second drop-frame: %4 written there as %5")
                                  : QCoreApplication::translate("k64::QuickTime", "%1: %2 counts %3 frames a second non-drop-frame: %4 written there as %5"))
-                     .arg(file, where)
-                     .arg(rate.framesPerSecond)
-                     .arg(start.label, s.label);
+                     .arg(file, where, QString::number(rate.framesPerSecond), start.label, s.label);
     return s;
 }
 
