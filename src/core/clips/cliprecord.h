@@ -61,6 +61,18 @@ public:
     // recorded creation time becomes the shown one; a reading without a
     // backup range leaves the record's.
     void keepReading(Reading &&r);
+    // Lends the reading to `more` (the own analysis, the probe) and keeps it
+    // again also when `more` throws: what was read so far stays the record's.
+    template <typename More>
+    void readMore(More &&more)
+    {
+        struct GiveBack {
+            ClipRecord &clip;
+            Reading r;
+            ~GiveBack() { clip.keepReading(std::move(r)); }
+        } lent{*this, lendReading()};
+        more(lent.r);
+    }
 
     // The path and the names made from it.
     QString fullpath;

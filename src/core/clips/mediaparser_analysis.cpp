@@ -17,15 +17,12 @@ Q_LOGGING_CATEGORY(lcAnalysis, "kestrana.analysis", QtInfoMsg)
 
 QString Mediaparser::ownAnalysis()
 {
-    Reading r = lendReading();
-    // What was read so far stays the record's also when the reading fails.
-    struct GiveBack {
-        Mediaparser &m;
-        Reading &r;
-        ~GiveBack() { m.keepReading(std::move(r)); }
-    } giveBack{*this, r};
-    readerOf(ext).analyse(fullpath, r, main());
-    return r.deferral.value_or(QString());
+    QString deferral;
+    readMore([&](Reading &r) {
+        readerOf(ext).analyse(fullpath, r, main());
+        deferral = r.deferral.value_or(QString());
+    });
+    return deferral;
 }
 
 void Mediaparser::analyse(bool mayProbe)

@@ -109,14 +109,7 @@ void Mediaparser::renderdone(int exitCode, QProcess::ExitStatus exitStatus)
 
 void Mediaparser::analyseprobe(const Json &jsondict)
 {
-    Reading r = lendReading();
-    // What was read so far stays the record's also when a missing part ends the reading.
-    struct GiveBack {
-        Mediaparser &m;
-        Reading &r;
-        ~GiveBack() { m.keepReading(std::move(r)); }
-    } giveBack{*this, r};
-    readProbeDocument(jsondict, fullpath, main(), r);
+    readMore([&](Reading &r) { readProbeDocument(jsondict, fullpath, main(), r); });
 }
 
 } // namespace k64

@@ -140,9 +140,7 @@ void applySequenceInfo(Reading &r, const SequenceInfo &info)
 
 void applySequenceInfo(ClipRecord &clip, const SequenceInfo &info)
 {
-    Reading r = clip.lendReading();
-    applySequenceInfo(r, info);
-    clip.keepReading(std::move(r));
+    clip.readMore([&](Reading &r) { applySequenceInfo(r, info); });
     clip.processed = true;
 }
 

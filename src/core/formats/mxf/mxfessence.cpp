@@ -1,5 +1,6 @@
 #include "mxfessence.h"
 
+#include "formats/mxf/mxfkeys.h"
 #include "formats/mxf/mxfreader.h"
 #include "formats/mxf/mxftimecode.h"
 #include "timecode/timecode.h"
@@ -36,15 +37,7 @@ constexpr uint8_t kSmpte12m = 0x81;
 constexpr int64_t kHeadPiece = 4096;
 constexpr int64_t kPiece = int64_t(1) << 20;
 
-bool sameKey(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != 16 || b.size() != 16)
-        return false;
-    for (int i = 0; i < 16; ++i)
-        if (i != 7 && a[i] != b[i])
-            return false;
-    return true;
-}
+using mxfkeys::sameUl;
 
 enum class Picture { None, FrameWrapped, ClipWrapped };
 
@@ -218,7 +211,7 @@ public:
         m_out.base = m_base;
         for (int64_t pos = from; pos < m_r.size();) {
             const Klv k = readKlv(pos);
-            if (sameKey(k.key, kCpSystem) || sameKey(k.key, kGcSystem))
+            if (sameUl(k.key, kCpSystem) || sameUl(k.key, kGcSystem))
                 systemItem(k);
             else if (const Picture p = mpegPicture(k.key); p != Picture::None)
                 picture(k, p);

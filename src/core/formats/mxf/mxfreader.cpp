@@ -1,5 +1,7 @@
 #include "mxfreader.h"
 
+#include "formats/mxf/mxfkeys.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -36,23 +38,7 @@ const QByteArray kRoundedBaseUl = ul({0x06, 0x0E, 0x2B, 0x34, 0x01, 0x01, 0x01, 
 // Structural sets: the kind is bytes 13 and 14 of the key.
 const QByteArray kStructuralHead = ul({0x06, 0x0E, 0x2B, 0x34, 0x02, 0x53, 0x01});
 const QByteArray kStructuralMid = ul({0x0D, 0x01, 0x01, 0x01, 0x01});
-enum : uint16_t {
-    kMaterialPackage = 0x0136,
-    kSourcePackage = 0x0137,
-    kEventTrack = 0x0139,
-    kStaticTrack = 0x013A,
-    kTimelineTrack = 0x013B,
-    kSequence = 0x010F,
-    kTimecodeComponent = 0x0114,
-};
-// Local tags of the references followed from a package to its timecode
-// components; they are static, so the primer is not needed for them.
-enum : uint16_t {
-    tInstanceUid = 0x3C0A,
-    tTracks = 0x4403,
-    tTrackSegment = 0x4803,
-    tComponents = 0x1001,
-};
+using namespace mxfkeys;
 
 uint16_t structuralKind(const QByteArray &key)
 {
@@ -76,7 +62,7 @@ GraphSet graphSet(const QByteArray &value, uint16_t kind)
     g.kind = kind;
     const uint16_t refTag = kind == kSequence ? uint16_t(tComponents)
                             : (kind == kMaterialPackage || kind == kSourcePackage) ? uint16_t(tTracks)
-                                                                                   : uint16_t(tTrackSegment);
+                                                                                   : uint16_t(tSequence);
     QVector<QByteArray> refs;
     for (int64_t off = 0; off + 4 <= value.size();) {
         const uint16_t tag = getU16(value, off, Endian::Big);
@@ -86,7 +72,7 @@ GraphSet graphSet(const QByteArray &value, uint16_t kind)
             return {};
         if (tag == tInstanceUid && len == 16) {
             g.uid = value.mid(int(at), 16);
-        } else if (tag == refTag && refTag == tTrackSegment) {
+        } else if (tag == refTag && refTag == tSequence) {
             if (len == 16)
                 refs << value.mid(int(at), 16);
         } else if (tag == refTag && len >= 8) {
@@ -101,16 +87,6 @@ GraphSet graphSet(const QByteArray &value, uint16_t kind)
     }
     g.refs = refs;
     return g;
-}
-
-bool sameUl(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != 16 || b.size() != 16)
-        return false;
-    for (int i = 0; i < 16; ++i)
-        if (i != 7 && a[i] != b[i])
-            return false;
-    return true;
 }
 
 enum class PartitionKind { None, Header, Body, Footer };

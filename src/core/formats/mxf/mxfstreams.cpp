@@ -1,5 +1,6 @@
 #include "mxfstreams.h"
 
+#include "formats/mxf/mxfkeys.h"
 #include "timecode/probelabel.h"
 
 #include <QHash>
@@ -24,47 +25,7 @@ constexpr int64_t kMaxRunIn = 65535;
 // Header metadata of real files is a few hundred kilobytes at most.
 constexpr int64_t kMaxMetadata = int64_t(64) << 20;
 
-// Kinds of structural sets: bytes 13 and 14 of their keys.
-enum : uint16_t {
-    kMaterialPackage = 0x0136,
-    kSourcePackage = 0x0137,
-    kTimelineTrack = 0x013B,
-    kStaticTrack = 0x013A,
-    kEventTrack = 0x0139,
-    kSequence = 0x010F,
-    kSourceClip = 0x0111,
-    kTimecodeComponent = 0x0114,
-    kMultipleDescriptor = 0x0144,
-    kTapeDescriptor = 0x012E,
-    kImportDescriptor = 0x014A,
-};
-
-// Static local tags of the properties read here.
-enum : uint16_t {
-    tInstanceUid = 0x3C0A,
-    tPackageUid = 0x4401,
-    tTracks = 0x4403,
-    tDescriptor = 0x4701,
-    tTrackId = 0x4801,
-    tSequence = 0x4803,
-    tEditRate = 0x4B01,
-    tDataDefinition = 0x0201,
-    tDuration = 0x0202,
-    tComponents = 0x1001,
-    tSourcePackageId = 0x1101,
-    tSourceTrackId = 0x1102,
-    tStartPosition = 0x1201,
-    tStartTimecode = 0x1501,
-    tRoundedBase = 0x1502,
-    tDropFrame = 0x1503,
-    tSampleRate = 0x3001,
-    tLinkedTrackId = 0x3006,
-    tStoredHeight = 0x3202,
-    tStoredWidth = 0x3203,
-    tAudioSamplingRate = 0x3D03,
-    tChannelCount = 0x3D07,
-    tSubDescriptors = 0x3F01,
-};
+using namespace mxfkeys;
 
 struct Set {
     uint16_t kind = 0;
