@@ -400,6 +400,10 @@ private slots:
         QTest::newRow("silent failure") << "false" << QStringList{} << "false ended with exit status 1" << "false endete mit dem Status 1";
         QTest::newRow("its own words") << "sh" << QStringList{"-c", "echo 'disk full' >&2; exit 3"}
                                        << "disk full (sh ended with exit status 3)" << "disk full (sh endete mit dem Status 3)";
+        // A "%2" in the program's path is part of the path, not a place for
+        // the status. The program is written into the test's own folder.
+        QTest::newRow("a path holding %2") << "@/100%2 sure/fails" << QStringList{} << "@/100%2 sure/fails ended with exit status 1"
+                                           << "@/100%2 sure/fails endete mit dem Status 1";
     }
     void programFailures()
     {
@@ -407,6 +411,13 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, english);
         QFETCH(QString, german);
+        if (program.startsWith('@')) {
+            for (QString *text : {&program, &english, &german})
+                text->replace(0, 1, m_dir->path());
+            QDir().mkpath(QFileInfo(program).path());
+            test::writeAll(program, "#!/bin/sh\nexit 1\n");
+            QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
         QVERIFY(installTranslation(*qApp));
         bool ended = false;
         Copyworker worker({program, args, {}}, [&] { ended = true; });

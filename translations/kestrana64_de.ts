@@ -1116,17 +1116,17 @@ z. B. 240:100</translation>
         <translation>der Start der Sequenz ergibt keine Zeitreferenz: %1</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/sequenceclip.cpp" line="167"/>
+        <location filename="../src/core/clips/sequenceclip.cpp" line="165"/>
         <source>a DNG clip needs its frames read to be changed</source>
         <translation>ein DNG-Clip kann erst geändert werden, wenn seine Bilder gelesen sind</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/sequenceclip.cpp" line="194"/>
+        <location filename="../src/core/clips/sequenceclip.cpp" line="192"/>
         <source>an ARRI clip needs its frames read to be changed</source>
         <translation>ein ARRI-Clip kann erst geändert werden, wenn seine Bilder gelesen sind</translation>
     </message>
     <message>
-        <location filename="../src/core/clips/sequenceclip.cpp" line="219"/>
+        <location filename="../src/core/clips/sequenceclip.cpp" line="217"/>
         <source>the sequence has not been read</source>
         <translation>die Sequenz wurde nicht gelesen</translation>
     </message>
@@ -2230,187 +2230,187 @@ Vielleicht möchten Sie das auf „%2“ umstellen.</translation>
 <context>
     <name>k64::Mxf</name>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="101"/>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="94"/>
         <source>%1:%2:%3:%4 is no time address at %5 fps</source>
         <translation>%1:%2:%3:%4 ist bei %5 fps keine Zeitadresse</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="107"/>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="100"/>
         <source>%1:%2:00;%3 is a number drop-frame counting skips</source>
         <translation>%1:%2:00;%3 ist eine Nummer, die Drop-Frame-Zählung überspringt</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="156"/>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="149"/>
         <source>its digits are no decimal digits</source>
         <translation>seine Ziffern sind keine Dezimalziffern</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="193"/>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="186"/>
         <source>its marker bit is not set</source>
         <translation>sein Markierungsbit ist nicht gesetzt</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="217"/>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="210"/>
         <source>the essence timecodes cannot be counted at a timecode base of %1</source>
         <translation>die Essenz-Timecodes lassen sich bei einer Timecode-Basis von %1 nicht zählen</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="243"/>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="236"/>
         <source>the KLV at offset %1 is cut by the end of the file</source>
         <translation>das KLV bei Offset %1 wird vom Dateiende abgeschnitten</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="246"/>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="239"/>
         <source>no KLV key at offset %1</source>
         <translation>kein KLV-Schlüssel bei Offset %1</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="253"/>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="246"/>
         <source>the KLV at offset %1 has a length of %2 bytes; at most 8 can be read</source>
         <translation>das KLV bei Offset %1 hat eine Längenangabe von %2 Bytes; höchstens 8 können gelesen werden</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="255"/>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="248"/>
         <source>the length of the KLV at offset %1 is cut by the end of the file</source>
         <translation>die Länge des KLV bei Offset %1 wird vom Dateiende abgeschnitten</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="263"/>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="256"/>
         <source>the KLV at offset %1 declares %2 bytes, past the end of the file (%3 bytes)</source>
         <translation>das KLV bei Offset %1 gibt %2 Bytes an, über das Dateiende hinaus (%3 Bytes)</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="272"/>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="265"/>
         <source>the system item at offset %1 has %2 bytes, too few for its time stamp</source>
         <translation>das System-Item bei Offset %1 hat %2 Bytes, zu wenig für seinen Zeitstempel</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="278"/>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="271"/>
         <source>the system item at offset %1 counts at %2 fps, the timecode track at %3</source>
         <translation>das System-Item bei Offset %1 zählt mit %2 fps, die Timecode-Spur mit %3</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="281"/>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="274"/>
         <source>the system item at offset %1 counts above 60 fps</source>
         <translation>das System-Item bei Offset %1 zählt über 60 fps</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="294"/>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="287"/>
         <source>a GOP start code is split between the picture element before offset %1 and the one there</source>
         <translation>ein GOP-Startcode ist zwischen dem Bildelement vor Offset %1 und dem dortigen geteilt</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="320"/>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="313"/>
         <source>the GOP header at offset %1 is cut by the end of its picture element</source>
         <translation>der GOP-Kopf bei Offset %1 wird vom Ende seines Bildelements abgeschnitten</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="347"/>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="340"/>
         <source>the GOP header at offset %1 cannot count %2 pictures a second</source>
         <translation>der GOP-Kopf bei Offset %1 kann keine %2 Bilder pro Sekunde zählen</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="357"/>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="350"/>
         <source>it is marked drop-frame at %1 fps</source>
         <translation>er ist bei %1 fps als Drop-Frame markiert</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="362"/>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="355"/>
         <source>the system item timecode at offset %1 cannot be read: %2</source>
         <translation>der Timecode des System Item bei Offset %1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="363"/>
+        <location filename="../src/core/formats/mxf/mxfessence.cpp" line="356"/>
         <source>the GOP header timecode at offset %1 cannot be read: %2</source>
         <translation>der Timecode des GOP-Headers bei Offset %1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="159"/>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="135"/>
         <source>KLV at offset %1 has an invalid BER length (first byte 0x%2)</source>
         <translation>KLV bei Offset %1 hat eine ungültige BER-Länge (erstes Byte 0x%2)</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="170"/>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="146"/>
         <source>KLV at offset %1 declares %2 bytes, past the end of the file (%3 bytes)</source>
         <translation>KLV bei Offset %1 gibt %2 Bytes an, über das Dateiende hinaus (%3 Bytes)</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="181"/>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="157"/>
         <source>the partition pack at offset %1 is too short (%2 bytes)</source>
         <translation>das Partition Pack bei Offset %1 ist zu kurz (%2 Bytes)</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="194"/>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="170"/>
         <source>not an MXF file (too short)</source>
         <translation>keine MXF-Datei (zu kurz)</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="212"/>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="188"/>
         <source>not an MXF file (no header partition pack in its first %1 bytes)</source>
         <translation>keine MXF-Datei (kein Header Partition Pack in den ersten %1 Bytes)</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="224"/>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="200"/>
         <source>the header partition names a footer partition at offset %1, but there is none (the file may be truncated)</source>
         <translation>die Header-Partition nennt eine Footer-Partition bei Offset %1, doch dort ist keine (die Datei ist womöglich abgeschnitten)</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="248"/>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="224"/>
         <source>the random index pack at offset %1 does not end the file</source>
         <translation>das Random Index Pack bei Offset %1 steht nicht am Dateiende</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="265"/>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="241"/>
         <source>the header partition holds no header metadata</source>
         <translation>die Header-Partition enthält keine Header-Metadaten</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="276"/>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="252"/>
         <source>the partition at offset %1 has no primer pack where its metadata starts (offset %2)</source>
         <translation>die Partition bei Offset %1 hat kein Primer Pack am Beginn ihrer Metadaten (Offset %2)</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="280"/>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="256"/>
         <source>the metadata at offset %1 declares %2 bytes, past the end of the file (%3 bytes)</source>
         <translation>die Metadaten bei Offset %1 geben %2 Bytes an, über das Dateiende hinaus (%3 Bytes)</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="286"/>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="262"/>
         <source>the primer pack at offset %1 is too short</source>
         <translation>das Primer Pack bei Offset %1 ist zu kurz</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="290"/>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="266"/>
         <source>the primer pack at offset %1 is malformed (%2 items of %3 bytes in %4 bytes)</source>
         <translation>das Primer Pack bei Offset %1 ist fehlerhaft (%2 Einträge zu %3 Bytes in %4 Bytes)</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="348"/>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="324"/>
         <source>the primer pack at offset %1 maps no local tag to the %2 property of the timecode components</source>
         <translation>das Primer Pack bei Offset %1 ordnet der Eigenschaft %2 der Timecode-Komponenten kein lokales Tag zu</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="415"/>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="391"/>
         <source>the timecode component at offset %1 holds its %2 twice</source>
         <translation>die Timecode-Komponente bei Offset %1 enthält ihr %2 zweimal</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="419"/>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="395"/>
         <source>the timecode component at offset %1 ends inside a property</source>
         <translation>die Timecode-Komponente bei Offset %1 endet mitten in einer Eigenschaft</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="424"/>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="400"/>
         <source>a property of the timecode component at offset %1 runs past the end of the set</source>
         <translation>eine Eigenschaft der Timecode-Komponente bei Offset %1 reicht über das Ende des Sets hinaus</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="428"/>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="404"/>
         <source>the Start Timecode at offset %1 has %2 bytes instead of 8</source>
         <translation>der Start Timecode bei Offset %1 hat %2 Bytes statt 8</translation>
     </message>
     <message>
-        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="434"/>
+        <location filename="../src/core/formats/mxf/mxfreader.cpp" line="410"/>
         <source>the Drop Frame flag at offset %1 has %2 bytes instead of 1</source>
         <translation>das Drop-Frame-Kennzeichen bei Offset %1 hat %2 Bytes statt 1</translation>
     </message>

@@ -79,7 +79,7 @@ void Mediaparser::renderdone(int exitCode, QProcess::ExitStatus exitStatus)
     if (m_probeText.trimmed().isEmpty()) {
         probeFailed((exitStatus == QProcess::CrashExit
                          ? QCoreApplication::translate("k64::Mediaparser", "%1 printed nothing (it crashed)").arg(program)
-                         : QCoreApplication::translate("k64::Mediaparser", "%1 printed nothing (it exited with status %2)").arg(program).arg(exitCode)) +
+                         : QCoreApplication::translate("k64::Mediaparser", "%1 printed nothing (it exited with status %2)").arg(program, QString::number(exitCode))) +
                     detail);
         return;
     }

@@ -122,7 +122,7 @@ void Copyworker::fail(const Reason &why)
 Reason Copyworker::programMessage(int exitCode, QProcess::ExitStatus status) const
 {
     const Reason ending = status == QProcess::NormalExit
-                              ? Reason::translate("k64::CopyJob", "%1 ended with exit status %2").arg(cmd).arg(exitCode)
+                              ? Reason::translate("k64::CopyJob", "%1 ended with exit status %2").arg(cmd, QString::number(exitCode))
                               : Reason::translate("k64::CopyJob", "%1 stopped abnormally").arg(cmd);
     // The program's own words: on standard error, or robocopy's lines holding
     // "ERROR" in its output.

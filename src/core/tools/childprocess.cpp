@@ -66,7 +66,7 @@ SyncResult runSync(const QString &program, const QStringList &args, int timeoutM
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished(5000);
-        r.error = Reason::translate("k64::Tools", "%1 did not finish within %2 seconds").arg(program).arg(timeoutMs / 1000);
+        r.error = Reason::translate("k64::Tools", "%1 did not finish within %2 seconds").arg(program, QString::number(timeoutMs / 1000));
         return r;
     }
     r.finished = true;

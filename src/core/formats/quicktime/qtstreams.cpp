@@ -342,7 +342,7 @@ void readVideo(ByteReader &r, Track &t, const Atom &stbl, uint32_t timescale)
     // The probe takes the rate from the first duration only when every sample
     // but possibly the last has it; anything else it estimates from timestamps.
     if (!(count == 1 || (count == 2 && r.u32be(stts.position + 24) == 1)))
-        defer(QStringLiteral("variable frame rate: %1 has %2 runs of sample durations").arg(t.name).arg(count));
+        defer(QStringLiteral("variable frame rate: %1 has %2 runs of sample durations").arg(t.name, QString::number(count)));
     const uint32_t duration = r.u32be(stts.position + 20);
     if (duration == 0)
         defer(QStringLiteral("%1 states a sample duration of 0").arg(t.name));
@@ -447,7 +447,7 @@ QtStreamReport read(ByteReader &r, const AtomDict &tree)
         t.handler = r.bytes(hdlr.position + 16, 4);
         const uint32_t entries = r.u32be(stsd.position + 12);
         if (entries != 1)
-            defer(QStringLiteral("%1 has %2 sample descriptions").arg(t.name).arg(entries));
+            defer(QStringLiteral("%1 has %2 sample descriptions").arg(t.name, QString::number(entries)));
         t.entry = stsd.position + 16;
         const uint32_t entrySize = r.u32be(t.entry);
         if (entrySize < 16 || t.entry + entrySize > stsd.end() || entrySize > kMaxBox)

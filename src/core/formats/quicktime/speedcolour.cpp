@@ -54,7 +54,7 @@ SpeedPlan customSpeedPlan(double rate, const QString &text, const QString &clip)
         s *= 1000;
     }
     if (t > kMax32 || s > kMax32)
-        throw Error(clip, Reason::translate("k64::QuickTime", "the custom speed %1 gives a timescale of %2, which does not fit in 32 bits").arg(text).arg(t));
+        throw Error(clip, Reason::translate("k64::QuickTime", "the custom speed %1 gives a timescale of %2, which does not fit in 32 bits").arg(text, QString::number(t)));
     return SpeedPlan{uint32_t(t), uint32_t(s)};
 }
 

@@ -407,12 +407,10 @@ TransactionGroup planSequence(const SequenceTarget &target, const Notice &notice
             settleFile(path, notice);
             group.add(planFrame(path, target.keepStart ? QByteArray() : packTimeAddress(label)));
         } catch (const std::exception &e) {
-            const QString reason = dynamic_cast<const Error *>(&e) ? static_cast<const Error &>(e).reason()
-                                                                   : QString::fromStdString(e.what());
+            const Reason reason = dynamic_cast<const Error *>(&e) ? static_cast<const Error &>(e).why()
+                                                                  : Reason(QString::fromStdString(e.what()));
             throw Error(path, Reason::translate("k64::Images", "%1; frame %2 of %3 cannot be changed, so no frame of the sequence was changed")
-                                  .arg(reason)
-                                  .arg(i + 1)
-                                  .arg(target.imagelist.size()));
+                                  .arg(reason, QString::number(i + 1), QString::number(target.imagelist.size())));
         }
     }
     return group;
